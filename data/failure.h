@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace paytrans {
+
+// The one error that ends start-up or a run. Its message is exactly what the
+// user sees (in the error box, or on standard error in batch mode): a database
+// error keeps the database's own text, a file error names the file.
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The message the platform gives when a value cannot be turned into a number
+// (an empty field, a text that is not a number).
+inline constexpr const char* kInvalidVariantConversion = "Invalid variant type conversion";
+
+}  // namespace paytrans

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace paytrans {
+
+// One field value as the rest of the program sees it, whatever table it came
+// from: empty (Null), a whole number, a floating-point number or a text.
+// Texts are UTF-8; the exchange files and the target database each convert
+// at their own boundary.
+class Value {
+ public:
+  Value() = default;
+  static Value Null() { return Value(); }
+  Value(std::int64_t v) : v_(v) {}
+  Value(int v) : v_(static_cast<std::int64_t>(v)) {}
+  Value(unsigned v) : v_(static_cast<std::int64_t>(v)) {}
+  Value(double v) : v_(v) {}
+  Value(std::string v) : v_(std::move(v)) {}
+  Value(const char* v) : v_(std::string(v)) {}
+
+  bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
+  bool IsInteger() const { return std::holds_alternative<std::int64_t>(v_); }
+  bool IsFloat() const { return std::holds_alternative<double>(v_); }
+  bool IsText() const { return std::holds_alternative<std::string>(v_); }
+
+  // Raw access; only valid for the matching kind.
+  std::int64_t Integer() const { return std::get<std::int64_t>(v_); }
+  double Float() const { return std::get<double>(v_); }
+  const std::string& Text() const { return std::get<std::string>(v_); }
+
+  // Conversions as the platform makes them. A float goes to the nearest
+  // whole number (halves to even); a text must read as a number, with "." as
+  // the decimal point. Null, or a text that is not a number, throws Failure
+  // with kInvalidVariantConversion.
+  std::int64_t ToInteger() const;
+  double ToFloat() const;
+
+  // The value as text: empty for Null; numbers in plain decimal form with "."
+  // as the decimal point and no exponent for whole floats.
+  std::string ToText() const;
+
+  bool operator==(const Value& other) const = default;
+
+ private:
+  std::variant<std::monostate, std::int64_t, double, std::string> v_;
+};
+
+// Reads a whole text as a number, ignoring surrounding blanks; nullopt when it
+// is not one. `decimalPoint` is the separator that the text uses.
+std::optional<double> ParseNumber(const std::string& text, char decimalPoint = '.');
+
+}  // namespace paytrans
