@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace paytrans {
+
+// Where the exchange files lie and how to reach the target database. Read
+// from an INI file:
+//   [1c]   path = folder holding caption.DBF and detail.DBF
+//   [tolm] server = Firebird connection string, user = login, password = ...
+struct Settings {
+  static constexpr const char* kDefaultServer = R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)";
+  static constexpr const char* kDefaultUser = "sysdba";
+
+  std::filesystem::path exchangeFolder;
+  std::string server = kDefaultServer;
+  std::string user = kDefaultUser;
+  // Never shown, logged or put into a message.
+  std::string password;
+  // The file the settings came from.
+  std::filesystem::path file;
+};
+
+// Reads the environment; tests pass their own.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> ProcessEnvironment(const char* name);
+
+// Parses the text of a settings file. Values are taken literally after the
+// surrounding blanks are dropped (a Windows path keeps its backslashes);
+// section and key names ignore letter case; lines starting with ';' or '#'
+// are comments. Throws Failure naming `file` and the line for a line that is
+// not a section, a key = value pair or a comment, for an unknown key in
+// [1c] or [tolm], and when [1c] path is missing.
+Settings ParseSettings(std::string_view text, const std::filesystem::path& file);
+
+// The settings file to read: `commandLine` when given, else the file named by
+// PAYTRANS_CONFIG, else $XDG_CONFIG_HOME/paytrans/paytrans.ini (with
+// ~/.config when XDG_CONFIG_HOME is unset), or %APPDATA%\paytrans\paytrans.ini
+// on Windows.
+std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
+                                       const EnvironmentLookup& environment);
+
+// Finds, checks and reads the settings file. A relative exchange folder is
+// taken relative to the file's own folder. ISC_PASSWORD, when set, wins
+// over the file's password. A file that holds a password and can be read by
+// group or others is refused with a message that says how to fix it. Throws
+// Failure for a missing or unreadable file.
+Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine,
+                      const EnvironmentLookup& environment = ProcessEnvironment);
+
+}  // namespace paytrans
