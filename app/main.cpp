@@ -1,1 +1,5 @@
-int main() { return 0; }
+// paytrans: moves the payment documents of the dBase exchange tables into the
+// accounting database, with a small window or unattended (--batch).
+#include "app/program.h"
+
+int main(int argc, char** argv) { return paytrans::RunProgram(argc, argv); }

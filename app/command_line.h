@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace paytrans {
+
+// What the user asked for on the command line.
+struct CommandLine {
+  bool batch = false;    // --batch: one run without a window.
+  bool help = false;     // --help: print the usage and stop.
+  bool version = false;  // --version: print the version and stop.
+  std::optional<std::filesystem::path> configFile;  // --config FILE
+};
+
+// A parsed command line, or what was wrong with it.
+struct ParsedCommandLine {
+  CommandLine options;
+  std::string error;  // Empty when the command line is valid.
+};
+
+// Parses the arguments after the program name. Accepts --batch, --help,
+// --version, --config FILE and --config=FILE; anything else, a missing or
+// empty FILE and a second --config are errors. Prints nothing.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed by --help and after a command-line error; ends with
+// a newline.
+std::string UsageText();
+
+}  // namespace paytrans

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace paytrans {
+
+// The text shown for an error whose message is `message` (UTF-8): the
+// message with a full stop added when it is not empty and its last character
+// has a higher code than '.'. A message ending in '.', '!', a digit or a
+// blank is returned unchanged. The last character is the last code point,
+// not the last byte.
+std::string ErrorText(const std::string& message);
+
+// The message for an error that carries no text of its own (an exception not
+// derived from std::exception).
+inline constexpr const char* kUnknownErrorMessage = "Неизвестная ошибка";
+
+}  // namespace paytrans

@@ -1,0 +1,60 @@
+#include "app/program.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "app/command_line.h"
+#include "app/window_run.h"
+#include "import/import_session.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+// Windows always has a desktop; elsewhere a window needs an X or Wayland
+// server, or a Qt platform chosen on purpose (offscreen, for instance).
+bool HasDisplay() {
+#ifdef _WIN32
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+#endif
+}
+
+int RunWithoutWindow(const CommandLine& options) {
+  return RunBatch(
+      [&options](RunObserver& observer) { ImportSession::Start(options.configFile)->Run(observer); }, std::cout,
+      std::cerr);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "paytrans: " << parsed.error << "\n" << UsageText();
+    return kUsageExitCode;
+  }
+  const CommandLine& options = parsed.options;
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "paytrans " << PAYTRANS_VERSION << "\n";
+    return 0;
+  }
+  if (options.batch || !HasDisplay()) return RunWithoutWindow(options);
+  return RunWindow(options, argc, argv);
+}
+
+}  // namespace paytrans

@@ -1,0 +1,51 @@
+#include "app/window_run.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+#include <memory>
+
+#include "app/error_text.h"
+#include "app/tform2.h"
+#include "import/import_session.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kApplicationName = "paytrans";
+
+std::string StartUpError(const CommandLine& options, std::unique_ptr<ImportSession>& session) {
+  try {
+    session = ImportSession::Start(options.configFile);
+    return {};
+  } catch (const std::exception& e) {
+    return ErrorText(e.what());
+  } catch (...) {
+    return ErrorText(kUnknownErrorMessage);
+  }
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& options, int& argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QString::fromUtf8(kApplicationName));
+  // The window reports how the program ends; closing it must not turn a
+  // failed run into exit code 0.
+  app.setQuitOnLastWindowClosed(false);
+
+  std::unique_ptr<ImportSession> session;
+  Tform2 form([&session](RunObserver& observer) { session->Run(observer); });
+  QObject::connect(&form, &Tform2::ExitRequested, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
+
+  const std::string error = StartUpError(options, session);
+  if (!session) {
+    QMessageBox::critical(nullptr, QString::fromUtf8(kApplicationName), QString::fromStdString(error));
+    return 1;
+  }
+  form.show();
+  return app.exec();
+}
+
+}  // namespace paytrans
