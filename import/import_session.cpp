@@ -1,24 +1,22 @@
 #include "import/import_session.h"
 
-#include "data/failure.h"
+#include "data/data_module.h"
+#include "data/settings.h"
+#include "import/import_run.h"
+#include "import/run_context.h"
 
 namespace paytrans {
-
-class DataModule {};
-struct RunContext {};
 
 ImportSession::ImportSession() = default;
 ImportSession::~ImportSession() = default;
 
-std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::filesystem::path>&) {
-  return std::unique_ptr<ImportSession>(new ImportSession());
+std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::filesystem::path>& configFile) {
+  std::unique_ptr<ImportSession> session(new ImportSession());
+  session->dataModule_ = DataModule::Create(LoadSettings(configFile));
+  session->context_ = std::make_unique<RunContext>();
+  return session;
 }
 
-void ImportSession::Run(RunObserver& observer) {
-  observer.SetStatus("Ждите!!!");
-  observer.SetButtonEnabled(false);
-  observer.SetStatus("Готово!!!");
-  observer.SetButtonEnabled(true);
-}
+void ImportSession::Run(RunObserver& observer) { Import(*dataModule_, *context_, observer); }
 
 }  // namespace paytrans

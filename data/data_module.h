@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "data/exchange_tables.h"
+#include "data/fb_connection.h"
+#include "data/settings.h"
+
+namespace paytrans {
+
+// Everything a start of the program opens: the exchange tables of the
+// folder the settings name and the connection to the target database.
+class DataModule {
+ public:
+  // The target tables the program reads or writes.
+  static constexpr std::array<const char*, 14> kTargetTables = {
+      "FACIALFINCAPTION", "FACIALFINDETAIL", "ORGANIZATION", "ORGACCOUNT", "FACIALACCCLS",
+      "KCSR",             "KESR",            "KFSR",         "KVR",        "KVSR",
+      "OPERATIONTYPECLS", "BUHPAYMENTCLS",   "FUINTCONST",   "PAYTYPECLS",
+  };
+
+  // Opens both exchange tables, then connects to the target database and
+  // checks that every table of kTargetTables exists. Throws Failure with the
+  // file's problem or the database's own message. Reads no target row and
+  // changes no byte of either exchange file.
+  static std::unique_ptr<DataModule> Create(const Settings& settings);
+
+  FbConnection& Tolm() { return *tolm_; }
+  ExchangeTables& Exchange() { return exchange_; }
+  const Settings& Config() const { return settings_; }
+
+ private:
+  DataModule(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> tolm);
+
+  Settings settings_;
+  ExchangeTables exchange_;
+  std::unique_ptr<FbConnection> tolm_;
+};
+
+}  // namespace paytrans
