@@ -1,0 +1,18 @@
+#pragma once
+
+namespace paytrans {
+
+// The rejection texts written into ERROR, read back by the producer's system.
+inline constexpr const char* kBadFacialAccount = "Неверный Л.С.";
+inline constexpr const char* kBadTreasuryAccount = "Р/С Казначейства?";
+inline constexpr const char* kUnknownRecipient = "Получателя нет в базе";
+inline constexpr const char* kBadKvr = "Неверный КВР";
+inline constexpr const char* kBadKesr = "Неверный КЭСР";
+inline constexpr const char* kBadKvsr = "Неверный КВСР";
+inline constexpr const char* kBadKcsr = "Неверный КЦСР";
+inline constexpr const char* kBadKfsr = "Неверный КФСР";
+
+// PROGINDEX of a cheque header; every other header is a payment order.
+inline constexpr int kChequeProgIndex = 64;
+
+}  // namespace paytrans

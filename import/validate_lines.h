@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/caption_table.h"
+#include "data/dbf_table.h"
+#include "data/exchange_columns.h"
+#include "data/reference_checks.h"
+#include "import/run_context.h"
+
+namespace paytrans {
+
+// Line validation: walks detail.DBF once in physical order. Every line gets
+// ID + lineIdOffset and RECORDIND + headerIdOffset (not rounded; an empty ID
+// stays empty), so it still names its renumbered header. A line without an
+// error is checked for its facial account ("Неверный Л.С.", the header is not
+// marked), then for its KVR, KESR, KVSR, KCSR and KFSR codes; the first
+// classifier that fails writes its text into the line and, through
+// MarkHeaderError, into its header when the header's ERROR is empty. A line
+// that passes gets SURFINTYP, SURCMNSTP from its facial account and 0 in
+// SOURCEFAC and SURFINSUR. An empty RECORDIND or SOURCEFACI, or an empty code
+// on a line whose facial account was found, throws Failure.
+void ValidateLines(DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, ReferenceChecks& checks,
+                   RunContext& context);
+
+}  // namespace paytrans
