@@ -17,6 +17,11 @@ Firebird::IMaster* FbMaster();
 // column 15".
 std::string FbMessage(const Firebird::FbException& error);
 
+// SQL text for the engine: the connection speaks Windows-1251, so literals
+// and names in the text are encoded into it. Throws Failure when the text
+// holds a character that Windows-1251 cannot represent.
+std::string FbSqlText(const std::string& sql);
+
 // Owns one reference to a Firebird interface and releases it when it goes.
 // Interfaces whose closing call may fail (detach, commit, free) are closed by
 // their owners first; release() then only drops what is left.

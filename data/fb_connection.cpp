@@ -93,7 +93,7 @@ void FbConnection::ExecuteScript(const std::string& sql) {
   FbTransaction transaction(*this, TransactionKind::kWriteNoWait);
   FbCall([&] {
     FbStatus status;
-    for (const std::string& text : SplitSqlScript(sql)) {
+    for (const std::string& text : SplitSqlScript(FbSqlText(sql))) {
       FbRef<Firebird::IStatement> statement(attachment_->prepare(
           &status, transaction.Handle(), 0, text.c_str(), kDialect, 0));
       const unsigned type = statement->getType(&status);

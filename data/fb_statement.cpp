@@ -15,7 +15,7 @@ FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, c
     : transaction_(transaction) {
   FbCall([&] {
     statement_ = FbRef<Firebird::IStatement>(connection.Attachment()->prepare(
-        &status_, transaction.Handle(), 0, sql.c_str(), kDialect,
+        &status_, transaction.Handle(), 0, FbSqlText(sql).c_str(), kDialect,
         Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned type = statement_->getType(&status_);
     yieldsCursor_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
