@@ -4,53 +4,10 @@
 #include <sstream>
 
 #include "data/failure.h"
+#include "demo/demo_documents.h"
 #include "demo/exchange_layout.h"
 
 namespace paytrans::demo {
-
-namespace {
-
-using Fields = std::vector<std::pair<std::string, Value>>;
-
-constexpr double kToday = 46370;  // 14 December 2026, in days since 30 December 1899
-const char* const kTreasuryInn = "7701000001";
-const char* const kTreasuryAccount = "40101810800000010041";
-
-Fields OrdinaryHeader(int id, int docNumber, double summa, const char* note) {
-  return {{"ID", id},
-          {"DOCNUMBER", docNumber},
-          {"DOCUMENTD", kToday},
-          {"SUMMA", summa},
-          {"SOURCEACC", kTreasuryAccount},
-          {"SOURCEFACI", 100},
-          {"INNKAZNA", kTreasuryInn},
-          {"INNPOLUCH", "7702000002"},
-          {"RS", "40702810900000000001"},
-          {"PROGINDEX", 1},
-          {"NOTE", note},
-          {"PAYDATE", kToday + 1},
-          {"PAYPRIOR", 5},
-          {"NDS", "НДС не облагается"},
-          {"TAXNOTE", ""}};
-}
-
-Fields Line(int id, int header, double summa, const char* note) {
-  return {{"ID", id},          {"SOURCEFACI", 100},  {"SOURCEKVR", 244},  {"SOURCEKES", 226},
-          {"SOURCEKVS", 801},  {"SOURCEKCS", 4219900}, {"SOURCEKFS", 702}, {"DIRECTION", 1},
-          {"SUMMA", summa},    {"NOTE", note},       {"PROGINDEX", 1},    {"RECORDIND", header}};
-}
-
-Fields With(Fields fields, const std::string& name, Value value) {
-  for (auto& [field, old] : fields)
-    if (field == name) {
-      old = std::move(value);
-      return fields;
-    }
-  fields.emplace_back(name, std::move(value));
-  return fields;
-}
-
-}  // namespace
 
 std::string ReadDemoFile(const std::string& name) {
   const std::filesystem::path file = std::filesystem::path(PAYTRANS_DEMO_DIR) / name;
@@ -66,7 +23,7 @@ void CreateTargetDatabase(const std::filesystem::path& file, bool forcedWrites) 
   FbConnection::Open(ConnectionParams{file.string(), "SYSDBA", ""})->ExecuteScript(ReadDemoFile("target_schema.sql"));
 }
 
-std::size_t AppendByName(DbfTable& table, const std::vector<std::pair<std::string, Value>>& fields) {
+std::size_t AppendByName(DbfTable& table, const Fields& fields) {
   std::vector<Value> values(table.Fields().size());
   for (const auto& [name, value] : fields) values.at(table.Field(name)) = value;
   return table.Append(values);

@@ -7,6 +7,7 @@
 
 #include "data/dbf_table.h"
 #include "data/fb_connection.h"
+#include "demo/demo_documents.h"
 
 namespace paytrans::demo {
 
@@ -19,7 +20,7 @@ void CreateTargetDatabase(const std::filesystem::path& file, bool forcedWrites =
 
 // Appends one row to an exchange table, giving fields by name; fields not
 // named stay empty. Returns the new row.
-std::size_t AppendByName(DbfTable& table, const std::vector<std::pair<std::string, Value>>& fields);
+std::size_t AppendByName(DbfTable& table, const Fields& fields);
 
 // Creates caption.DBF and detail.DBF in `folder` with the producer's layouts
 // and no rows, in the given code page.

@@ -6,11 +6,13 @@
 #include <map>
 
 #include "data/failure.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans {
 namespace {
 
+using testing::FailureOf;
 using testing::TempDir;
 
 EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
@@ -25,15 +27,6 @@ void WriteFile(const std::filesystem::path& file, const std::string& text, std::
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file) << text;
   std::filesystem::permissions(file, mode);
-}
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(no failure)";
 }
 
 constexpr auto kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;

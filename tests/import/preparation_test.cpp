@@ -1,0 +1,125 @@
+#include "import/preparation.h"
+
+#include <gtest/gtest.h>
+
+#include "data/data_module.h"
+#include "data/failure.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/import_fixture.h"
+
+namespace paytrans {
+namespace {
+
+using demo::Line;
+using demo::OrdinaryHeader;
+using testing::FailureOf;
+using testing::ImportFixture;
+
+TEST(PreparationTest, DemoReferenceRowsGiveTheRunsValues) {
+  ImportFixture fixture;
+  for (int header = 1; header <= 3; ++header) fixture.AddHeader(OrdinaryHeader(header));
+  for (int line = 1; line <= 7; ++line) fixture.AddLine(Line(line, 1 + line % 3));
+  const std::int64_t before = fixture.Generator();
+
+  const RunContext context = fixture.Run();
+
+  EXPECT_EQ(fixture.Generator() - before, 10);
+  EXPECT_EQ(context.recordTotal, 10);
+  EXPECT_EQ(context.payTypeElectronic, 1);
+  EXPECT_EQ(context.opTypePaymentOrder, 1);
+  EXPECT_EQ(context.opTypeCheque, 2);
+  EXPECT_EQ(context.buhPaymentCurrent, 5);
+  EXPECT_EQ(context.chequeDestAccount, 30u);
+  EXPECT_EQ(context.constant7, 2.0);
+  EXPECT_EQ(context.headerIdOffset, 900u);
+  EXPECT_EQ(fixture.observer.events,
+            (std::vector<std::string>{"status Ждите!!!", "button off", "status Готово!!!", "button on"}));
+}
+
+TEST(PreparationTest, EdgeCasesOfTheReferenceValues) {
+  struct Case {
+    const char* sql;
+    std::function<std::uint64_t(const RunContext&)> field;
+    std::uint64_t expected;
+  } cases[] = {
+      {"UPDATE OPERATIONTYPECLS SET ID = 300 WHERE ID = 1;", [](auto& c) { return c.opTypePaymentOrder; }, 44},
+      {"UPDATE BUHPAYMENTCLS SET ID = 70000;", [](auto& c) { return c.buhPaymentCurrent; }, 4464},
+      {"DELETE FROM PAYTYPECLS WHERE ID = 1;", [](auto& c) { return c.payTypeElectronic; }, 0},
+      {"UPDATE PAYTYPECLS SET NAME = 'Электронно' WHERE ID = 1;", [](auto& c) { return c.payTypeElectronic; }, 0},
+      {"DELETE FROM BUHPAYMENTCLS;", [](auto& c) { return c.buhPaymentCurrent; }, 0},
+      {"DELETE FROM FUINTCONST WHERE CONSTINDEX = 16;", [](auto& c) { return c.chequeDestAccount; }, 0},
+      {"UPDATE ORGACCOUNT SET FUID = NULL;", [](auto& c) { return c.chequeDestAccount; }, 0},
+      {"INSERT INTO ORGANIZATION (ID, INN) VALUES (0, '1');"
+       "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME, FUID) VALUES (70001, 0, 'x', 7001);",
+       [](auto& c) { return c.chequeDestAccount; }, 70001},
+      {"DELETE FROM FUINTCONST WHERE CONSTINDEX = 7;", [](auto& c) { return static_cast<std::uint64_t>(c.constant7); },
+       0},
+      {"DELETE FROM FACIALFINDETAIL; DELETE FROM FACIALFINCAPTION;", [](auto& c) { return c.headerIdOffset; }, 0},
+      {"DELETE FROM FACIALFINDETAIL; DELETE FROM FACIALFINCAPTION;", [](auto& c) { return c.lineIdOffset; }, 0},
+      {"INSERT INTO FACIALFINCAPTION (ID) VALUES (1200);", [](auto& c) { return c.headerIdOffset; }, 1200},
+      {"INSERT INTO FACIALFINCAPTION (ID) VALUES (1200);", [](auto& c) { return c.lineIdOffset; }, 900},
+      {"DELETE FROM FACIALFINDETAIL; DELETE FROM FACIALFINCAPTION; INSERT INTO FACIALFINCAPTION (ID) VALUES (-5);",
+       [](auto& c) { return c.headerIdOffset; }, 0},
+  };
+  for (const auto& c : cases) {
+    ImportFixture fixture(c.sql);
+    EXPECT_EQ(c.field(fixture.Run()), c.expected) << c.sql;
+  }
+}
+
+TEST(PreparationTest, MissingOperationTypeEndsTheRunAfterTheGeneratorAndChangesNoRow) {
+  for (const char* sql : {"DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';",
+                          "UPDATE OPERATIONTYPECLS SET NAME = 'Платёжное поручение' WHERE ID = 1;"}) {
+    ImportFixture fixture(sql);
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddLine(Line(1, 1));
+    const std::string bytes = fixture.ExchangeBytes();
+    const std::int64_t before = fixture.Generator();
+
+    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), "Invalid variant type conversion") << sql;
+
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+    EXPECT_EQ(fixture.Generator() - before, 2);
+    EXPECT_EQ(fixture.observer.events, (std::vector<std::string>{"status Ждите!!!", "button off"}));
+  }
+}
+
+TEST(PreparationTest, EmptyValuesWhereANumberIsNeededEndTheRun) {
+  for (const char* sql : {"UPDATE FUINTCONST SET CONSTVALUE = NULL WHERE CONSTINDEX = 7;",
+                          "ALTER TABLE PAYTYPECLS DROP CONSTRAINT PK_PAYTYPECLS; "
+                          "ALTER TABLE PAYTYPECLS ALTER ID DROP NOT NULL; UPDATE PAYTYPECLS SET ID = NULL;"}) {
+    ImportFixture fixture(sql);
+    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), "Invalid variant type conversion") << sql;
+  }
+}
+
+TEST(PreparationTest, EmptyExchangeTablesStillResolveEverything) {
+  ImportFixture fixture;
+  const std::int64_t before = fixture.Generator();
+  const RunContext context = fixture.Run();
+  EXPECT_EQ(context.recordTotal, 0);
+  EXPECT_EQ(fixture.Generator(), before);
+  EXPECT_EQ(context.opTypeCheque, 2);
+  EXPECT_EQ(fixture.observer.events.back(), "button on");
+}
+
+TEST(PreparationTest, StartUpNeedsEveryTableAndBothFiles) {
+  {
+    ImportFixture fixture("DROP TABLE KVR;");
+    const std::string message = FailureOf([&] { DataModule::Create(fixture.MakeSettings()); });
+    EXPECT_NE(message.find("Table unknown"), std::string::npos) << message;
+    EXPECT_NE(message.find("KVR"), std::string::npos) << message;
+  }
+  {
+    ImportFixture fixture;
+    fixture.AddHeader(OrdinaryHeader(1));
+    std::filesystem::remove(fixture.exchange / "detail.DBF");
+    const std::string bytes = fixture.ExchangeBytes();
+    EXPECT_EQ(FailureOf([&] { DataModule::Create(fixture.MakeSettings()); }),
+              "detail.DBF was not found in " + fixture.exchange.string());
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+  }
+}
+
+}  // namespace
+}  // namespace paytrans

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/failure.h"
+
+namespace paytrans::testing {
+
+// The message of the Failure that `action` throws, or "(no failure)".
+inline std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(no failure)";
+}
+
+}  // namespace paytrans::testing

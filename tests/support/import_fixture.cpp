@@ -1,0 +1,92 @@
+#include "tests/support/import_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "data/data_module.h"
+#include "data/fb_statement.h"
+#include "data/fb_transaction.h"
+#include "demo/demo_folder.h"
+#include "import/import_run.h"
+#include "tests/support/test_database.h"
+
+namespace paytrans::testing {
+
+namespace {
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void AppendToFile(const std::filesystem::path& file, const demo::Fields& fields) {
+  DbfTable table = DbfTable::Open(file);
+  demo::AppendByName(table, fields);
+  table.Save();
+}
+
+}  // namespace
+
+ImportFixture::ImportFixture(const std::string& extraSql, const std::string* referenceSql)
+    : database(CreateTargetDatabase(dir, (referenceSql ? *referenceSql : demo::ReadDemoFile("demo_rows.sql")) +
+                                             "\n" + extraSql)),
+      exchange(dir / "exchange") {
+  demo::CreateEmptyExchange(exchange);
+}
+
+void ImportFixture::AddHeader(const demo::Fields& fields) { AppendToFile(exchange / "caption.DBF", fields); }
+void ImportFixture::AddLine(const demo::Fields& fields) { AppendToFile(exchange / "detail.DBF", fields); }
+
+DbfTable ImportFixture::Caption() const { return DbfTable::Open(exchange / "caption.DBF"); }
+DbfTable ImportFixture::Detail() const { return DbfTable::Open(exchange / "detail.DBF"); }
+
+std::string ImportFixture::ExchangeBytes() const {
+  return FileBytes(exchange / "caption.DBF") + "|" + FileBytes(exchange / "detail.DBF");
+}
+
+Settings ImportFixture::MakeSettings() const {
+  Settings settings;
+  settings.exchangeFolder = exchange;
+  settings.server = database.string();
+  return settings;
+}
+
+RunContext ImportFixture::Run() {
+  auto dataModule = DataModule::Create(MakeSettings());
+  RunContext context;
+  Import(*dataModule, context, observer);
+  return context;
+}
+
+void ImportFixture::Execute(const std::string& sql) const {
+  FbConnection::Open(EmbeddedParams(database))->ExecuteScript(sql);
+}
+
+std::int64_t ImportFixture::Generator() const {
+  auto connection = FbConnection::Open(EmbeddedParams(database));
+  FbTransaction transaction(*connection, TransactionKind::kReadSnapshot);
+  FbStatement statement(*connection, transaction, "SELECT GEN_ID(G_SHARED, 0) FROM RDB$DATABASE");
+  return statement.FetchFirst({})->at(0).ToInteger();
+}
+
+Value FieldOf(const DbfTable& table, std::size_t row, const std::string& field) {
+  return table.Get(row, table.Field(field));
+}
+
+std::vector<std::string> RowsOf(const DbfTable& table, const std::vector<std::string>& fields) {
+  std::vector<std::string> rows;
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    if (table.IsDeleted(row)) continue;
+    std::string text;
+    for (const auto& field : fields) {
+      if (!text.empty()) text += ' ';
+      text += field + "=" + FieldOf(table, row, field).ToText();
+    }
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+}  // namespace paytrans::testing

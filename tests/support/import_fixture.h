@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/dbf_table.h"
+#include "data/settings.h"
+#include "demo/demo_documents.h"
+#include "import/run_context.h"
+#include "import/run_observer.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans::testing {
+
+// Records what a run reports.
+class RecordingObserver : public RunObserver {
+ public:
+  void SetStatus(const std::string& text) override { events.push_back("status " + text); }
+  void SetButtonEnabled(bool enabled) override { events.push_back(enabled ? "button on" : "button off"); }
+  std::vector<std::string> events;
+};
+
+// A complete setting for one import: an embedded target database made from
+// the schema, the demo reference rows (unless `referenceSql` replaces them)
+// and `extraSql`, and an empty exchange folder with the producer's layouts.
+class ImportFixture {
+ public:
+  explicit ImportFixture(const std::string& extraSql = {}, const std::string* referenceSql = nullptr);
+
+  // Appends rows to the exchange files on disk.
+  void AddHeader(const demo::Fields& fields);
+  void AddLine(const demo::Fields& fields);
+
+  // The exchange files as they are on disk now.
+  DbfTable Caption() const;
+  DbfTable Detail() const;
+  // Their bytes, for checks that nothing changed.
+  std::string ExchangeBytes() const;
+
+  Settings MakeSettings() const;
+
+  // Opens the data module as start-up does and performs one run; Failure
+  // propagates.
+  RunContext Run();
+
+  // Runs SQL on the target database.
+  void Execute(const std::string& sql) const;
+  // The current value of G_SHARED.
+  std::int64_t Generator() const;
+
+  TempDir dir;
+  std::filesystem::path database;
+  std::filesystem::path exchange;
+  RecordingObserver observer;
+};
+
+// The value of `field` in `row` of an exchange table, read by name.
+Value FieldOf(const DbfTable& table, std::size_t row, const std::string& field);
+
+// The live rows of a table as "FIELD=value" texts of the given fields, for
+// compact comparisons: {"ID=901 ERROR=", ...}.
+std::vector<std::string> RowsOf(const DbfTable& table, const std::vector<std::string>& fields);
+
+}  // namespace paytrans::testing
