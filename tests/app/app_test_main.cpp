@@ -1,0 +1,48 @@
+// Runs every registered Qt Test class in one QApplication.
+#include <QApplication>
+#include <QTest>
+
+#include "tests/app/app_test.h"
+
+namespace paytrans::testing {
+
+std::vector<AppTestFactory>& AppTests() {
+  static std::vector<AppTestFactory> tests;
+  return tests;
+}
+
+bool RegisterAppTest(AppTestFactory factory) {
+  AppTests().push_back(std::move(factory));
+  return true;
+}
+
+}  // namespace paytrans::testing
+
+namespace {
+
+// Whether `test` has a test function named on the command line, or none is
+// named. Qt Test would report every other class as failing for not having it.
+bool Selected(const QObject& test, const QStringList& args) {
+  bool anyNamed = false;
+  for (const QString& arg : args.mid(1)) {
+    if (arg.startsWith('-')) continue;
+    anyNamed = true;
+    const QByteArray function = arg.section(':', 0, 0).toUtf8() + "()";
+    if (test.metaObject()->indexOfSlot(function.constData()) >= 0) return true;
+  }
+  return !anyNamed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("paytrans"));
+  const QStringList args = QCoreApplication::arguments();
+  int failures = 0;
+  for (const auto& make : paytrans::testing::AppTests()) {
+    std::unique_ptr<QObject> test = make();
+    if (Selected(*test, args)) failures += QTest::qExec(test.get(), argc, argv);
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,58 @@
+#include "app/batch_run.h"
+
+#include <QTest>
+#include <sstream>
+
+#include "data/failure.h"
+#include "tests/app/app_test.h"
+
+namespace paytrans {
+namespace {
+
+class BatchRunTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PrintsStatusLinesAndErrors() {
+    struct Case {
+      const char* name;
+      RunJob job;
+      int exitCode;
+      std::string out, err;
+    } cases[] = {
+        {"run that says both",
+         [](RunObserver& o) {
+           o.SetStatus("Ждите!!!");
+           o.SetButtonEnabled(false);
+           o.Progress(1, 2);
+           o.SetStatus("Ждите!!!");
+           o.SetStatus("Готово!!!");
+           o.SetButtonEnabled(true);
+         },
+         0, "Ждите!!!\nГотово!!!\n", ""},
+        {"run that only says wait", [](RunObserver& o) { o.SetStatus("Ждите!!!"); }, 0, "Ждите!!!\nГотово!!!\n",
+         ""},
+        {"run that fails",
+         [](RunObserver& o) {
+           o.SetStatus("Ждите!!!");
+           throw Failure("Нет файла caption.DBF");
+         },
+         1, "Ждите!!!\n", "Нет файла caption.DBF.\n"},
+        {"start-up that fails", [](RunObserver&) { throw Failure("Stop!"); }, 1, "", "Stop!\n"},
+        {"foreign exception", [](RunObserver&) { throw 7; }, 1, "", "Неизвестная ошибка.\n"},
+    };
+    for (const auto& c : cases) {
+      std::ostringstream out, err;
+      QVERIFY2(RunBatch(c.job, out, err) == c.exitCode, c.name);
+      QVERIFY2(out.str() == c.out, (c.name + (": " + out.str())).c_str());
+      QVERIFY2(err.str() == c.err, (c.name + (": " + err.str())).c_str());
+    }
+  }
+};
+
+PAYTRANS_APP_TEST(BatchRunTest);
+
+}  // namespace
+}  // namespace paytrans
+
+#include "batch_run_test.moc"

@@ -1,0 +1,108 @@
+// The built program, started as a user or a scheduler would start it.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/app/app_test.h"
+
+namespace paytrans {
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  QString out, err;
+};
+
+// Runs the program to its end; `withoutDisplay` removes every variable that
+// would let it open a window.
+Outcome RunProgram(const QStringList& args, bool withoutDisplay = false) {
+  QProcess process;
+  if (withoutDisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
+    process.setProcessEnvironment(env);
+  }
+  process.start(QStringLiteral(PAYTRANS_PROGRAM), args);
+  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return {};
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+class PaytransProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void AnswersHelpVersionAndWrongOptions() {
+    struct Case {
+      QStringList args;
+      int exitCode;
+      QString out;     // The whole standard output, or its start when `prefix`.
+      bool prefix;
+      QStringList errParts;
+    } cases[] = {
+        {{"--version"}, 0, QStringLiteral("paytrans 2.0.0\n"), false, {}},
+        {{"--help"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
+        {{"--batch", "--help"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
+        {{"--bogus"}, 2, QString(), false, {"unknown option: --bogus", "Usage: paytrans"}},
+        {{"--config"}, 2, QString(), false, {"--config needs a file name", "Usage: paytrans"}},
+    };
+    for (const auto& c : cases) {
+      const QString name = c.args.join(' ');
+      const Outcome o = RunProgram(c.args, true);
+      QVERIFY2(o.exitCode == c.exitCode, qPrintable(name + ": " + o.err));
+      QVERIFY2(c.prefix ? o.out.startsWith(c.out) : o.out == c.out, qPrintable(name + ": " + o.out));
+      for (const QString& part : c.errParts) QVERIFY2(o.err.contains(part), qPrintable(name + ": " + o.err));
+      if (c.errParts.isEmpty()) QVERIFY2(o.err.isEmpty(), qPrintable(name + ": " + o.err));
+    }
+  }
+
+  // A start-up error ends a run without a window with one line on standard
+  // error, whether asked for with --batch or forced by a missing display.
+  void ReportsStartUpErrorWithoutWindow() {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.ini"));
+    const Outcome batch = RunProgram({"--batch", "--config", missing});
+    QCOMPARE(batch.exitCode, 1);
+    QCOMPARE(batch.out, QString());
+    QVERIFY2(batch.err.contains(missing), qPrintable(batch.err));
+    QVERIFY2(batch.err.endsWith('\n') && batch.err.count('\n') == 1, qPrintable(batch.err));
+    const QChar last = batch.err.at(batch.err.size() - 2);
+    QVERIFY2(last.unicode() <= '.', qPrintable(batch.err));
+
+    const Outcome headless = RunProgram({"--config", missing}, true);
+    QCOMPARE(headless.exitCode, 1);
+    QCOMPARE(headless.out, QString());
+    QCOMPARE(headless.err, batch.err);
+  }
+
+  // A run over the demo folder: the two status lines, and the same without
+  // a display.
+  void ImportsTheDemoWithoutWindow() {
+#ifndef PAYTRANS_DEMO_TOOL
+    QSKIP("the demo tool is not built");
+#else
+    QTemporaryDir dir;
+    const QString expected = QStringLiteral("Ждите!!!\nГотово!!!\n");
+    for (bool withoutDisplay : {false, true}) {
+      const QString folder = dir.filePath(withoutDisplay ? QStringLiteral("headless") : QStringLiteral("batch"));
+      QProcess demo;
+      demo.start(QStringLiteral(PAYTRANS_DEMO_TOOL), {folder});
+      QVERIFY(demo.waitForFinished(-1));
+      QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+      QStringList args = {"--config", folder + QStringLiteral("/paytrans.ini")};
+      if (!withoutDisplay) args.prepend(QStringLiteral("--batch"));
+      const Outcome o = RunProgram(args, withoutDisplay);
+      QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+      QCOMPARE(o.out, expected);
+      QCOMPARE(o.err, QString());
+    }
+#endif
+  }
+};
+
+PAYTRANS_APP_TEST(PaytransProgramTest);
+
+}  // namespace
+}  // namespace paytrans
+
+#include "paytrans_program_test.moc"
