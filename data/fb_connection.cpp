@@ -41,7 +41,7 @@ class Dpb {
 
 }  // namespace
 
-FbConnection::FbConnection(FbRef<Firebird::IProvider> provider,
+FbConnection::FbConnection(Token, FbRef<Firebird::IProvider> provider,
                            FbRef<Firebird::IAttachment> attachment)
     : provider_(std::move(provider)), attachment_(std::move(attachment)) {}
 
@@ -56,7 +56,7 @@ std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params)
     dpb.Text(isc_dpb_password, params.password);
     FbRef<Firebird::IAttachment> attachment(provider->attachDatabase(
         &status, params.database.c_str(), dpb.Length(), dpb.Buffer()));
-    return std::unique_ptr<FbConnection>(new FbConnection(std::move(provider), std::move(attachment)));
+    return std::make_unique<FbConnection>(Token{}, std::move(provider), std::move(attachment));
   });
 }
 

@@ -57,7 +57,15 @@ class FbConnection {
   Firebird::IAttachment* Attachment() const { return attachment_.Get(); }
 
  private:
-  FbConnection(FbRef<Firebird::IProvider> provider, FbRef<Firebird::IAttachment> attachment);
+  // Only Open makes connections.
+  struct Token {
+    explicit Token() = default;
+  };
+
+ public:
+  FbConnection(Token, FbRef<Firebird::IProvider> provider, FbRef<Firebird::IAttachment> attachment);
+
+ private:
 
   FbRef<Firebird::IProvider> provider_;
   FbRef<Firebird::IAttachment> attachment_;

@@ -224,7 +224,9 @@ std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata,
     field.offset = metadata->getOffset(status, i);
     field.nullOffset = metadata->getNullOffset(status, i);
     field.position = i + 1;
-    const char* name = metadata->getField(status, i);
+    // Output columns go by their alias; parameters have neither name.
+    const char* alias = metadata->getAlias(status, i);
+    const char* name = alias && *alias ? alias : metadata->getField(status, i);
     if (name) field.name = name;
   }
   return fields;

@@ -21,7 +21,7 @@ struct FbField {
   unsigned offset = 0;
   unsigned nullOffset = 0;
   std::size_t position = 0;  // 1-based, for messages
-  std::string name;          // the column's name when the engine gives one
+  std::string name;          // an output column's alias or name; empty for parameters
 };
 
 // Reads the description of every field of a message.

@@ -116,12 +116,12 @@ TEST_F(FbStatementTest, ConvertsValuesIntoTheColumnTypeAndBack) {
 TEST_F(FbStatementTest, SendsTextAsWindows1251EvenIntoColumnsWithoutCharset) {
   Append(1, "RAW", "Ёжик");
   Append(2, "V", "Ёжик");
-  const auto raw = Select("OCTET_LENGTH(RAW), CAST(RAW AS VARCHAR(10) CHARACTER SET OCTETS)", 1);
-  EXPECT_EQ(raw[0], Value(4));
+  // One byte a letter, in both: what a UTF-8 client would store takes two.
+  EXPECT_EQ(Select("OCTET_LENGTH(RAW)", 1)[0], Value(4));
   EXPECT_EQ(Select("OCTET_LENGTH(V)", 2)[0], Value(4));
-  // The bytes as stored, read back through a WIN1251 cast of the octets.
-  const auto win1251 = Select("CAST(CAST(RAW AS VARCHAR(10) CHARACTER SET OCTETS) AS VARCHAR(10) CHARACTER SET WIN1251)", 1);
-  EXPECT_EQ(win1251[0], Value("Ёжик"));
+  // The stored bytes read as Windows-1251 are the letters sent.
+  EXPECT_EQ(Select("CAST(CAST(RAW AS VARCHAR(10) CHARACTER SET OCTETS) AS VARCHAR(10) CHARACTER SET WIN1251)", 1)[0],
+            Value("Ёжик"));
 }
 
 struct FailureCase {
