@@ -1,20 +1,14 @@
 #include "data/dbf_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <random>
-#include <system_error>
 
 #include "data/failure.h"
+#include "data/file_image.h"
 
 namespace paytrans {
 
@@ -80,7 +74,6 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
@@ -91,9 +84,7 @@ std::string Hex(unsigned byte) {
   return std::string("0x") + kDigits[byte >> 4 & 0xF] + kDigits[byte & 0xF];
 }
 
-bool IsKnownType(char type) {
-  return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L';
-}
+bool IsKnownType(char type) { return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L'; }
 
 bool IsNumeric(DbfFieldType type) { return type == DbfFieldType::kNumeric || type == DbfFieldType::kFloat; }
 
@@ -104,13 +95,12 @@ std::string Describe(const DbfField& field) {
   return out + ")";
 }
 
-std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
-
-std::string FolderOf(const std::filesystem::path& path) {
-  std::error_code ignored;
-  const auto absolute = std::filesystem::absolute(path, ignored);
-  return (absolute.empty() ? path : absolute).parent_path().string();
+// "field ID (N 10.0) in row 3": where a value went wrong, rows counted from 1.
+std::string Where(std::size_t row, const DbfField& field) {
+  return "field " + Describe(field) + " in row " + std::to_string(row + 1);
 }
+
+std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
 // Each byte's UTF-8 form in a code page, worked out once, so that a text is
 // sized exactly and copied without growing a string: Get is the hot path of
@@ -145,100 +135,15 @@ std::string Decode(std::string_view bytes, CodePage page) {
   return out;
 }
 
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int Get() const { return fd_; }
-  // Closes now so that a failing close (a delayed write error) can be reported.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-dbf_detail::Bytes ReadWholeFile(const std::filesystem::path& path) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
-      throw Failure(NameOf(path) + " was not found in " + FolderOf(path));
-    throw Failure(NameOf(path) + " could not be read: " + std::strerror(errno));
-  }
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) throw Failure(NameOf(path) + " could not be read: " + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw Failure(NameOf(path) + " could not be read: " + std::strerror(EISDIR));
-  dbf_detail::Bytes bytes(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Failure(NameOf(path) + " could not be read: " + std::strerror(errno));
-    if (n == 0) break;  // The file shrank while we read; the checks below judge what we got.
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::system_error(errno, std::generic_category());
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-void Check(bool ok) {
-  if (!ok) throw std::system_error(errno, std::generic_category());
-}
-
-// Writes beside the target and renames over it, so that readers and a crash
-// see either the old table or the new one, never a half-written file.
-void ReplaceFile(const std::filesystem::path& target, std::initializer_list<std::string_view> parts) {
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  std::random_device random;
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp");
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt > 100)) throw std::system_error(errno, std::generic_category());
-  }
-  FileHandle file(fd);
-  try {
-    if (existed) Check(::fchmod(file.Get(), old.st_mode & 07777) == 0);
-    for (std::string_view part : parts) WriteAll(file.Get(), part);
-    Check(::fsync(file.Get()) == 0);
-    Check(file.Close() == 0);
-    Check(::rename(temporary.c_str(), target.c_str()) == 0);
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  FileHandle directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  Check(directory.Get() >= 0 && ::fsync(directory.Get()) == 0);
-}
-
 }  // namespace
 
 DbfTable DbfTable::Open(const std::filesystem::path& path) { return FromImage(path, ReadWholeFile(path)); }
 
 DbfTable DbfTable::FromBytes(const std::filesystem::path& path, std::string_view bytes) {
-  return FromImage(path, dbf_detail::Bytes(bytes.begin(), bytes.end()));
+  return FromImage(path, FileBytes(bytes.begin(), bytes.end()));
 }
 
-DbfTable DbfTable::FromImage(const std::filesystem::path& path, dbf_detail::Bytes image) {
+DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image) {
   const auto invalid = [&](const std::string& reason) {
     return Failure(NameOf(path) + " is not a valid dBase table: " + reason);
   };
@@ -261,8 +166,8 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, dbf_detail::Byte
   if (fieldCount == 0) throw invalid("the table has no fields");
   const std::size_t expectedHeader = kHeaderSize + kDescriptorSize * fieldCount + 1;
   if (headerLength != expectedHeader)
-    throw invalid("the header length is " + std::to_string(headerLength) + " bytes, but " +
-                  std::to_string(fieldCount) + " fields need " + std::to_string(expectedHeader));
+    throw invalid("the header length is " + std::to_string(headerLength) + " bytes, but " + std::to_string(fieldCount) +
+                  " fields need " + std::to_string(expectedHeader));
 
   DbfTable table;
   table.path_ = path;
@@ -304,8 +209,7 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, dbf_detail::Byte
   return table;
 }
 
-DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<DbfFieldSpec>& fields,
-                          CodePage page) {
+DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<DbfFieldSpec>& fields, CodePage page) {
   const auto refuse = [&](const std::string& name, const std::string& reason) {
     return Failure(NameOf(path) + ": cannot create field " + name + ": " + reason);
   };
@@ -324,9 +228,9 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
       if (SameName(fields[j].name, name)) throw refuse(name, "the name is used twice");
     const bool numeric = IsNumeric(spec.type);
     const bool widthOk = spec.type == DbfFieldType::kCharacter ? spec.width >= 1 && spec.width <= 255
-                         : numeric ? spec.width >= 1 && spec.width <= 20
-                         : spec.type == DbfFieldType::kDate ? spec.width == 8
-                         : spec.type == DbfFieldType::kLogical && spec.width == 1;
+                         : numeric                             ? spec.width >= 1 && spec.width <= 20
+                         : spec.type == DbfFieldType::kDate    ? spec.width == 8
+                                                               : spec.type == DbfFieldType::kLogical && spec.width == 1;
     if (!widthOk) throw refuse(name, "width " + std::to_string(spec.width) + " is not allowed for its type");
     const bool decimalsOk = spec.decimals == 0 || (numeric && spec.decimals > 0 && spec.decimals <= spec.width - 2);
     if (!decimalsOk) throw refuse(name, std::to_string(spec.decimals) + " decimals are not allowed here");
@@ -344,7 +248,7 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
   PutWord16(header.data() + 8, static_cast<unsigned>(header.size()));
   PutWord16(header.data() + 10, static_cast<unsigned>(recordLength));
   header[29] = static_cast<char>(page == CodePage::kCp866 ? kDriverCp866 : kDriverWindows1251);
-  DbfTable table = FromImage(path, dbf_detail::Bytes(header.begin(), header.end()));
+  DbfTable table = FromImage(path, FileBytes(header.begin(), header.end()));
   table.tail_.assign(1, kEndOfFile);
   return table;
 }
@@ -394,10 +298,6 @@ char* DbfTable::FieldData(std::size_t row, std::size_t field) {
   return image_.data() + headerLength_ + row * recordLength_ + 1 + fields_[field].offset;
 }
 
-std::string DbfTable::Where(std::size_t row, const DbfField& field) const {
-  return "field " + Describe(field) + " in row " + std::to_string(row + 1);
-}
-
 void DbfTable::FailCell(const std::string& what) const { throw Failure(FileName() + ": " + what); }
 
 Value DbfTable::Get(std::size_t row, std::size_t field) const {
@@ -428,12 +328,12 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
     case DbfFieldType::kDate: {
       const std::string_view text = Trim(raw);
       if (text.empty()) return Value::Null();
-      return Value(DecodeToUtf8(text, page_));
+      return Value(Decode(text, page_));
     }
     case DbfFieldType::kLogical: {
       const std::string_view text = Trim(raw);
       if (text.empty() || text == "?") return Value::Null();
-      return Value(DecodeToUtf8(text, page_));
+      return Value(Decode(text, page_));
     }
   }
   return Value::Null();
@@ -449,11 +349,15 @@ std::string DbfTable::EncodeCell(std::size_t row, std::size_t field, const Value
   const DbfField& f = fields_[field];
   if (value.IsNull()) return std::string(static_cast<std::size_t>(f.width), ' ');
   switch (f.type) {
-    case DbfFieldType::kCharacter: return EncodeText(row, f, value);
+    case DbfFieldType::kCharacter:
+      return EncodeText(row, f, value);
     case DbfFieldType::kNumeric:
-    case DbfFieldType::kFloat: return EncodeNumber(row, f, value);
-    case DbfFieldType::kDate: return EncodeDate(row, f, value);
-    case DbfFieldType::kLogical: return EncodeLogical(row, f, value);
+    case DbfFieldType::kFloat:
+      return EncodeNumber(row, f, value);
+    case DbfFieldType::kDate:
+      return EncodeDate(row, f, value);
+    case DbfFieldType::kLogical:
+      return EncodeLogical(row, f, value);
   }
   return {};
 }
@@ -514,9 +418,8 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
 
 std::string DbfTable::EncodeDate(std::size_t row, const DbfField& field, const Value& value) const {
   const std::string text = value.ToText();
-  const bool digits = text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool digits =
+      text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   const int month = digits ? std::stoi(text.substr(4, 2)) : 0;
   const int day = digits ? std::stoi(text.substr(6, 2)) : 0;
   if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
@@ -563,16 +466,7 @@ void DbfTable::Save() const { SaveAs(path_); }
 void DbfTable::SaveAs(const std::filesystem::path& path) const {
   std::string header(image_.data(), kHeaderSize);
   PutToday(header.data());
-  // Replace what the link points to, not the link itself.
-  std::error_code ignored;
-  const std::filesystem::path target =
-      std::filesystem::is_symlink(path, ignored) ? std::filesystem::canonical(path, ignored) : path;
-  try {
-    ReplaceFile(target.empty() ? path : target, {header, std::string_view(image_.data() + kHeaderSize, image_.size() - kHeaderSize), tail_});
-  } catch (const std::system_error& error) {
-    throw Failure(NameOf(path) + " could not be saved in " + FolderOf(path) + ": " +
-                  std::strerror(error.code().value()));
-  }
+  ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, image_.size() - kHeaderSize), tail_});
 }
 
 }  // namespace paytrans

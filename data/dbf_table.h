@@ -3,39 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "data/code_page.h"
+#include "data/file_image.h"
 #include "data/value.h"
 
 namespace paytrans {
-
-namespace dbf_detail {
-// An allocator that leaves new elements uninitialised, so that reading a large
-// table does not first fill its buffer with zeros.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using Bytes = std::vector<char, UninitializedAllocator<char>>;
-}  // namespace dbf_detail
 
 // The dBase III/IV column types that the exchange tables use. Memo fields are
 // not supported.
@@ -95,8 +72,7 @@ class DbfTable {
   // until Save(). The language driver byte is 0xC9 for kWindows1251 and 0x26
   // for kCp866. Throws Failure "<name>: cannot create field <NAME>: <reason>"
   // for a field that breaks the rules of DbfFieldSpec or repeats a name.
-  static DbfTable Create(const std::filesystem::path& path, const std::vector<DbfFieldSpec>& fields,
-                         CodePage page);
+  static DbfTable Create(const std::filesystem::path& path, const std::vector<DbfFieldSpec>& fields, CodePage page);
 
   // The file this table was opened from or will be saved to.
   const std::filesystem::path& Path() const { return path_; }
@@ -167,7 +143,7 @@ class DbfTable {
  private:
   DbfTable() = default;
 
-  static DbfTable FromImage(const std::filesystem::path& path, dbf_detail::Bytes image);
+  static DbfTable FromImage(const std::filesystem::path& path, FileBytes image);
   std::string FileName() const;
   std::string_view FieldBytes(std::size_t row, std::size_t field) const;
   char* FieldData(std::size_t row, std::size_t field);
@@ -177,7 +153,6 @@ class DbfTable {
   std::string EncodeNumber(std::size_t row, const DbfField& field, const Value& value) const;
   std::string EncodeDate(std::size_t row, const DbfField& field, const Value& value) const;
   std::string EncodeLogical(std::size_t row, const DbfField& field, const Value& value) const;
-  std::string Where(std::size_t row, const DbfField& field) const;
   [[noreturn]] void FailCell(const std::string& what) const;
 
   std::filesystem::path path_;
@@ -188,7 +163,7 @@ class DbfTable {
   std::size_t rowCount_ = 0;
   // Header and rows; the bytes that followed the last row (usually the 0x1A
   // end marker) are kept apart so that appended rows go before them.
-  dbf_detail::Bytes image_;
+  FileBytes image_;
   std::string tail_;
 };
 

@@ -128,8 +128,8 @@ TEST(DbfTableTest, ReadsProducerTablesInBothCodePages) {
     EXPECT_FALSE(table.IsDeleted(0));
     EXPECT_TRUE(table.IsDeleted(2));
 
-    const std::vector<Value> first = {std::int64_t{5}, "Иванов Пётр Ёлкин", 1234.5, -0.125,
-                                      std::int64_t{123456789012345}, "20240131", "T"};
+    const std::vector<Value> first = {
+        std::int64_t{5}, "Иванов Пётр Ёлкин", 1234.5, -0.125, std::int64_t{123456789012345}, "20240131", "T"};
     const std::vector<Value> second = {std::int64_t{-42}, "Щука", Value(), Value(), Value(), Value(), Value()};
     for (std::size_t f = 0; f < first.size(); ++f) {
       EXPECT_EQ(table.Get(0, f), first[f]) << table.Fields()[f].name;
@@ -145,14 +145,22 @@ TEST(DbfTableTest, ReadsFieldTextsByType) {
     std::string raw;
     Value expected;
   } cases[] = {
-      {"ID", "        42", std::int64_t{42}},       {"ID", "42        ", std::int64_t{42}},
-      {"ID", "       -42", std::int64_t{-42}},      {"ID", "      12.5", 12.5},
-      {"ID", "          ", Value()},                {"ID", "**********", Value()},
-      {"SUMMA", "       12.50", 12.5},              {"SUMMA", "        1.00", 1.0},
-      {"RATE", "      -0.125", -0.125},             {"BIG", "-9223372036854775808", INT64_MIN},
-      {"NAME", "  lead    ", "  lead"},             {"NAME", "          ", Value()},
-      {"DT", "20240131", "20240131"},               {"DT", "        ", Value()},
-      {"OK", "T", "T"},                             {"OK", "?", Value()},
+      {"ID", "        42", std::int64_t{42}},
+      {"ID", "42        ", std::int64_t{42}},
+      {"ID", "       -42", std::int64_t{-42}},
+      {"ID", "      12.5", 12.5},
+      {"ID", "          ", Value()},
+      {"ID", "**********", Value()},
+      {"SUMMA", "       12.50", 12.5},
+      {"SUMMA", "        1.00", 1.0},
+      {"RATE", "      -0.125", -0.125},
+      {"BIG", "-9223372036854775808", INT64_MIN},
+      {"NAME", "  lead    ", "  lead"},
+      {"NAME", "          ", Value()},
+      {"DT", "20240131", "20240131"},
+      {"DT", "        ", Value()},
+      {"OK", "T", "T"},
+      {"OK", "?", Value()},
       {"OK", " ", Value()},
   };
   TempDir dir;
@@ -176,7 +184,8 @@ TEST(DbfTableTest, NumericFieldThatIsNotANumberFails) {
   bytes.replace(Word16(bytes, 8) + Word16(bytes, 10) + 1, 10, "   12a 3  ");
   WriteBytes(path, bytes);
   const DbfTable table = DbfTable::Open(path);
-  EXPECT_EQ(FailureOf([&] { table.Get(1, 0); }), "t.DBF: field ID (N 10.0) in row 2 holds \"12a 3\", which is not a number");
+  EXPECT_EQ(FailureOf([&] { table.Get(1, 0); }),
+            "t.DBF: field ID (N 10.0) in row 2 holds \"12a 3\", which is not a number");
 }
 
 TEST(DbfTableTest, EditedRowsReadBackAndOtherBytesStay) {
@@ -225,8 +234,10 @@ TEST(DbfTableTest, EditedRowsReadBackAndOtherBytesStay) {
     const auto peerAfter = ReadPeerTable(path);
     ASSERT_EQ(peerAfter.records.size(), 2u);
     EXPECT_EQ(peerAfter.records[0], peerBefore.records[0]);
-    EXPECT_EQ(peerAfter.records[1], "{\"ID\": 901, \"DOCID\": 10, \"NAME\": \"Второй\", \"SUMMA\": 7.0, \"NOTE\": \"\", "
-                                    "\"ERROR\": \"" + longError.substr(0, longError.find_last_not_of(' ') + 1) + "\"}");
+    EXPECT_EQ(peerAfter.records[1],
+              "{\"ID\": 901, \"DOCID\": 10, \"NAME\": \"Второй\", \"SUMMA\": 7.0, \"NOTE\": \"\", "
+              "\"ERROR\": \"" +
+                  longError.substr(0, longError.find_last_not_of(' ') + 1) + "\"}");
     ASSERT_EQ(peerAfter.deleted.size(), 1u);
     EXPECT_EQ(peerAfter.deleted[0], peerBefore.records[2]);
   }
@@ -288,8 +299,9 @@ TEST(DbfTableTest, ValuesThatDoNotFitFailAndLeaveTheField) {
       {"SUMMA", 1234567890.5, "t.DBF: the value 1234567890.50 does not fit field SUMMA (N 12.2) in row 3"},
       {"NAME", "Съешь ещё!", "(no failure)"},
       {"NAME", "Съешь ещё!!", "t.DBF: the text of 11 characters does not fit field NAME (C 10) in row 3"},
-      {"NAME", "日本", "t.DBF: the text for field NAME (C 10) in row 3 has a character that Windows-1251 cannot "
-                     "represent"},
+      {"NAME", "日本",
+       "t.DBF: the text for field NAME (C 10) in row 3 has a character that Windows-1251 cannot "
+       "represent"},
       {"DT", "2024-01-31", "t.DBF: the value \"2024-01-31\" for field DT (D 8) in row 3 is not a date (YYYYMMDD)"},
       {"DT", "20241301", "t.DBF: the value \"20241301\" for field DT (D 8) in row 3 is not a date (YYYYMMDD)"},
       {"OK", "yes", "t.DBF: the value \"yes\" for field OK (L 1) in row 3 is not one of T, F, Y, N, ?"},
@@ -315,7 +327,8 @@ TEST(DbfTableTest, BadHeadersFailWithTheReason) {
     const char* message;
   } cases[] = {
       {[&] { return good.substr(0, 10); }, "caption.DBF is not a valid dBase table: the file is only 10 bytes long"},
-      {[&] { return "\x30" + good.substr(1); }, "caption.DBF is not a valid dBase table: unsupported version byte 0x30"},
+      {[&] { return "\x30" + good.substr(1); },
+       "caption.DBF is not a valid dBase table: unsupported version byte 0x30"},
       {[&] { return good.substr(0, good.size() - 5); },
        "caption.DBF is not a valid dBase table: the file is shorter than its header says"},
       {[&] {
@@ -368,6 +381,10 @@ TEST(DbfTableTest, BadHeadersFailWithTheReason) {
   }
   EXPECT_EQ(FailureOf([&] { DbfTable::Open(dir / "missing.DBF"); }),
             "missing.DBF was not found in " + dir.Path().string());
+  std::filesystem::create_directory(dir / "folder.DBF");
+  EXPECT_EQ(FailureOf([&] { DbfTable::Open(dir / "folder.DBF"); }), "folder.DBF could not be read: Is a directory");
+  EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes("t.DBF", good).SaveAs(dir / "gone" / "copy.DBF"); }),
+            "copy.DBF could not be saved in " + (dir / "gone").string() + ": No such file or directory");
 }
 
 TEST(DbfTableTest, FindsFieldsWhateverTheCase) {
@@ -389,9 +406,14 @@ TEST(DbfTableTest, NewTablesWithAppendedRowsReadInThePeer) {
                                       page);
     table.Append({1, "Сидоров", 10.5});
     table.Append({2});
-    EXPECT_EQ(FailureOf([&] { table.Append({3, Repeat("Я", 21)}); }),
+    EXPECT_EQ(FailureOf([&] {
+                table.Append({3, Repeat("Я", 21)});
+              }),
               "new.DBF: the text of 21 characters does not fit field NAME (C 20) in row 3");
-    EXPECT_EQ(FailureOf([&] { table.Append({1, 2, 3, 4}); }), "new.DBF: a row of 4 values does not fit a table of 3 fields");
+    EXPECT_EQ(FailureOf([&] {
+                table.Append({1, 2, 3, 4});
+              }),
+              "new.DBF: a row of 4 values does not fit a table of 3 fields");
     EXPECT_EQ(table.RowCount(), 2u);
     table.Save();
 
@@ -442,11 +464,15 @@ TEST(DbfTableTest, GarbledFilesFailCleanly) {
   for (int round = 0; round < 20000; ++round) {
     std::string bytes = good;
     switch (round % 4) {
-      case 0: bytes.resize(pick(good.size())); break;
+      case 0:
+        bytes.resize(pick(good.size()));
+        break;
       case 1:
         for (std::size_t n = pick(8); n > 0; --n) bytes[pick(bytes.size() - 1)] = static_cast<char>(pick(255));
         break;
-      case 2: PutWord16(bytes, 8 + 2 * pick(1), static_cast<unsigned>(pick(0xFFFF))); break;
+      case 2:
+        PutWord16(bytes, 8 + 2 * pick(1), static_cast<unsigned>(pick(0xFFFF)));
+        break;
       default:
         bytes.resize(pick(600));
         for (char& b : bytes) b = static_cast<char>(pick(255));

@@ -99,10 +99,13 @@ std::string PythonString(std::string_view text) {
 
 void WritePeerTable(const std::filesystem::path& path, const std::string& fields, const std::string& codePage,
                     const std::vector<PeerRow>& rows) {
-  std::string script = "import dbf\n"
-                       "t = dbf.Table(" + PythonString(path.string()) + ", " + PythonString(fields) +
-                       ", dbf_type='db3', codepage=" + PythonString(codePage) + ")\n"
-                       "t.open(dbf.READ_WRITE)\n";
+  std::string script =
+      "import dbf\n"
+      "t = dbf.Table(" +
+      PythonString(path.string()) + ", " + PythonString(fields) +
+      ", dbf_type='db3', codepage=" + PythonString(codePage) +
+      ")\n"
+      "t.open(dbf.READ_WRITE)\n";
   for (const PeerRow& row : rows) {
     script += "t.append(" + row.values + ")\n";
     if (row.deleted) script += "dbf.delete(t[-1])\n";
@@ -115,7 +118,9 @@ PeerTable ReadPeerTable(const std::filesystem::path& path) {
   const std::string script =
       "import json, sys\n"
       "from dbfread import DBF\n"
-      "t = DBF(" + PythonString(path.string()) + ")\n"
+      "t = DBF(" +
+      PythonString(path.string()) +
+      ")\n"
       "def show(kind, rows):\n"
       "    for r in rows:\n"
       "        sys.stdout.write(kind + ' ' + json.dumps(dict(r), ensure_ascii=False, default=str) + '\\n')\n"
