@@ -32,6 +32,8 @@ class Tform2 : public QWidget {
   // Waits for a run that is still working.
   ~Tform2() override;
 
+  // Where the run is now; Running from the first activation until the run
+  // returns or throws.
   State CurrentState() const { return state_; }
 
   // The exit code that ending the program now gives: 1 after a failed run,
