@@ -51,6 +51,24 @@ const std::array<char16_t, 128>& HighTable(CodePage page) {
   return page == CodePage::kCp866 ? kCp866High : kWindows1251High;
 }
 
+// The byte for a non-ASCII code point, through a map built once per code
+// page: encoding is on the path of every text written to a file or the
+// database.
+std::optional<unsigned char> HighByteOf(char32_t cp, CodePage page) {
+  static const auto build = [](const std::array<char16_t, 128>& high) {
+    std::unordered_map<char32_t, unsigned char> map;
+    for (std::size_t i = 0; i < high.size(); ++i)
+      if (high[i] != 0xFFFD) map.emplace(high[i], static_cast<unsigned char>(0x80 + i));
+    return map;
+  };
+  static const auto windows1251 = build(kWindows1251High);
+  static const auto cp866 = build(kCp866High);
+  const auto& map = page == CodePage::kCp866 ? cp866 : windows1251;
+  const auto it = map.find(cp);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -99,7 +117,6 @@ std::string DecodeToUtf8(std::string_view bytes, CodePage page) {
 }
 
 std::optional<std::string> EncodeFromUtf8(std::string_view text, CodePage page) {
-  const auto& high = HighTable(page);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -109,9 +126,9 @@ std::optional<std::string> EncodeFromUtf8(std::string_view text, CodePage page) 
       out += static_cast<char>(*cp);
       continue;
     }
-    const auto it = std::find(high.begin(), high.end(), static_cast<char16_t>(*cp));
-    if (*cp > 0xFFFF || *cp == 0xFFFD || it == high.end()) return std::nullopt;
-    out += static_cast<char>(0x80 + (it - high.begin()));
+    const auto byte = HighByteOf(*cp, page);
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
   }
   return out;
 }
