@@ -1,15 +1,44 @@
 #include "data/data_module.h"
 
+#include "data/failure.h"
+#include "data/run_journal.h"
+#include "data/target_reader.h"
+
 namespace paytrans {
 
-DataModule::DataModule(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> tolm)
-    : settings_(std::move(settings)), exchange_(std::move(exchange)), tolm_(std::move(tolm)) {}
+namespace {
+
+std::unique_ptr<FbConnection> ConnectTolm(const Settings& settings) {
+  return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
+}
+
+}  // namespace
+
+DataModule::DataModule(std::unique_ptr<FolderLock> lock, Settings settings, ExchangeTables exchange,
+                       std::unique_ptr<FbConnection> tolm)
+    : lock_(std::move(lock)),
+      settings_(std::move(settings)),
+      exchange_(std::move(exchange)),
+      tolm_(std::move(tolm)) {}
 
 std::unique_ptr<DataModule> DataModule::Create(const Settings& settings) {
-  ExchangeTables exchange = ExchangeTables::Open(settings.exchangeFolder);
-  auto tolm = FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
+  const auto& folder = settings.exchangeFolder;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error))
+    throw Failure("The exchange folder " + folder.string() + " was not found.");
+  auto lock = FolderLock::Acquire(folder);
+
+  std::unique_ptr<FbConnection> tolm;
+  RunJournal journal(folder);
+  journal.Recover([&](const RunJournal::Marker& marker) {
+    tolm = ConnectTolm(settings);
+    return TargetReader(*tolm).HasRowWithId(marker.table, marker.id);
+  });
+
+  ExchangeTables exchange = ExchangeTables::Open(folder);
+  if (!tolm) tolm = ConnectTolm(settings);
   for (const char* table : kTargetTables) tolm->CheckTable(table);
-  return std::unique_ptr<DataModule>(new DataModule(settings, std::move(exchange), std::move(tolm)));
+  return std::unique_ptr<DataModule>(new DataModule(std::move(lock), settings, std::move(exchange), std::move(tolm)));
 }
 
 }  // namespace paytrans

@@ -5,6 +5,7 @@
 
 #include "data/exchange_tables.h"
 #include "data/fb_connection.h"
+#include "data/folder_lock.h"
 #include "data/settings.h"
 
 namespace paytrans {
@@ -20,10 +21,13 @@ class DataModule {
       "OPERATIONTYPECLS", "BUHPAYMENTCLS",   "FUINTCONST",   "PAYTYPECLS",
   };
 
-  // Opens both exchange tables, then connects to the target database and
-  // checks that every table of kTargetTables exists. Throws Failure with the
-  // file's problem or the database's own message. Reads no target row and
-  // changes no byte of either exchange file.
+  // Takes the exchange folder's lock (a second paytrans on the same folder
+  // is refused), finishes or undoes a run that was interrupted there, opens
+  // both exchange tables, then connects to the target database and checks
+  // that every table of kTargetTables exists. Throws Failure with the file's
+  // problem or the database's own message. Apart from finishing an
+  // interrupted run, reads no target row and changes no byte of either
+  // exchange file.
   static std::unique_ptr<DataModule> Create(const Settings& settings);
 
   FbConnection& Tolm() { return *tolm_; }
@@ -31,8 +35,10 @@ class DataModule {
   const Settings& Config() const { return settings_; }
 
  private:
-  DataModule(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> tolm);
+  DataModule(std::unique_ptr<FolderLock> lock, Settings settings, ExchangeTables exchange,
+             std::unique_ptr<FbConnection> tolm);
 
+  std::unique_ptr<FolderLock> lock_;
   Settings settings_;
   ExchangeTables exchange_;
   std::unique_ptr<FbConnection> tolm_;

@@ -21,7 +21,9 @@ class ExchangeTables {
   static ExchangeTables Open(const std::filesystem::path& folder);
 
   CaptionTable& Caption() { return caption_; }
+  const CaptionTable& Caption() const { return caption_; }
   DbfTable& Detail() { return detail_; }
+  const DbfTable& Detail() const { return detail_; }
   const DetailColumns& DetailColumn() const { return detailColumns_; }
 
   // Rows not marked deleted, headers plus lines.

@@ -44,6 +44,12 @@ std::optional<Value> TargetReader::HighestId(const std::string& table) {
   return row->at(0);
 }
 
+bool TargetReader::HasRowWithId(const std::string& table, double id) {
+  return Statement("SELECT 1 FROM " + table + " WHERE ID = CAST(? AS DOUBLE PRECISION) ROWS 1")
+      .FetchFirst({Value(id)})
+      .has_value();
+}
+
 void TargetReader::AdvanceSharedGenerator(std::int32_t count) {
   if (count <= 0) return;
   // One step of `count` leaves G_SHARED where `count` steps of one would.

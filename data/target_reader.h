@@ -44,6 +44,10 @@ class TargetReader {
   // one of the program's own table names.
   std::optional<Value> HighestId(const std::string& table);
 
+  // Whether `table` has a row with this ID. `table` is one of the program's
+  // own table names.
+  bool HasRowWithId(const std::string& table, double id);
+
   // Advances the generator G_SHARED by `count`; nothing when `count` is 0 or
   // negative. The engine never undoes a generator, whatever becomes of the
   // run.

@@ -1,21 +1,63 @@
 #include "import/import_run.h"
 
+#include "data/crash_point.h"
 #include "data/reference_checks.h"
+#include "data/run_journal.h"
 #include "data/target_reader.h"
+#include "data/target_writer.h"
+#include "import/clean_up_exchange.h"
 #include "import/preparation.h"
+#include "import/regional_settings.h"
+#include "import/transfer_headers.h"
+#include "import/transfer_lines.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
 
 namespace paytrans {
 
+namespace {
+
+// The row whose presence in the target shows that the run's commit
+// happened: the first header the transfer appends.
+std::optional<RunJournal::Marker> FirstAppendedHeader(const CaptionTable& caption) {
+  const DbfTable& table = caption.Table();
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    if (!table.IsDeleted(row) && caption.ErrorIsEmpty(row))
+      return RunJournal::Marker{"FACIALFINCAPTION", table.Get(row, caption.Columns().id).ToFloat()};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) {
   ExchangeTables& exchange = dataModule.Exchange();
+  const RegionalSettings regional = RegionalSettings::FromEnvironment();
+
+  // Everything up to the commit works on the tables in memory and on an
+  // uncommitted transaction, so a failure leaves files and target as they
+  // were (the generator aside, which the engine never undoes).
   TargetReader target(dataModule.Tolm());
   PrepareRun(exchange, target, context, observer);
   ReferenceChecks checks(target);
   ValidateHeaders(exchange.Caption(), checks, context);
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
-  exchange.Save();
+  CrashPoint("validated");
+
+  TargetWriter writer(dataModule.Tolm());
+  TransferHeaders(exchange.Caption(), writer, context, regional);
+  TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+  const auto marker = FirstAppendedHeader(exchange.Caption());
+  CleanUpExchange(exchange);
+
+  RunJournal journal(dataModule.Config().exchangeFolder);
+  journal.Stage(exchange, marker);
+  // If the commit fails, the journal stays: the next start asks the target
+  // whether the commit happened after all and finishes or undoes the run.
+  writer.Commit();
+  CrashPoint("committed");
+  journal.Complete();
+
   observer.SetStatus(kStatusDone);
   observer.SetButtonEnabled(true);
 }

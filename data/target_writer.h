@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/fb_connection.h"
+#include "data/fb_statement.h"
+#include "data/fb_transaction.h"
+#include "data/value.h"
+
+namespace paytrans {
+
+// Appends the rows of one run to the target database in one transaction
+// that never waits on a lock: nothing of the run is visible to others, or
+// kept, until Commit(). Going away without Commit() undoes every row. The
+// connection must outlive the writer.
+class TargetWriter {
+ public:
+  explicit TargetWriter(FbConnection& connection);
+
+  // Appends one row to `table`, the i-th value going to the i-th column in
+  // the table's own column order; columns after the last value get nothing.
+  // A value a column cannot take, a table with fewer columns than values, a
+  // duplicate key or a lock conflict throws Failure with the database's
+  // message. `table` is one of the program's own table names.
+  void AppendRecord(const std::string& table, const std::vector<Value>& values);
+
+  // Makes every appended row permanent at once.
+  void Commit();
+
+ private:
+  FbStatement& InsertStatement(const std::string& table, std::size_t valueCount);
+  std::vector<std::string> ColumnNames(const std::string& table);
+
+  FbConnection& connection_;
+  FbTransaction transaction_;
+  std::map<std::pair<std::string, std::size_t>, std::unique_ptr<FbStatement>> inserts_;
+};
+
+// An identifier quoted for SQL: "NAME", with embedded quotes doubled.
+std::string QuotedIdentifier(const std::string& name);
+
+}  // namespace paytrans

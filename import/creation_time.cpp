@@ -1,0 +1,55 @@
+#include "import/creation_time.h"
+
+#include <time.h>
+
+#include <cstring>
+
+#include "data/failure.h"
+
+namespace paytrans {
+
+namespace {
+
+// Days since 1 January 1970 of a civil date (Howard Hinnant's algorithm).
+long DaysFromCivil(long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+std::string Format(const std::tm& moment, const std::string& pattern) {
+  char buffer[256];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, pattern.c_str(), &moment);
+  return std::string(buffer, length);
+}
+
+}  // namespace
+
+long DaysSince1899(int year, unsigned month, unsigned day) {
+  return DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30);
+}
+
+double CreationTime(const std::tm& now, const RegionalSettings& regional) {
+  const std::string pattern = regional.shortDateFormat + " " + regional.longTimeFormat;
+  const std::string text = Format(now, pattern);
+  std::tm read{};
+  const char* end = strptime(text.c_str(), pattern.c_str(), &read);
+  if (end == nullptr || *end != '\0' || read.tm_mon < 0 || read.tm_mon > 11 || read.tm_mday < 1)
+    throw Failure("'" + text + "' is not a valid date and time");
+  const long days = DaysSince1899(read.tm_year + 1900, static_cast<unsigned>(read.tm_mon + 1),
+                                  static_cast<unsigned>(read.tm_mday));
+  const int seconds = read.tm_hour * 3600 + read.tm_min * 60 + read.tm_sec;
+  return static_cast<double>(days) + seconds / 86400.0;
+}
+
+double CreationTimeNow(const RegionalSettings& regional) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CreationTime(local, regional);
+}
+
+}  // namespace paytrans

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace paytrans {
+
+// The user's regional formats that the run depends on: how a date and a
+// time are written (strftime/strptime patterns of the short date and the long
+// time) and the decimal separator of numbers.
+struct RegionalSettings {
+  std::string shortDateFormat = "%d.%m.%Y";
+  std::string longTimeFormat = "%H:%M:%S";
+  char decimalPoint = '.';
+
+  // The settings of the user's locale (LC_TIME and LC_NUMERIC from the
+  // environment), without changing the process's own locale.
+  static RegionalSettings FromEnvironment();
+};
+
+}  // namespace paytrans
+
+namespace paytrans {
+
+class Value;
+
+// A value read as a whole number the way the user's regional settings read
+// it: numbers are rounded to the nearest whole number; a text must be a whole
+// number or a number with the regional decimal separator. Null or any other
+// text throws Failure ("Invalid variant type conversion").
+long long ReadRegionalInteger(const Value& value, const RegionalSettings& regional);
+
+}  // namespace paytrans

@@ -1,0 +1,56 @@
+#include "import/transfer_headers.h"
+
+#include "import/creation_time.h"
+#include "import/error_texts.h"
+#include "import/target_layouts.h"
+
+namespace paytrans {
+
+namespace {
+
+// An empty number field reads as 0 where the layout wants its text.
+std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : value.ToInteger(); }
+
+bool IsCheque(const Value& progIndex) { return !progIndex.IsNull() && progIndex.ToFloat() == kChequeProgIndex; }
+
+}  // namespace
+
+void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& context,
+                     const RegionalSettings& regional) {
+  const DbfTable& t = caption.Table();
+  const CaptionColumns& c = caption.Columns();
+  for (std::size_t row = 0; row < t.RowCount(); ++row) {
+    if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
+    context.docNumberText = IntegerText(IntegerOrZero(t.Get(row, c.docNumber)));
+    HeaderTransferValues h;
+    h.progIndex = t.Get(row, c.progIndex);
+    const bool cheque = IsCheque(h.progIndex);
+    if (cheque) {
+      context.monthName = MonthName(ReadRegionalInteger(t.Get(row, c.period), regional));
+      context.trustNumberText = IntegerText(IntegerOrZero(t.Get(row, c.trustNumbe)));
+      h.monthName = context.monthName;
+      h.trustNumberText = context.trustNumberText;
+    } else {
+      h.payDate = t.Get(row, c.payDate);
+      h.payType = t.Get(row, c.payType);
+      h.payPrior = t.Get(row, c.payPrior);
+      h.taxNote = t.Get(row, c.taxNote);
+      h.nds = t.Get(row, c.nds);
+    }
+    h.id = t.Get(row, c.id);
+    h.documentD = t.Get(row, c.documentD);
+    h.summa = t.Get(row, c.summa);
+    h.acCazna = t.Get(row, c.acCazna);
+    h.sourceFaci = t.Get(row, c.sourceFaci);
+    h.destAccoun = t.Get(row, c.destAccoun);
+    h.note = t.Get(row, c.note);
+    h.operaType = t.Get(row, c.operaType);
+    h.buhPay = t.Get(row, c.buhPay);
+    h.docNumberText = context.docNumberText;
+    h.constant7 = context.constant7;
+    h.creationTime = CreationTimeNow(regional);
+    writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque));
+  }
+}
+
+}  // namespace paytrans

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/caption_table.h"
+#include "data/target_writer.h"
+#include "import/regional_settings.h"
+#include "import/run_context.h"
+
+namespace paytrans {
+
+// Header transfer: appends every live header whose ERROR is empty, in table
+// order, as one FACIALFINCAPTION row in the ordinary or the cheque layout
+// (PROGINDEX 64), with a creation time of its own. Sets docNumberText and,
+// for a cheque header, monthName and trustNumberText. Writes nothing into
+// the exchange tables. A cheque header whose PERIOD is empty or does not
+// read as a number in the regional settings throws Failure ("Invalid variant
+// type conversion"); a row the target refuses throws the database's Failure.
+void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& context,
+                     const RegionalSettings& regional);
+
+}  // namespace paytrans

@@ -1,0 +1,48 @@
+#include "import/transfer_lines.h"
+
+#include "import/creation_time.h"
+#include "import/target_layouts.h"
+
+namespace paytrans {
+
+namespace {
+
+LineTransferValues ReadLine(const DbfTable& t, std::size_t row, const DetailColumns& c) {
+  LineTransferValues l;
+  l.id = t.Get(row, c.id);
+  l.sourceFaci = t.Get(row, c.sourceFaci);
+  l.sourceKvr = t.Get(row, c.sourceKvr);
+  l.sourceKes = t.Get(row, c.sourceKes);
+  l.sourceKvs = t.Get(row, c.sourceKvs);
+  l.sourceKcs = t.Get(row, c.sourceKcs);
+  l.sourceKfs = t.Get(row, c.sourceKfs);
+  l.sourceFac = t.Get(row, c.sourceFac);
+  l.surcMnstp = t.Get(row, c.surcMnstp);
+  l.surFinSur = t.Get(row, c.surFinSur);
+  l.surFinTyp = t.Get(row, c.surFinTyp);
+  l.direction = t.Get(row, c.direction);
+  l.summa = t.Get(row, c.summa);
+  l.note = t.Get(row, c.note);
+  l.progIndex = t.Get(row, c.progIndex);
+  l.recordInd = t.Get(row, c.recordInd);
+  l.promise = t.Get(row, c.promise);
+  return l;
+}
+
+}  // namespace
+
+void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
+                   const RunContext& context, const RegionalSettings& regional) {
+  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
+    if (detail.IsDeleted(row)) continue;
+    const double headerRef = detail.Get(row, c.recordInd).ToFloat();
+    if (!detail.Get(row, c.error).ToText().empty()) continue;
+    if (caption.HeaderStatus(headerRef) != 1) continue;
+    LineTransferValues line = ReadLine(detail, row, c);
+    line.constant7 = context.constant7;
+    line.creationTime = CreationTimeNow(regional);
+    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line));
+  }
+}
+
+}  // namespace paytrans

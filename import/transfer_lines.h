@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/caption_table.h"
+#include "data/dbf_table.h"
+#include "data/exchange_columns.h"
+#include "data/target_writer.h"
+#include "import/regional_settings.h"
+#include "import/run_context.h"
+
+namespace paytrans {
+
+// Line transfer: appends every live line whose own ERROR is empty and whose
+// header HeaderStatus reports as valid (1) as one FACIALFINDETAIL row, in
+// the physical order of detail.DBF, with a creation time of its own. Writes
+// nothing into the exchange tables. An empty RECORDIND throws Failure
+// ("Invalid variant type conversion") whatever the line's ERROR holds.
+void TransferLines(const DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, TargetWriter& writer,
+                   const RunContext& context, const RegionalSettings& regional);
+
+}  // namespace paytrans
