@@ -1,0 +1,59 @@
+#include "bench/support/bench_options.h"
+
+#include <sstream>
+
+namespace paytrans::bench {
+
+namespace {
+
+std::optional<std::vector<int>> ParseScales(const std::string& text) {
+  std::vector<int> scales;
+  std::istringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) {
+    std::size_t used = 0;
+    int scale = 0;
+    try {
+      scale = std::stoi(item, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != item.size() || scale <= 0 || (!scales.empty() && scale <= scales.back())) return std::nullopt;
+    scales.push_back(scale);
+  }
+  if (scales.empty()) return std::nullopt;
+  return scales;
+}
+
+}  // namespace
+
+std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& args, std::string& error) {
+  BenchOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "--scale-list" || arg == "--dir";
+    if (takesValue && i + 1 == args.size()) {
+      error = arg + " needs a value";
+      return std::nullopt;
+    }
+    if (arg == "--small") {
+      options.small = true;
+    } else if (arg == "--server") {
+      options.server = true;
+    } else if (arg == "--dir") {
+      options.dir = args[++i];
+    } else if (arg == "--scale-list") {
+      auto scales = ParseScales(args[++i]);
+      if (!scales) {
+        error = "--scale-list wants positive whole numbers in rising order, as in 1,2,4";
+        return std::nullopt;
+      }
+      options.scales = *scales;
+    } else {
+      error = "unknown option " + arg + " (known: --small, --scale-list 1,2,4, --server, --dir PATH)";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace paytrans::bench

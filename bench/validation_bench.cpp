@@ -1,0 +1,168 @@
+// Times the validation passes of a run (preparation, header and line
+// checks with their reference lookups) at growing exchange sizes over the
+// same target database, to show that the cost per exchange row stays flat.
+//
+//   validation_bench [--small] [--scale-list 1,2,4] [--dir PATH]
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/support/bench_options.h"
+#include "bench/support/child_process.h"
+#include "bench/support/large_exchange.h"
+#include "bench/support/large_target.h"
+#include "bench/support/machine_info.h"
+#include "bench/support/quiet_observer.h"
+#include "data/exchange_tables.h"
+#include "data/fb_connection.h"
+#include "data/reference_checks.h"
+#include "data/target_reader.h"
+#include "import/preparation.h"
+#include "import/validate_headers.h"
+#include "import/validate_lines.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// One scale's figures, as the measuring child reports them.
+struct Measurement {
+  int scale = 0;
+  ExchangeCounts counts;
+  double openSeconds = 0;  // reading both exchange files, not part of `seconds`
+  double seconds = 0;
+  double peakMb = 0;
+  std::size_t rejectedHeaders = 0;
+  std::size_t rejectedLines = 0;
+
+  double MicrosPerRow() const { return seconds * 1e6 / static_cast<double>(counts.headers + counts.lines); }
+};
+
+std::size_t RowsWithError(const DbfTable& table, std::size_t errorField) {
+  std::size_t rows = 0;
+  for (std::size_t row = 0; row < table.RowCount(); ++row)
+    if (!table.IsDeleted(row) && !table.Get(row, errorField).IsNull()) ++rows;
+  return rows;
+}
+
+// In the child: the passes on a freshly opened folder, timed apart from the
+// engine's start and the reading of the files.
+std::string MeasureValidation(const std::filesystem::path& database, const std::filesystem::path& folder) {
+  auto connection = FbConnection::Open(ConnectionParams{database.string(), "SYSDBA", ""});
+  const auto opening = Clock::now();
+  ExchangeTables exchange = ExchangeTables::Open(folder);
+  const double openSeconds = SecondsSince(opening);
+  const auto start = Clock::now();
+  {
+    TargetReader target(*connection);
+    RunContext context;
+    QuietObserver observer;
+    PrepareRun(exchange, target, context, observer);
+    ReferenceChecks checks(target);
+    ValidateHeaders(exchange.Caption(), checks, context);
+    ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+  }
+  const double seconds = SecondsSince(start);
+  const double peakMb = PeakMemoryMb();
+  DbfTable& caption = exchange.Caption().Table();
+  std::ostringstream out;
+  out << openSeconds << ' ' << seconds << ' ' << peakMb << ' ' << RowsWithError(caption, caption.Field("ERROR"))
+      << ' ' << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR"));
+  return out.str();
+}
+
+Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
+                         const CaseSize& size, int scale) {
+  const auto dir = root / ("scale" + std::to_string(scale));
+  Measurement m;
+  m.scale = scale;
+  std::istringstream built(RunInChild([&] {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(reference, dir / "target.fdb");
+    const ExchangeCounts counts = WriteExchange(dir / "exchange", size, scale);
+    return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
+  }));
+  built >> m.counts.headers >> m.counts.lines;
+  std::istringstream measured(RunInChild([&] { return MeasureValidation(dir / "target.fdb", dir / "exchange"); }));
+  measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines;
+  std::filesystem::remove_all(dir);
+  return m;
+}
+
+// The case is meant to reject about one header in nine and a few lines in a
+// hundred; anything far from that means the checks or the case went wrong,
+// and the timing would not mean what it says.
+void CheckMix(const Measurement& m) {
+  const double headerShare = static_cast<double>(m.rejectedHeaders) / static_cast<double>(m.counts.headers);
+  const double lineShare = static_cast<double>(m.rejectedLines) / static_cast<double>(m.counts.lines);
+  if (headerShare < 0.05 || headerShare > 0.2 || lineShare < 0.01 || lineShare > 0.1)
+    throw std::runtime_error("scale " + std::to_string(m.scale) + ": " + std::to_string(m.rejectedHeaders) +
+                             " headers and " + std::to_string(m.rejectedLines) +
+                             " lines rejected, far from the case's mix");
+}
+
+void PrintTable(const std::vector<Measurement>& results) {
+  std::printf("%5s %8s %8s %8s %8s %8s %9s %9s %8s\n", "scale", "headers", "lines", "rej.hdr", "rej.lin", "read s",
+              "seconds", "us/row", "peak MB");
+  for (const auto& m : results)
+    std::printf("%5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.1f\n", m.scale, m.counts.headers, m.counts.lines,
+                m.rejectedHeaders, m.rejectedLines, m.openSeconds, m.seconds, m.MicrosPerRow(), m.peakMb);
+  const Measurement& first = results.front();
+  const Measurement& last = results.back();
+  std::printf("ratio (us/row at scale %d / at scale %d): %.2f\n", last.scale, first.scale,
+              last.MicrosPerRow() / first.MicrosPerRow());
+}
+
+int Run(const BenchOptions& options) {
+  const CaseSize size = options.small ? SmallSize() : FullSize();
+  testing::TempDir temp;
+  const std::filesystem::path root = options.dir ? *options.dir : temp.Path();
+  std::filesystem::create_directories(root);
+  const auto reference = root / "reference.fdb";
+  std::filesystem::remove(reference);
+  const auto building = Clock::now();
+  RunInChild([&] {
+    BuildTargetDatabase(reference, size);
+    return std::string();
+  });
+  std::printf("validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
+              "forced writes on; target: %d organizations, %d accounts, %d facial accounts, %d codes per classifier "
+              "(built in %.1f s)\n",
+              size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
+              size.codesPerClassifier, SecondsSince(building));
+  std::vector<Measurement> results;
+  for (int scale : options.scales) {
+    results.push_back(MeasureScale(reference, root, size, scale));
+    CheckMix(results.back());
+  }
+  std::filesystem::remove(reference);
+  PrintTable(results);
+  std::printf("machine: %s\n", MachineSummary().c_str());
+  return 0;
+}
+
+}  // namespace
+}  // namespace paytrans::bench
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = paytrans::bench::ParseBenchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "validation_bench: " << error << "\n";
+    return 2;
+  }
+  try {
+    return paytrans::bench::Run(*options);
+  } catch (const std::exception& failure) {
+    std::cerr << "validation_bench: " << failure.what() << "\n";
+    return 1;
+  }
+}
