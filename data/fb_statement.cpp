@@ -1,5 +1,7 @@
 #include "data/fb_statement.h"
 
+#include <atomic>
+
 #include "data/fb_connection.h"
 #include "data/fb_transaction.h"
 
@@ -9,7 +11,13 @@ namespace {
 
 constexpr unsigned kDialect = 3;
 
+std::atomic<std::uint64_t> roundTrips{0};
+
+void CountRoundTrip() { roundTrips.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace
+
+std::uint64_t FbRoundTrips() { return roundTrips.load(std::memory_order_relaxed); }
 
 FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, const std::string& sql)
     : transaction_(transaction) {
@@ -61,6 +69,7 @@ void FbStatement::Execute(const std::vector<Value>& params) {
     });
     return;
   }
+  CountRoundTrip();
   FbCall([&] {
     statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(),
                         outMetadata_.Get(), outBuffer_.data());
@@ -68,6 +77,7 @@ void FbStatement::Execute(const std::vector<Value>& params) {
 }
 
 FbRef<Firebird::IResultSet> FbStatement::OpenCursor() {
+  CountRoundTrip();
   return FbRef<Firebird::IResultSet>(statement_->openCursor(
       &status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(), outMetadata_.Get(), 0));
 }
@@ -87,6 +97,7 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
   std::vector<Value> row;
   if (!yieldsCursor_) {
     // EXECUTE PROCEDURE and INSERT ... RETURNING give at most one row.
+    CountRoundTrip();
     FbCall([&] {
       statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(),
                           outMetadata_.Get(), outBuffer_.data());
@@ -98,6 +109,7 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
   }
   FbRef<Firebird::IResultSet> cursor = FbCall([&] { return OpenCursor(); });
   for (;;) {
+    CountRoundTrip();
     const int fetched = FbCall([&] { return cursor->fetchNext(&status_, outBuffer_.data()); });
     if (fetched != Firebird::IStatus::RESULT_OK) break;
     ReadRow(row);

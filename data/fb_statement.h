@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ namespace paytrans {
 
 class FbConnection;
 class FbTransaction;
+
+// How many statement executions, cursor opens and row fetches this process
+// has asked of the engine through FbStatement; through a server each is at
+// most one round trip.
+std::uint64_t FbRoundTrips();
 
 // A statement prepared once and executed many times in one transaction
 // object. Parameters are converted into the types the engine describes them

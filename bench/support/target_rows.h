@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/fb_connection.h"
+
+namespace paytrans::bench {
+
+// The number of rows of `table`, read in a snapshot of its own.
+std::int64_t CountRows(FbConnection& connection, const std::string& table);
+
+// The engine's own bound for a run's writes: appends `headers` rows to
+// FACIALFINCAPTION (42 columns) and `lines` rows to FACIALFINDETAIL (41
+// columns), filled in the columns a transferred payment order fills, with
+// IDs above the highest there, by one EXECUTE BLOCK that loops inside the
+// engine, in one transaction committed once. Throws Failure.
+void AppendInsideEngine(FbConnection& connection, std::int64_t headers, std::int64_t lines);
+
+}  // namespace paytrans::bench

@@ -1,0 +1,208 @@
+// Times whole runs (start-up, validation, transfer, clean-up, the staged
+// save of the exchange files and the commit) against the engine's own bound:
+// the same number of rows appended to the same two tables by one EXECUTE
+// BLOCK inside the engine, committed once, on a fresh copy of the same case.
+//
+//   whole_run_bench [--small] [--scale-list 1,2,4] [--dir PATH]
+//   whole_run_bench --server [--small]   once, through the loopback server
+//                                        (tests/support/firebird_server.sh)
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/support/bench_options.h"
+#include "bench/support/case_copy.h"
+#include "bench/support/child_process.h"
+#include "bench/support/large_exchange.h"
+#include "bench/support/large_target.h"
+#include "bench/support/machine_info.h"
+#include "bench/support/quiet_observer.h"
+#include "bench/support/target_rows.h"
+#include "data/data_module.h"
+#include "data/fb_statement.h"
+#include "import/import_run.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_database.h"
+
+namespace paytrans::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The ratio a run is held to: it may take this many times as long as
+// the engine needs to append its rows by itself.
+constexpr double kTargetRatio = 1.5;
+
+// How the measuring child reaches a database: in-process, or through the
+// loopback server.
+struct Route {
+  std::optional<testing::LoopbackServer> server;
+
+  ConnectionParams Params(const std::filesystem::path& file) const {
+    return server ? server->Params(file) : ConnectionParams{file.string(), "SYSDBA", ""};
+  }
+  void Prepare(const std::filesystem::path& file) const {
+    if (server) testing::HandOverToServer(file);
+  }
+};
+
+// One scale's figures.
+struct Measurement {
+  int scale = 0;
+  ExchangeCounts counts;
+  std::int64_t appendedHeaders = 0;
+  std::int64_t appendedLines = 0;
+  double runSeconds = 0;
+  double boundSeconds = 0;
+  double peakMb = 0;
+  std::uint64_t roundTrips = 0;
+
+  double Ratio() const { return runSeconds / boundSeconds; }
+};
+
+double TimeRun(const CaseFiles& files, const Route& route) {
+  Settings settings;
+  settings.exchangeFolder = files.exchange;
+  const ConnectionParams params = route.Params(files.database);
+  settings.server = params.database;
+  settings.user = params.user;
+  settings.password = params.password;
+  const auto start = Clock::now();
+  auto dataModule = DataModule::Create(settings);
+  RunContext context;
+  QuietObserver observer;
+  Import(*dataModule, context, observer);
+  dataModule.reset();
+  return SecondsSince(start);
+}
+
+double TimeBound(const std::filesystem::path& database, const Route& route, std::int64_t headers,
+                 std::int64_t lines) {
+  const auto start = Clock::now();
+  AppendInsideEngine(*FbConnection::Open(route.Params(database)), headers, lines);
+  return SecondsSince(start);
+}
+
+std::int64_t Count(const std::filesystem::path& database, const Route& route, const char* table) {
+  return CountRows(*FbConnection::Open(route.Params(database)), table);
+}
+
+// In the child: the run and the bound side by side on two fresh copies.
+std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir, const Route& route) {
+  const CaseFiles run = CopyCase(master, dir / "run");
+  const auto bound = dir / "bound.fdb";
+  std::filesystem::copy_file(master.database, bound, std::filesystem::copy_options::overwrite_existing);
+  route.Prepare(run.database);
+  route.Prepare(bound);
+  const std::int64_t headersBefore = Count(bound, route, "FACIALFINCAPTION");  // also starts the engine
+  const std::int64_t linesBefore = Count(bound, route, "FACIALFINDETAIL");
+
+  const std::uint64_t tripsBefore = FbRoundTrips();
+  const double runSeconds = TimeRun(run, route);
+  const std::uint64_t roundTrips = FbRoundTrips() - tripsBefore;
+  const double peakMb = PeakMemoryMb();
+  const std::int64_t headers = Count(run.database, route, "FACIALFINCAPTION") - headersBefore;
+  const std::int64_t lines = Count(run.database, route, "FACIALFINDETAIL") - linesBefore;
+  if (headers <= 0 || lines <= 0) throw std::runtime_error("the run appended no rows");
+
+  const double boundSeconds = TimeBound(bound, route, headers, lines);
+  if (Count(bound, route, "FACIALFINCAPTION") != headersBefore + headers ||
+      Count(bound, route, "FACIALFINDETAIL") != linesBefore + lines)
+    throw std::runtime_error("the engine's bound appended a different number of rows");
+  std::filesystem::remove_all(dir / "run");
+  std::filesystem::remove(bound);
+
+  std::ostringstream out;
+  out << headers << ' ' << lines << ' ' << runSeconds << ' ' << boundSeconds << ' ' << peakMb << ' ' << roundTrips;
+  return out.str();
+}
+
+Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
+                         const CaseSize& size, int scale, const Route& route) {
+  const auto dir = root / ("scale" + std::to_string(scale));
+  const CaseFiles master = CaseIn(dir / "master");
+  Measurement m;
+  m.scale = scale;
+  std::istringstream built(RunInChild([&] {
+    std::filesystem::create_directories(dir / "master");
+    std::filesystem::copy_file(reference, master.database);
+    const ExchangeCounts counts = WriteExchange(master.exchange, size, scale);
+    return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
+  }));
+  built >> m.counts.headers >> m.counts.lines;
+  std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
+  measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.peakMb >> m.roundTrips;
+  std::filesystem::remove_all(dir);
+  return m;
+}
+
+void PrintTable(const std::vector<Measurement>& results) {
+  std::printf("%5s %8s %8s %8s %8s %8s %8s %7s %10s %8s\n", "scale", "headers", "lines", "app.hdr", "app.lin",
+              "run s", "bound s", "ratio", "trips", "peak MB");
+  bool met = true;
+  for (const auto& m : results) {
+    std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %7.2f %10llu %8.1f\n", m.scale, m.counts.headers,
+                m.counts.lines, static_cast<long long>(m.appendedHeaders), static_cast<long long>(m.appendedLines),
+                m.runSeconds, m.boundSeconds, m.Ratio(), static_cast<unsigned long long>(m.roundTrips), m.peakMb);
+    met = met && m.Ratio() <= kTargetRatio;
+  }
+  std::printf("target: run / bound <= %.1f at every scale: %s\n", kTargetRatio, met ? "met" : "NOT met");
+}
+
+int Run(const BenchOptions& options) {
+  Route route;
+  std::vector<int> scales = options.scales;
+  if (options.server) {
+    route.server = testing::FindLoopbackServer();
+    if (!route.server)
+      throw std::runtime_error("no loopback server: start one with tests/support/firebird_server.sh start " +
+                               testing::LoopbackServerStateFile().string());
+    scales = {scales.front()};
+  }
+  const CaseSize size = options.small ? SmallSize() : FullSize();
+  testing::TempDir temp;
+  const std::filesystem::path root = options.dir ? *options.dir : temp.Path();
+  std::filesystem::create_directories(root);
+  const auto reference = root / "reference.fdb";
+  std::filesystem::remove(reference);
+  RunInChild([&] {
+    BuildTargetDatabase(reference, size);
+    return std::string();
+  });
+  std::printf("whole run (DataModule::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
+              "%s, forced writes on; trips = statement executions, cursor opens and fetches of the run\n",
+              route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
+                           : "embedded engine");
+  std::vector<Measurement> results;
+  for (int scale : scales) results.push_back(MeasureScale(reference, root, size, scale, route));
+  std::filesystem::remove(reference);
+  PrintTable(results);
+  std::printf("machine: %s\n", MachineSummary().c_str());
+  return 0;
+}
+
+}  // namespace
+}  // namespace paytrans::bench
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = paytrans::bench::ParseBenchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "whole_run_bench: " << error << "\n";
+    return 2;
+  }
+  try {
+    return paytrans::bench::Run(*options);
+  } catch (const std::exception& failure) {
+    std::cerr << "whole_run_bench: " << failure.what() << "\n";
+    return 1;
+  }
+}
