@@ -64,6 +64,18 @@ void ImportFixture::Execute(const std::string& sql) const {
   FbConnection::Open(EmbeddedParams(database))->ExecuteScript(sql);
 }
 
+std::vector<std::vector<Value>> ImportFixture::Query(const std::string& sql) const {
+  auto connection = FbConnection::Open(EmbeddedParams(database));
+  FbTransaction transaction(*connection, TransactionKind::kReadSnapshot);
+  FbStatement statement(*connection, transaction, sql);
+  std::vector<std::vector<Value>> rows;
+  statement.ForEachRow({}, [&](const std::vector<Value>& row) {
+    rows.push_back(row);
+    return true;
+  });
+  return rows;
+}
+
 std::int64_t ImportFixture::Generator() const {
   auto connection = FbConnection::Open(EmbeddedParams(database));
   FbTransaction transaction(*connection, TransactionKind::kReadSnapshot);

@@ -46,6 +46,8 @@ class ImportFixture {
 
   // Runs SQL on the target database.
   void Execute(const std::string& sql) const;
+  // The rows a query gives on the target database.
+  std::vector<std::vector<Value>> Query(const std::string& sql) const;
   // The current value of G_SHARED.
   std::int64_t Generator() const;
 

@@ -1,0 +1,106 @@
+#include "tests/support/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace paytrans::testing {
+
+namespace {
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> wanted = {"QT_QPA_PLATFORM=offscreen"};
+  wanted.insert(wanted.end(), extra.begin(), extra.end());
+  std::vector<std::string> env;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string name = NameOf(*variable);
+    bool replaced = name == "PAYTRANS_CRASH_AT";
+    for (const auto& w : wanted) replaced = replaced || NameOf(w) == name;
+    if (!replaced) env.emplace_back(*variable);
+  }
+  env.insert(env.end(), wanted.begin(), wanted.end());
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<std::string> argv = {PAYTRANS_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> envp = ChildEnvironment(env);
+  const auto out = output_ / "out";
+  const auto err = output_ / "err";
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int error = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(),
+                                Pointers(envp).data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    pid_ = -1;
+    throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
+  }
+}
+
+ProgramRun::~ProgramRun() {
+  if (pid_ < 0) return;
+  Kill();
+  Wait();
+}
+
+void ProgramRun::Kill() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+ProgramOutcome ProgramRun::Wait() {
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+  }
+  pid_ = -1;
+  ProgramOutcome outcome;
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  outcome.out = FileText(output_ / "out");
+  outcome.err = FileText(output_ / "err");
+  return outcome;
+}
+
+ProgramOutcome RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return ProgramRun(args, env).Wait();
+}
+
+ProgramOutcome RunBatch(const std::filesystem::path& config, const std::vector<std::string>& env) {
+  return RunProgram({"--batch", "--config", config.string()}, env);
+}
+
+}  // namespace paytrans::testing
