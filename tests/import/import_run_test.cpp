@@ -23,6 +23,24 @@ std::vector<std::string> Ids(const std::vector<std::vector<Value>>& rows) {
   return ids;
 }
 
+TEST(ImportRunTest, OneDocumentUpToTheEndOfValidation) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  fixture.AddLine(Line(2, 1));
+
+  const RunContext context = fixture.Validate();
+
+  EXPECT_EQ(context.headerIdOffset, 900u);
+  EXPECT_EQ(context.lineIdOffset, 901u);
+  EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR", "ACCAZNA", "DESTACCOUN", "PAYTYPE", "OPERATYPE", "BUHPAY"}),
+            std::vector<std::string>{"ID=901 ERROR= ACCAZNA=10 DESTACCOUN=20 PAYTYPE=1 OPERATYPE=1 BUHPAY=5"});
+  EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR", "SOURCEFAC", "SURCMNSTP", "SURFINSUR", "SURFINTYP"}),
+            (std::vector<std::string>{
+                "ID=902 RECORDIND=901 ERROR= SOURCEFAC=0 SURCMNSTP=801 SURFINSUR=0 SURFINTYP=2",
+                "ID=903 RECORDIND=901 ERROR= SOURCEFAC=0 SURCMNSTP=801 SURFINSUR=0 SURFINTYP=2"}));
+}
+
 TEST(ImportRunTest, OneDocumentEndToEnd) {
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));

@@ -60,7 +60,7 @@ TEST(ValidateHeadersTest, EachCheckAndTheChequeSplit) {
   };
   for (const auto& c : cases) fixture.AddHeader(Prefilled(c.header));
 
-  const RunContext context = fixture.Run();
+  const RunContext context = fixture.Validate();
 
   const auto rows = RowsOf(fixture.Caption(), kHeaderView);
   ASSERT_EQ(rows.size(), std::size(cases));
@@ -77,7 +77,7 @@ TEST(ValidateHeadersTest, RenumberingUsesTheLastHeaderNotTheLargest) {
   fixture.AddHeader(OrdinaryHeader(3));
   fixture.AddLine(demo::Line(1, 5));
 
-  const RunContext context = fixture.Run();
+  const RunContext context = fixture.Validate();
 
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID"}), (std::vector<std::string>{"ID=105", "ID=103"}));
   EXPECT_EQ(context.lastHeaderId, 103u);
@@ -87,11 +87,11 @@ TEST(ValidateHeadersTest, RenumberingUsesTheLastHeaderNotTheLargest) {
   // A line offset already above the last header stays as it is.
   ImportFixture above(std::string(offset100) + "INSERT INTO FACIALFINDETAIL (ID) VALUES (200);");
   above.AddHeader(OrdinaryHeader(-50));
-  EXPECT_EQ(above.Run().lineIdOffset, 200u);
+  EXPECT_EQ(above.Validate().lineIdOffset, 200u);
 
   // Nothing to renumber: the line offset keeps its value.
   ImportFixture empty(offset100);
-  const RunContext none = empty.Run();
+  const RunContext none = empty.Validate();
   EXPECT_EQ(none.lastHeaderId, 0u);
   EXPECT_EQ(none.lineIdOffset, 100u);
 }

@@ -60,7 +60,7 @@ TEST(ValidateLinesTest, EachCheckItsTextAndTheHeaderItMarks) {
     ++id;
   }
 
-  fixture.Run();
+  fixture.Validate();
 
   const auto lines = RowsOf(fixture.Detail(), {"ERROR", "SURFINTYP", "SURCMNSTP", "SOURCEFAC", "SURFINSUR"});
   const auto headers = RowsOf(fixture.Caption(), {"ERROR"});
@@ -81,7 +81,7 @@ TEST(ValidateLinesTest, RenumberingAndTheFirstTextThatReachesAHeader) {
   fixture.AddLine(With(Line(4, 50), "SOURCEKES", 999));  // an orphan marks nothing
   fixture.AddLine(With(Line(5, 2), "ID", Value::Null()));  // an empty line ID stays empty
 
-  const RunContext context = fixture.Run();
+  const RunContext context = fixture.Validate();
 
   EXPECT_EQ(context.lineIdOffset, 902u);
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),

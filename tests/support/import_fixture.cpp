@@ -7,7 +7,12 @@
 #include "data/fb_statement.h"
 #include "data/fb_transaction.h"
 #include "demo/demo_folder.h"
+#include "data/reference_checks.h"
+#include "data/target_reader.h"
 #include "import/import_run.h"
+#include "import/preparation.h"
+#include "import/validate_headers.h"
+#include "import/validate_lines.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans::testing {
@@ -57,6 +62,19 @@ RunContext ImportFixture::Run() {
   auto dataModule = DataModule::Create(MakeSettings());
   RunContext context;
   Import(*dataModule, context, observer);
+  return context;
+}
+
+RunContext ImportFixture::Validate() {
+  auto dataModule = DataModule::Create(MakeSettings());
+  ExchangeTables& exchange = dataModule->Exchange();
+  RunContext context;
+  TargetReader target(dataModule->Tolm());
+  PrepareRun(exchange, target, context, observer);
+  ReferenceChecks checks(target);
+  ValidateHeaders(exchange.Caption(), checks, context);
+  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+  exchange.Save();
   return context;
 }
 

@@ -44,6 +44,11 @@ class ImportFixture {
   // propagates.
   RunContext Run();
 
+  // Opens the data module and performs only the run's preparation and its
+  // validation passes, then saves both exchange files as validation left
+  // them (a run goes on to transfer and clean up instead).
+  RunContext Validate();
+
   // Runs SQL on the target database.
   void Execute(const std::string& sql) const;
   // The rows a query gives on the target database.
