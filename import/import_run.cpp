@@ -38,15 +38,21 @@ void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) 
   // uncommitted transaction, so a failure leaves files and target as they
   // were (the generator aside, which the engine never undoes).
   TargetReader target(dataModule.Tolm());
+  constexpr int kSteps = 6;
   PrepareRun(exchange, target, context, observer);
+  observer.Progress(1, kSteps);
   ReferenceChecks checks(target);
   ValidateHeaders(exchange.Caption(), checks, context);
+  observer.Progress(2, kSteps);
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+  observer.Progress(3, kSteps);
   CrashPoint("validated");
 
   TargetWriter writer(dataModule.Tolm());
   TransferHeaders(exchange.Caption(), writer, context, regional);
+  observer.Progress(4, kSteps);
   TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+  observer.Progress(5, kSteps);
   const auto marker = FirstAppendedHeader(exchange.Caption());
   CleanUpExchange(exchange);
 
@@ -57,6 +63,7 @@ void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) 
   writer.Commit();
   CrashPoint("committed");
   journal.Complete();
+  observer.Progress(kSteps, kSteps);
 
   observer.SetStatus(kStatusDone);
   observer.SetButtonEnabled(true);
