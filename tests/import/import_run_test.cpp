@@ -1,4 +1,5 @@
 #include "import/import_run.h"
+#include "import/clean_up_exchange.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,30 @@ TEST(ImportRunTest, ChequeMonthsFromPeriod) {
   const auto rows = fixture.Query("SELECT MONTHNAME FROM FACIALFINCAPTION WHERE ID > 500 ORDER BY ID");
   ASSERT_EQ(rows.size(), std::size(cases));
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0].ToText(), cases[i].month) << cases[i].period;
+}
+
+TEST(ImportRunTest, InterleavedLinesKeepTheirOrder) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddHeader(OrdinaryHeader(2));
+  for (auto [line, header] : {std::pair{5, 1}, {1, 2}, {4, 1}, {2, 2}}) fixture.AddLine(Line(line, header));
+
+  fixture.Run();
+
+  // New rows of one table in one transaction lie in the order they were appended.
+  EXPECT_EQ(Ids(fixture.Query("SELECT ID, CAPTIONID FROM FACIALFINDETAIL WHERE ID > 900 ORDER BY RDB$DB_KEY")),
+            (std::vector<std::string>{"907>901", "903>902", "906>901", "904>902"}));
+}
+
+TEST(ImportRunTest, CleanUpRuleForALine) {
+  struct Case {
+    bool errorEmpty;
+    int headerStatus;
+    bool deleted;
+  } cases[] = {{true, 1, true},  {true, 0, false}, {true, -1, true},
+               {false, 1, false}, {false, 0, false}, {false, -1, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(LineIsDeleted(c.errorEmpty, c.headerStatus), c.deleted) << c.errorEmpty << " " << c.headerStatus;
 }
 
 TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
