@@ -1,0 +1,136 @@
+// The built program, run in batch mode on real files and databases: what the
+// user (or the administrator's scheduler) sees when a run or its start-up
+// fails, and that nothing was changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/import_fixture.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_database.h"
+
+namespace paytrans {
+namespace {
+
+using demo::Line;
+using demo::OrdinaryHeader;
+using demo::With;
+using testing::ImportFixture;
+using testing::ProgramOutcome;
+using testing::RunBatch;
+
+std::filesystem::path WriteConfig(const ImportFixture& fixture, const std::string& server,
+                                  const std::string& password = {}) {
+  const auto file = fixture.dir / "paytrans.ini";
+  std::ofstream(file) << "[1c]\npath = " << fixture.exchange.string() << "\n[tolm]\nserver = " << server
+                      << "\nuser = sysdba\npassword = " << password << "\n";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  return file;
+}
+
+std::filesystem::path WriteConfig(const ImportFixture& fixture) {
+  return WriteConfig(fixture, fixture.database.string());
+}
+
+TEST(ProgramTest, ARunThatFailsPrintsThePlatformsMessageAndChangesNoRow) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    demo::Fields header;
+    demo::Fields line;
+  } cases[] = {
+      {"no cheque operation type", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", OrdinaryHeader(1), Line(1, 1)},
+      {"empty SOURCEFACI", "", With(OrdinaryHeader(1), "SOURCEFACI", Value::Null()), Line(1, 1)},
+      {"empty RECORDIND", "", OrdinaryHeader(1), With(Line(1, 1), "RECORDIND", Value::Null())},
+  };
+  for (const auto& c : cases) {
+    ImportFixture fixture(c.sql);
+    fixture.AddHeader(c.header);
+    fixture.AddLine(c.line);
+    const std::string bytes = fixture.ExchangeBytes();
+    const auto rows = fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION")[0][0];
+
+    const ProgramOutcome outcome = RunBatch(WriteConfig(fixture));
+
+    EXPECT_EQ(outcome.exitCode, 1) << c.name;
+    EXPECT_EQ(outcome.out, "Ждите!!!\n") << c.name;
+    EXPECT_EQ(outcome.err, "Invalid variant type conversion.\n") << c.name;
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes) << c.name;
+    EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION")[0][0], rows) << c.name;
+  }
+}
+
+TEST(ProgramTest, StartUpFailuresTouchNothing) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    std::function<void(const ImportFixture&)> damage;
+    std::function<std::string(const ImportFixture&)> message;
+  } cases[] = {
+      {"missing table", "DROP TABLE KESR;", [](auto&) {},
+       [](auto&) { return std::string("Dynamic SQL Error -SQL error code = -204 -Table unknown -KESR"); }},
+      {"missing detail.DBF", "", [](auto& f) { std::filesystem::remove(f.exchange / "detail.DBF"); },
+       [](auto& f) { return "detail.DBF was not found in " + f.exchange.string() + "."; }},
+      {"truncated caption.DBF", "",
+       [](auto& f) { std::filesystem::resize_file(f.exchange / "caption.DBF", 100); },
+       [](auto&) { return std::string("caption.DBF is not a valid dBase table: the file ends inside its header."); }},
+  };
+  for (const auto& c : cases) {
+    ImportFixture fixture(c.sql);
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddLine(Line(1, 1));
+    c.damage(fixture);
+    const std::string bytes = fixture.ExchangeBytes();
+    const std::int64_t generator = fixture.Generator();
+
+    const ProgramOutcome outcome = RunBatch(WriteConfig(fixture));
+
+    EXPECT_EQ(outcome.exitCode, 1) << c.name;
+    EXPECT_EQ(outcome.out, "") << c.name;
+    EXPECT_EQ(outcome.err.substr(0, c.message(fixture).size()), c.message(fixture)) << c.name << ": " << outcome.err;
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes) << c.name;
+    EXPECT_EQ(fixture.Generator(), generator) << c.name;
+  }
+}
+
+TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const ProgramOutcome outcome = RunBatch(WriteConfig(fixture));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Ждите!!!\nГотово!!!\n");
+  EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINDETAIL WHERE ID > 900")[0][0].ToInteger(), 1);
+}
+
+// Through the private Firebird server on 127.0.0.1, where the login counts.
+TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
+  const auto server = testing::FindLoopbackServer();
+  if (!server) GTEST_SKIP() << "no loopback server: run through ctest";
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  testing::HandOverToServer(fixture.database);
+  const std::string address = server->DatabaseAddress(fixture.database);
+  const std::string bytes = fixture.ExchangeBytes();
+
+  const std::string wrong = "not-" + server->password;
+  const ProgramOutcome refused = RunBatch(WriteConfig(fixture, address, wrong));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err,
+            "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
+            "login.\n");
+  EXPECT_EQ((refused.out + refused.err).find(wrong), std::string::npos);
+  EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+
+  // The right password from the environment wins over the file's wrong one.
+  const ProgramOutcome accepted =
+      RunBatch(WriteConfig(fixture, address, wrong), {"ISC_PASSWORD=" + server->password});
+  EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+  EXPECT_EQ(accepted.out, "Ждите!!!\nГотово!!!\n");
+  EXPECT_EQ((accepted.out + accepted.err).find(server->password), std::string::npos);
+}
+
+}  // namespace
+}  // namespace paytrans
