@@ -2,7 +2,9 @@
 // checks with their reference lookups) at growing exchange sizes over the
 // same target database, to show that the cost per exchange row stays flat.
 //
-//   validation_bench [--small] [--scale-list 1,2,4] [--dir PATH]
+//   validation_bench [--small] [--scale-list 1,2,4] [--repeat N] [--dir PATH]
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "bench/support/large_exchange.h"
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
+#include "bench/support/median.h"
 #include "bench/support/quiet_observer.h"
 #include "data/exchange_tables.h"
 #include "data/fb_connection.h"
@@ -57,6 +60,7 @@ std::size_t RowsWithError(const DbfTable& table, std::size_t errorField) {
 // engine's start and the reading of the files.
 std::string MeasureValidation(const std::filesystem::path& database, const std::filesystem::path& folder) {
   auto connection = FbConnection::Open(ConnectionParams{database.string(), "SYSDBA", ""});
+  ::sync();  // nothing of the case's writing left to write back while timing
   const auto opening = Clock::now();
   ExchangeTables exchange = ExchangeTables::Open(folder);
   const double openSeconds = SecondsSince(opening);
@@ -80,7 +84,7 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
 }
 
 Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
-                         const CaseSize& size, int scale) {
+                         const CaseSize& size, int scale, int repeat) {
   const auto dir = root / ("scale" + std::to_string(scale));
   Measurement m;
   m.scale = scale;
@@ -91,8 +95,15 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
     return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
   }));
   built >> m.counts.headers >> m.counts.lines;
-  std::istringstream measured(RunInChild([&] { return MeasureValidation(dir / "target.fdb", dir / "exchange"); }));
-  measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines;
+  std::vector<double> opens, passes;
+  for (int i = 0; i < repeat; ++i) {
+    std::istringstream measured(RunInChild([&] { return MeasureValidation(dir / "target.fdb", dir / "exchange"); }));
+    measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines;
+    opens.push_back(m.openSeconds);
+    passes.push_back(m.seconds);
+  }
+  m.openSeconds = Median(opens);
+  m.seconds = Median(passes);
   std::filesystem::remove_all(dir);
   return m;
 }
@@ -134,13 +145,13 @@ int Run(const BenchOptions& options) {
     return std::string();
   });
   std::printf("validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
-              "forced writes on; target: %d organizations, %d accounts, %d facial accounts, %d codes per classifier "
+              "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, %d codes per classifier "
               "(built in %.1f s)\n",
-              size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
+              options.repeat, size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
               size.codesPerClassifier, SecondsSince(building));
   std::vector<Measurement> results;
   for (int scale : options.scales) {
-    results.push_back(MeasureScale(reference, root, size, scale));
+    results.push_back(MeasureScale(reference, root, size, scale, options.repeat));
     CheckMix(results.back());
   }
   std::filesystem::remove(reference);

@@ -3,9 +3,11 @@
 // the same number of rows appended to the same two tables by one EXECUTE
 // BLOCK inside the engine, committed once, on a fresh copy of the same case.
 //
-//   whole_run_bench [--small] [--scale-list 1,2,4] [--dir PATH]
+//   whole_run_bench [--small] [--scale-list 1,2,4] [--repeat N] [--dir PATH]
 //   whole_run_bench --server [--small]   once, through the loopback server
 //                                        (tests/support/firebird_server.sh)
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "bench/support/large_exchange.h"
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
+#include "bench/support/median.h"
 #include "bench/support/quiet_observer.h"
 #include "bench/support/target_rows.h"
 #include "data/data_module.h"
@@ -64,8 +67,7 @@ struct Measurement {
   double boundSeconds = 0;
   double peakMb = 0;
   std::uint64_t roundTrips = 0;
-
-  double Ratio() const { return runSeconds / boundSeconds; }
+  double ratio = 0;  // the median of the run / bound ratios of each repetition
 };
 
 double TimeRun(const CaseFiles& files, const Route& route) {
@@ -105,6 +107,9 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
   const std::int64_t headersBefore = Count(bound, route, "FACIALFINCAPTION");  // also starts the engine
   const std::int64_t linesBefore = Count(bound, route, "FACIALFINDETAIL");
 
+  // Each timed part starts with nothing left to write back, so that neither
+  // pays for the other's (or the copies') dirty pages.
+  ::sync();
   const std::uint64_t tripsBefore = FbRoundTrips();
   const double runSeconds = TimeRun(run, route);
   const std::uint64_t roundTrips = FbRoundTrips() - tripsBefore;
@@ -113,6 +118,7 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
   const std::int64_t lines = Count(run.database, route, "FACIALFINDETAIL") - linesBefore;
   if (headers <= 0 || lines <= 0) throw std::runtime_error("the run appended no rows");
 
+  ::sync();
   const double boundSeconds = TimeBound(bound, route, headers, lines);
   if (Count(bound, route, "FACIALFINCAPTION") != headersBefore + headers ||
       Count(bound, route, "FACIALFINDETAIL") != linesBefore + lines)
@@ -126,7 +132,7 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
 }
 
 Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
-                         const CaseSize& size, int scale, const Route& route) {
+                         const CaseSize& size, int scale, int repeat, const Route& route) {
   const auto dir = root / ("scale" + std::to_string(scale));
   const CaseFiles master = CaseIn(dir / "master");
   Measurement m;
@@ -138,8 +144,17 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
     return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
   }));
   built >> m.counts.headers >> m.counts.lines;
-  std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
-  measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.peakMb >> m.roundTrips;
+  std::vector<double> runs, bounds, ratios;
+  for (int i = 0; i < repeat; ++i) {
+    std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
+    measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.peakMb >> m.roundTrips;
+    runs.push_back(m.runSeconds);
+    bounds.push_back(m.boundSeconds);
+    ratios.push_back(m.runSeconds / m.boundSeconds);
+  }
+  m.runSeconds = Median(runs);
+  m.boundSeconds = Median(bounds);
+  m.ratio = Median(ratios);
   std::filesystem::remove_all(dir);
   return m;
 }
@@ -151,8 +166,8 @@ void PrintTable(const std::vector<Measurement>& results) {
   for (const auto& m : results) {
     std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %7.2f %10llu %8.1f\n", m.scale, m.counts.headers,
                 m.counts.lines, static_cast<long long>(m.appendedHeaders), static_cast<long long>(m.appendedLines),
-                m.runSeconds, m.boundSeconds, m.Ratio(), static_cast<unsigned long long>(m.roundTrips), m.peakMb);
-    met = met && m.Ratio() <= kTargetRatio;
+                m.runSeconds, m.boundSeconds, m.ratio, static_cast<unsigned long long>(m.roundTrips), m.peakMb);
+    met = met && m.ratio <= kTargetRatio;
   }
   std::printf("target: run / bound <= %.1f at every scale: %s\n", kTargetRatio, met ? "met" : "NOT met");
 }
@@ -178,11 +193,12 @@ int Run(const BenchOptions& options) {
     return std::string();
   });
   std::printf("whole run (DataModule::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
-              "%s, forced writes on; trips = statement executions, cursor opens and fetches of the run\n",
+              "%s, forced writes on; medians of %d; trips = statement executions, cursor opens and fetches of the run\n",
               route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
-                           : "embedded engine");
+                           : "embedded engine",
+              options.repeat);
   std::vector<Measurement> results;
-  for (int scale : scales) results.push_back(MeasureScale(reference, root, size, scale, route));
+  for (int scale : scales) results.push_back(MeasureScale(reference, root, size, scale, options.repeat, route));
   std::filesystem::remove(reference);
   PrintTable(results);
   std::printf("machine: %s\n", MachineSummary().c_str());

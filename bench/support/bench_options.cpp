@@ -6,19 +6,25 @@ namespace paytrans::bench {
 
 namespace {
 
+std::optional<int> ParsePositive(const std::string& text) {
+  std::size_t used = 0;
+  int number = 0;
+  try {
+    number = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used != text.size() || number <= 0) return std::nullopt;
+  return number;
+}
+
 std::optional<std::vector<int>> ParseScales(const std::string& text) {
   std::vector<int> scales;
   std::istringstream in(text);
   for (std::string item; std::getline(in, item, ',');) {
-    std::size_t used = 0;
-    int scale = 0;
-    try {
-      scale = std::stoi(item, &used);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-    if (used != item.size() || scale <= 0 || (!scales.empty() && scale <= scales.back())) return std::nullopt;
-    scales.push_back(scale);
+    const auto scale = ParsePositive(item);
+    if (!scale || (!scales.empty() && *scale <= scales.back())) return std::nullopt;
+    scales.push_back(*scale);
   }
   if (scales.empty()) return std::nullopt;
   return scales;
@@ -30,7 +36,7 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
   BenchOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--scale-list" || arg == "--dir";
+    const bool takesValue = arg == "--scale-list" || arg == "--dir" || arg == "--repeat";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -41,6 +47,13 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
       options.server = true;
     } else if (arg == "--dir") {
       options.dir = args[++i];
+    } else if (arg == "--repeat") {
+      const auto repeat = ParsePositive(args[++i]);
+      if (!repeat) {
+        error = "--repeat wants a positive whole number";
+        return std::nullopt;
+      }
+      options.repeat = *repeat;
     } else if (arg == "--scale-list") {
       auto scales = ParseScales(args[++i]);
       if (!scales) {
@@ -49,7 +62,7 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
       }
       options.scales = *scales;
     } else {
-      error = "unknown option " + arg + " (known: --small, --scale-list 1,2,4, --server, --dir PATH)";
+      error = "unknown option " + arg + " (known: --small, --scale-list 1,2,4, --repeat N, --server, --dir PATH)";
       return std::nullopt;
     }
   }

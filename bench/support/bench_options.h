@@ -10,19 +10,21 @@ namespace paytrans::bench {
 // What a benchmark was asked to do on its command line:
 //   --small             the reduced case CTest runs (see SmallSize)
 //   --scale-list 1,2,4  the scales to measure, smallest first
+//   --repeat N          measure each scale N times and keep the medians
 //   --server            through the loopback Firebird server (where offered)
 //   --dir PATH          build the cases under PATH instead of a fresh
 //                       folder in the system's temporary folder
 struct BenchOptions {
   bool small = false;
   std::vector<int> scales = {1, 2, 4};
+  int repeat = 1;
   bool server = false;
   std::optional<std::filesystem::path> dir;
 };
 
 // Reads the arguments after the program name. Returns nullopt and sets
-// `error` for an unknown option, a missing value, or a scale list that is
-// not positive whole numbers in rising order.
+// `error` for an unknown option, a missing value, a repeat count below 1, or
+// a scale list that is not positive whole numbers in rising order.
 std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& args, std::string& error);
 
 }  // namespace paytrans::bench
