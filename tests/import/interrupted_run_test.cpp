@@ -54,20 +54,19 @@ void AppendRows(const std::filesystem::path& file, const std::vector<Fields>& ro
 // error under a valid header; a line without a header. Valid documents are
 // numbered 101-105, rejected ones 201-204.
 void WriteMixedCase(const std::filesystem::path& exchange) {
-  AppendRows(exchange / "caption.DBF",
-             {OrdinaryHeader(1, 101, 600, "Оплата 101"), Cheque(2, 102, 50, "Чек 102"),
-              OrdinaryHeader(3, 103, 300, "Оплата 103"),
-              With(OrdinaryHeader(4, 201, 10, "Чужой л/с"), "SOURCEFACI", 999), Cheque(5, 104, 70, "Чек 104"),
-              With(OrdinaryHeader(6, 202, 20, "Нет получателя"), "INNPOLUCH", "7799999999"),
-              OrdinaryHeader(7, 203, 30, "Неверный КВР"), OrdinaryHeader(8, 105, 80, "Оплата 105"),
-              With(OrdinaryHeader(9, 204, 40, "Чужой счёт казначейства"), "SOURCEACC", "40101810000000000999")});
+  AppendRows(
+      exchange / "caption.DBF",
+      {OrdinaryHeader(1, 101, 600, "Оплата 101"), Cheque(2, 102, 50, "Чек 102"),
+       OrdinaryHeader(3, 103, 300, "Оплата 103"), With(OrdinaryHeader(4, 201, 10, "Чужой л/с"), "SOURCEFACI", 999),
+       Cheque(5, 104, 70, "Чек 104"), With(OrdinaryHeader(6, 202, 20, "Нет получателя"), "INNPOLUCH", "7799999999"),
+       OrdinaryHeader(7, 203, 30, "Неверный КВР"), OrdinaryHeader(8, 105, 80, "Оплата 105"),
+       With(OrdinaryHeader(9, 204, 40, "Чужой счёт казначейства"), "SOURCEACC", "40101810000000000999")});
   AppendRows(exchange / "detail.DBF",
-             {Line(1, 1, 100, "101-a"), Line(2, 3, 100, "103-a"), Line(3, 1, 200, "101-b"),
-              Line(4, 2, 50, "102-a"), Line(5, 4, 10, "201-a"), Line(6, 5, 30, "104-a"),
-              Line(7, 3, 200, "103-b"), Line(8, 6, 20, "202-a"), Line(9, 7, 10, "203-a"),
-              With(Line(10, 7, 20, "203-b"), "SOURCEKVR", 999), Line(11, 1, 300, "101-c"),
-              Line(12, 5, 40, "104-b"), Line(13, 8, 80, "105-a"),
-              With(Line(14, 8, 5, "105-bad"), "SOURCEFACI", 998), Line(15, 99, 1, "orphan")});
+             {Line(1, 1, 100, "101-a"), Line(2, 3, 100, "103-a"), Line(3, 1, 200, "101-b"), Line(4, 2, 50, "102-a"),
+              Line(5, 4, 10, "201-a"), Line(6, 5, 30, "104-a"), Line(7, 3, 200, "103-b"), Line(8, 6, 20, "202-a"),
+              Line(9, 7, 10, "203-a"), With(Line(10, 7, 20, "203-b"), "SOURCEKVR", 999), Line(11, 1, 300, "101-c"),
+              Line(12, 5, 40, "104-b"), Line(13, 8, 80, "105-a"), With(Line(14, 8, 5, "105-bad"), "SOURCEFACI", 998),
+              Line(15, 99, 1, "orphan")});
 }
 
 // A few hundred documents, one in ten rejected, so that a run lasts long
@@ -116,16 +115,24 @@ void ExpectFinished(const ProgramOutcome& outcome) {
 // then runs again, must end as two runs do; a kill before it, as one run.
 struct CaseOutcomes {
   ImportState before, once, twice;
-  std::chrono::steady_clock::duration runTime{};
+  // How long the first run took to start up (until "Ждите!!!") and then to
+  // run.
+  std::chrono::steady_clock::duration startUp{}, run{};
 };
+
+constexpr const char* kRunBegins = "Ждите!!!";
 
 CaseOutcomes RunCleanly(const ImportFixture& fixture) {
   CaseOutcomes outcomes;
   CaseCopy copy(fixture.database, fixture.exchange);
   outcomes.before = ReadImportState(copy.database, copy.exchange);
   const auto start = std::chrono::steady_clock::now();
-  ExpectFinished(RunBatch(copy.config));
-  outcomes.runTime = std::chrono::steady_clock::now() - start;
+  ProgramRun first({"--batch", "--config", copy.config.string()});
+  EXPECT_TRUE(first.WaitForOutput(kRunBegins));
+  const auto begun = std::chrono::steady_clock::now();
+  ExpectFinished(first.Wait());
+  outcomes.startUp = begun - start;
+  outcomes.run = std::chrono::steady_clock::now() - begun;
   outcomes.once = ReadImportState(copy.database, copy.exchange);
   ExpectFinished(RunBatch(copy.config));
   outcomes.twice = ReadImportState(copy.database, copy.exchange);
@@ -165,19 +172,17 @@ TEST_F(InterruptedRunTest, UninterruptedRunImportsEachValidDocumentOnce) {
                       "WHERE c.ID > 500 GROUP BY 1, 2, 3 ORDER BY 1"),
             (std::vector<std::string>{"101|600|Оплата 101|1", "102|50|Чек 102|1", "103|300|Оплата 103|1",
                                       "104|70|Чек 104|1", "105|80|Оплата 105|1"}));
-  EXPECT_EQ(QueryRows(copy.database,
-                      "SELECT c.DOCNUMBER, d.NOTE, d.SUMMA FROM FACIALFINDETAIL d "
-                      "JOIN FACIALFINCAPTION c ON c.ID = d.CAPTIONID WHERE d.ID > 900 ORDER BY 1, 2"),
-            (std::vector<std::string>{"101|101-a|100", "101|101-b|200", "101|101-c|300", "102|102-a|50",
-                                      "103|103-a|100", "103|103-b|200", "104|104-a|30", "104|104-b|40",
-                                      "105|105-a|80"}));
+  EXPECT_EQ(
+      QueryRows(copy.database,
+                "SELECT c.DOCNUMBER, d.NOTE, d.SUMMA FROM FACIALFINDETAIL d "
+                "JOIN FACIALFINCAPTION c ON c.ID = d.CAPTIONID WHERE d.ID > 900 ORDER BY 1, 2"),
+      (std::vector<std::string>{"101|101-a|100", "101|101-b|200", "101|101-c|300", "102|102-a|50", "103|103-a|100",
+                                "103|103-b|200", "104|104-a|30", "104|104-b|40", "105|105-a|80"}));
   EXPECT_EQ(o.once.lines.size(), o.before.lines.size() + 9);
 
   EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "caption.DBF"), {"DOCNUMBER", "ERROR"}),
-            (std::vector<std::string>{"DOCNUMBER=201 ERROR=Неверный Л.С.",
-                                      "DOCNUMBER=202 ERROR=Получателя нет в базе",
-                                      "DOCNUMBER=203 ERROR=Неверный КВР",
-                                      "DOCNUMBER=204 ERROR=Р/С Казначейства?"}));
+            (std::vector<std::string>{"DOCNUMBER=201 ERROR=Неверный Л.С.", "DOCNUMBER=202 ERROR=Получателя нет в базе",
+                                      "DOCNUMBER=203 ERROR=Неверный КВР", "DOCNUMBER=204 ERROR=Р/С Казначейства?"}));
   EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE", "ERROR"}),
             (std::vector<std::string>{"NOTE=201-a ERROR=", "NOTE=202-a ERROR=", "NOTE=203-a ERROR=",
                                       "NOTE=203-b ERROR=Неверный КВР", "NOTE=105-bad ERROR=Неверный Л.С."}));
@@ -192,17 +197,13 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
   const std::string originalBytes = ExchangeBytes(mixed_->exchange);
   struct Case {
     std::string point;
-    bool committed;        // the target rows were committed before the kill
-    bool exchangeAsBefore; // caption.DBF and detail.DBF not yet replaced
+    bool committed;         // the target rows were committed before the kill
+    bool exchangeAsBefore;  // caption.DBF and detail.DBF not yet replaced
   } cases[] = {
-      {"validated", false, true},
-      {"appended:1", false, true},
-      {"appended:2", false, true},
-      {"appended:" + std::to_string(appended), false, true},
-      {"staged", false, true},
-      {"committed", true, true},
-      {"replaced:1", true, false},
-      {"replaced:2", true, false},
+      {"validated", false, true},  {"appended:1", false, true},
+      {"appended:2", false, true}, {"appended:" + std::to_string(appended), false, true},
+      {"staged", false, true},     {"committed", true, true},
+      {"replaced:1", true, false}, {"replaced:2", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);
@@ -221,27 +222,38 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
   }
 }
 
+// Kills at moments spread over a run of a few hundred documents: a few
+// during start-up, counted from the start, the rest counted from the moment
+// the run begins, spread over the time a whole run took.
 TEST_F(InterruptedRunTest, KilledAtAnyMomentIsFinishedOrUndoneByTheNextStart) {
   ImportFixture large;
   WriteLargeCase(large.exchange, 300);
   const CaseOutcomes o = RunCleanly(large);
   ASSERT_GT(TargetRows(o.once).size(), TargetRows(o.before).size());
 
-  constexpr int kKills = 10;
-  for (int kill = 0; kill < kKills; ++kill) {
-    const auto delay = o.runTime * kill / (kKills - 1);
-    SCOPED_TRACE("killed after " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()) +
-                 " ms");
+  struct Kill {
+    bool afterRunBegins;
+    std::chrono::steady_clock::duration delay;
+  };
+  std::vector<Kill> kills = {{false, {}}, {false, o.startUp / 2}};
+  constexpr int kKillsInRun = 10;
+  for (int kill = 0; kill < kKillsInRun; ++kill) kills.push_back({true, o.run * kill / (kKillsInRun - 1)});
+
+  for (const Kill& kill : kills) {
+    SCOPED_TRACE(std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(kill.delay).count()) +
+                 " µs after " + (kill.afterRunBegins ? "the run began" : "the start"));
     CaseCopy copy(large.database, large.exchange);
     ProgramRun run({"--batch", "--config", copy.config.string()});
-    std::this_thread::sleep_for(delay);
+    if (kill.afterRunBegins) {
+      EXPECT_TRUE(run.WaitForOutput(kRunBegins));
+    }
+    std::this_thread::sleep_for(kill.delay);
     run.Kill();
     const ProgramOutcome killed = run.Wait();
     EXPECT_TRUE(killed.signal == SIGKILL || killed.exitCode == 0) << killed.exitCode << ": " << killed.err;
 
     const auto target = TargetRows(ReadImportState(copy.database, copy.exchange));
-    EXPECT_TRUE(target == TargetRows(o.before) || target == TargetRows(o.once))
-        << target.size() << " target rows";
+    EXPECT_TRUE(target == TargetRows(o.before) || target == TargetRows(o.once)) << target.size() << " target rows";
 
     ExpectFinished(RunBatch(copy.config));
     const ImportState after = ReadImportState(copy.database, copy.exchange);

@@ -10,8 +10,7 @@ CaseCopy::CaseCopy(const std::filesystem::path& from, const std::filesystem::pat
   std::filesystem::copy_file(from, database);
   std::filesystem::copy(exchangeFrom, exchange, std::filesystem::copy_options::recursive);
   std::ofstream ini(config);
-  ini << "[1c]\npath = " << exchange.string() << "\n[tolm]\nserver = " << database.string()
-      << "\nuser = sysdba\n";
+  ini << "[1c]\npath = " << exchange.string() << "\n[tolm]\nserver = " << database.string() << "\nuser = sysdba\n";
   if (!ini.flush()) throw std::runtime_error("cannot write " + config.string());
 }
 

@@ -15,8 +15,7 @@ namespace {
 
 using RowText = std::function<std::string(const FbStatement&, const std::vector<Value>&)>;
 
-std::vector<std::string> ReadRows(const std::filesystem::path& database, const std::string& sql,
-                                  const RowText& text) {
+std::vector<std::string> ReadRows(const std::filesystem::path& database, const std::string& sql, const RowText& text) {
   auto connection = FbConnection::Open(EmbeddedParams(database));
   std::vector<std::string> rows;
   {

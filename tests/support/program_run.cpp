@@ -62,8 +62,8 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<s
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int error = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(),
-                                Pointers(envp).data());
+  const int error =
+      posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(envp).data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     pid_ = -1;
@@ -77,19 +77,30 @@ ProgramRun::~ProgramRun() {
   Wait();
 }
 
+bool ProgramRun::WaitForOutput(const std::string& text) {
+  while (FileText(output_ / "out").find(text) == std::string::npos) {
+    if (ended_ || ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+      ended_ = true;
+      return FileText(output_ / "out").find(text) != std::string::npos;
+    }
+    ::usleep(500);
+  }
+  return true;
+}
+
 void ProgramRun::Kill() {
-  if (pid_ > 0) ::kill(pid_, SIGKILL);
+  if (pid_ > 0 && !ended_) ::kill(pid_, SIGKILL);
 }
 
 ProgramOutcome ProgramRun::Wait() {
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0) {
+  while (!ended_ && ::waitpid(pid_, &status_, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
   }
   pid_ = -1;
+  ended_ = true;
   ProgramOutcome outcome;
-  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  if (WIFEXITED(status_)) outcome.exitCode = WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) outcome.signal = WTERMSIG(status_);
   outcome.out = FileText(output_ / "out");
   outcome.err = FileText(output_ / "err");
   return outcome;

@@ -32,7 +32,11 @@ class ProgramRun {
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
-  // Sends SIGKILL unless the child has already been reaped.
+  // Waits until the child's standard output holds `text`: true then, false
+  // when the child ends first.
+  bool WaitForOutput(const std::string& text);
+
+  // Sends SIGKILL unless the child has already ended.
   void Kill();
 
   // Waits for the child to end. Call once.
@@ -41,6 +45,8 @@ class ProgramRun {
  private:
   TempDir output_;
   pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
 };
 
 // Runs paytrans to its end.
