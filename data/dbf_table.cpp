@@ -218,29 +218,29 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
   std::string header(kHeaderSize, '\0');
   std::size_t recordLength = 1;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const DbfFieldSpec& spec = fields[i];
-    const std::string name = Upper(spec.name);
+    const DbfFieldSpec& wanted = fields[i];
+    const std::string name = Upper(wanted.name);
     const bool nameOk = !name.empty() && name.size() <= 10 && std::all_of(name.begin(), name.end(), [](char c) {
       return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });
-    if (!nameOk) throw refuse(spec.name, "a name is 1 to 10 letters, digits or underscores");
+    if (!nameOk) throw refuse(wanted.name, "a name is 1 to 10 letters, digits or underscores");
     for (std::size_t j = 0; j < i; ++j)
       if (SameName(fields[j].name, name)) throw refuse(name, "the name is used twice");
-    const bool numeric = IsNumeric(spec.type);
-    const bool widthOk = spec.type == DbfFieldType::kCharacter ? spec.width >= 1 && spec.width <= 255
-                         : numeric                             ? spec.width >= 1 && spec.width <= 20
-                         : spec.type == DbfFieldType::kDate    ? spec.width == 8
-                                                               : spec.type == DbfFieldType::kLogical && spec.width == 1;
-    if (!widthOk) throw refuse(name, "width " + std::to_string(spec.width) + " is not allowed for its type");
-    const bool decimalsOk = spec.decimals == 0 || (numeric && spec.decimals > 0 && spec.decimals <= spec.width - 2);
-    if (!decimalsOk) throw refuse(name, std::to_string(spec.decimals) + " decimals are not allowed here");
+    const bool numeric = IsNumeric(wanted.type);
+    const bool widthOk = wanted.type == DbfFieldType::kCharacter ? wanted.width >= 1 && wanted.width <= 255
+                         : numeric                             ? wanted.width >= 1 && wanted.width <= 20
+                         : wanted.type == DbfFieldType::kDate    ? wanted.width == 8
+                                                               : wanted.type == DbfFieldType::kLogical && wanted.width == 1;
+    if (!widthOk) throw refuse(name, "width " + std::to_string(wanted.width) + " is not allowed for its type");
+    const bool decimalsOk = wanted.decimals == 0 || (numeric && wanted.decimals > 0 && wanted.decimals <= wanted.width - 2);
+    if (!decimalsOk) throw refuse(name, std::to_string(wanted.decimals) + " decimals are not allowed here");
     std::string descriptor(kDescriptorSize, '\0');
     descriptor.replace(0, name.size(), name);
-    descriptor[11] = static_cast<char>(spec.type);
-    descriptor[16] = static_cast<char>(spec.width);
-    descriptor[17] = static_cast<char>(spec.decimals);
+    descriptor[11] = static_cast<char>(wanted.type);
+    descriptor[16] = static_cast<char>(wanted.width);
+    descriptor[17] = static_cast<char>(wanted.decimals);
     header += descriptor;
-    recordLength += static_cast<std::size_t>(spec.width);
+    recordLength += static_cast<std::size_t>(wanted.width);
   }
   header += kFieldListEnd;
   header[0] = 0x03;
