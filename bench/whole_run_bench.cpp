@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -68,6 +69,8 @@ struct Measurement {
   double peakMb = 0;
   std::uint64_t roundTrips = 0;
   double ratio = 0;  // the median of the run / bound ratios of each repetition
+  double lowestRatio = 0;
+  double highestRatio = 0;
 };
 
 double TimeRun(const CaseFiles& files, const Route& route) {
@@ -155,18 +158,21 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   m.runSeconds = Median(runs);
   m.boundSeconds = Median(bounds);
   m.ratio = Median(ratios);
+  m.lowestRatio = *std::min_element(ratios.begin(), ratios.end());
+  m.highestRatio = *std::max_element(ratios.begin(), ratios.end());
   std::filesystem::remove_all(dir);
   return m;
 }
 
 void PrintTable(const std::vector<Measurement>& results) {
-  std::printf("%5s %8s %8s %8s %8s %8s %8s %7s %10s %8s\n", "scale", "headers", "lines", "app.hdr", "app.lin",
-              "run s", "bound s", "ratio", "trips", "peak MB");
+  std::printf("%5s %8s %8s %8s %8s %8s %8s %7s %11s %10s %8s\n", "scale", "headers", "lines", "app.hdr", "app.lin",
+              "run s", "bound s", "ratio", "ratio range", "trips", "peak MB");
   bool met = true;
   for (const auto& m : results) {
-    std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %7.2f %10llu %8.1f\n", m.scale, m.counts.headers,
+    std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %7.2f %5.2f-%5.2f %10llu %8.1f\n", m.scale, m.counts.headers,
                 m.counts.lines, static_cast<long long>(m.appendedHeaders), static_cast<long long>(m.appendedLines),
-                m.runSeconds, m.boundSeconds, m.ratio, static_cast<unsigned long long>(m.roundTrips), m.peakMb);
+                m.runSeconds, m.boundSeconds, m.ratio, m.lowestRatio, m.highestRatio,
+                static_cast<unsigned long long>(m.roundTrips), m.peakMb);
     met = met && m.ratio <= kTargetRatio;
   }
   std::printf("target: run / bound <= %.1f at every scale: %s\n", kTargetRatio, met ? "met" : "NOT met");
