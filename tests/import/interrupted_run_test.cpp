@@ -4,17 +4,18 @@
 // imported, once, or where it was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/fb_api.h"
 #include "data/fb_connection.h"
 #include "data/fb_statement.h"
 #include "data/fb_transaction.h"
@@ -142,25 +143,26 @@ CaseOutcomes RunCleanly(const ImportFixture& fixture) {
 class InterruptedRunTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    mixed_ = new ImportFixture();
+    mixed_ = std::make_unique<ImportFixture>();
     WriteMixedCase(mixed_->exchange);
-    mixedOutcomes_ = new CaseOutcomes(RunCleanly(*mixed_));
+    mixedOutcomes_ = std::make_unique<CaseOutcomes>(RunCleanly(*mixed_));
   }
   static void TearDownTestSuite() {
-    delete mixedOutcomes_;
-    delete mixed_;
+    mixedOutcomes_.reset();
+    mixed_.reset();
   }
 
-  static ImportFixture* mixed_;
-  static CaseOutcomes* mixedOutcomes_;
+  static std::unique_ptr<ImportFixture> mixed_;
+  static std::unique_ptr<CaseOutcomes> mixedOutcomes_;
 };
 
-ImportFixture* InterruptedRunTest::mixed_ = nullptr;
-CaseOutcomes* InterruptedRunTest::mixedOutcomes_ = nullptr;
+std::unique_ptr<ImportFixture> InterruptedRunTest::mixed_;
+std::unique_ptr<CaseOutcomes> InterruptedRunTest::mixedOutcomes_;
 
-// The reference every kill is compared with, checked against the documents
-// themselves: each valid document once, with its lines under its own new
-// ID; each rejected one left with its lines and texts.
+// The reference every kill is compared with: the same on every run, and
+// checked against the documents themselves: each valid document once, with
+// its lines under its own new ID; each rejected one left with its lines and
+// texts.
 TEST_F(InterruptedRunTest, UninterruptedRunImportsEachValidDocumentOnce) {
   const CaseOutcomes& o = *mixedOutcomes_;
   CaseCopy copy(mixed_->database, mixed_->exchange);
