@@ -23,6 +23,7 @@
 #include "demo/demo_folder.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
 #include "tests/support/program_run.h"
@@ -82,17 +83,6 @@ void WriteLargeCase(const std::filesystem::path& exchange, int documents) {
   }
   AppendRows(exchange / "caption.DBF", headers);
   AppendRows(exchange / "detail.DBF", lines);
-}
-
-std::string FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string ExchangeBytes(const std::filesystem::path& exchange) {
-  return FileBytes(exchange / "caption.DBF") + "|" + FileBytes(exchange / "detail.DBF");
 }
 
 // The target's rows alone.

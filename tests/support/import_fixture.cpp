@@ -13,18 +13,12 @@
 #include "import/preparation.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
+#include "tests/support/file_text.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans::testing {
 
 namespace {
-
-std::string FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void AppendToFile(const std::filesystem::path& file, const demo::Fields& fields) {
   DbfTable table = DbfTable::Open(file);
@@ -48,7 +42,7 @@ DbfTable ImportFixture::Caption() const { return DbfTable::Open(exchange / "capt
 DbfTable ImportFixture::Detail() const { return DbfTable::Open(exchange / "detail.DBF"); }
 
 std::string ImportFixture::ExchangeBytes() const {
-  return FileBytes(exchange / "caption.DBF") + "|" + FileBytes(exchange / "detail.DBF");
+  return testing::ExchangeBytes(exchange);
 }
 
 Settings ImportFixture::MakeSettings() const {

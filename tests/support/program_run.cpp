@@ -1,5 +1,7 @@
 #include "tests/support/program_run.h"
 
+#include "tests/support/file_text.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,13 +19,6 @@ extern char** environ;
 namespace paytrans::testing {
 
 namespace {
-
-std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
 

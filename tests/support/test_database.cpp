@@ -1,5 +1,7 @@
 #include "tests/support/test_database.h"
 
+#include "demo/demo_folder.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -11,14 +13,6 @@
 namespace paytrans::testing {
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // CREATE DATABASE takes far longer than a file copy, so each kind of
 // database is made once per process, without forced writes, and copied.
@@ -43,7 +37,7 @@ std::filesystem::path CopyTemplate(const std::filesystem::path& from, const Temp
 std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string& extraSql,
                                            const std::string& name) {
   static const auto target = MakeTemplate(
-      "target.fdb", ReadFile(std::filesystem::path(PAYTRANS_SOURCE_DIR) / "demo/target_schema.sql"));
+      "target.fdb", demo::ReadDemoFile("target_schema.sql"));
   return CopyTemplate(target, dir, extraSql, name);
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace paytrans::testing {
+
+// The bytes of a file; empty when it cannot be read.
+std::string FileText(const std::filesystem::path& file);
+
+// The bytes of caption.DBF and detail.DBF in `exchange`, for checks that a
+// run changed nothing.
+std::string ExchangeBytes(const std::filesystem::path& exchange);
+
+}  // namespace paytrans::testing
