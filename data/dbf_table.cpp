@@ -469,4 +469,16 @@ void DbfTable::SaveAs(const std::filesystem::path& path) const {
   ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, image_.size() - kHeaderSize), tail_});
 }
 
+void DbfTable::SavePackedAs(const std::filesystem::path& path) const {
+  std::string header(image_.data(), kHeaderSize);
+  PutToday(header.data());
+  std::string rows;
+  rows.reserve(LiveRowCount() * recordLength_);
+  for (std::size_t row = 0; row < rowCount_; ++row) {
+    if (!IsDeleted(row)) rows.append(image_.data() + headerLength_ + row * recordLength_, recordLength_);
+  }
+  PutWord32(header.data() + 4, static_cast<std::uint32_t>(rows.size() / recordLength_));
+  ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, headerLength_ - kHeaderSize), rows, tail_});
+}
+
 }  // namespace paytrans

@@ -140,6 +140,11 @@ class DbfTable {
   // Like Save(), but writes to `path`; Path() stays as it was.
   void SaveAs(const std::filesystem::path& path) const;
 
+  // Like SaveAs(), but leaves out the rows marked deleted, so that the file
+  // holds only the live rows, in their order, and does not grow from run to
+  // run. The table in memory stays as it is.
+  void SavePackedAs(const std::filesystem::path& path) const;
+
  private:
   DbfTable() = default;
 

@@ -74,7 +74,7 @@ void RunJournal::Stage(const ExchangeTables& finished, const std::optional<Marke
     std::filesystem::create_directories(workFolder_);
     for (const DbfTable* table : {&finished.Caption().Table(), &finished.Detail()}) {
       const auto staged = StagedFile(table->Path());
-      table->SaveAs(staged);
+      table->SavePackedAs(staged);
       std::filesystem::permissions(staged, std::filesystem::status(table->Path()).permissions());
     }
     std::ostringstream journal;

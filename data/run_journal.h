@@ -12,8 +12,8 @@ namespace paytrans {
 // Ties the exchange files of a run to the commit of its target rows, so that
 // a run interrupted at any point (a failure, a kill, a power cut) ends up
 // either wholly done or wholly undone:
-//   1. Stage(): the finished tables are written into the folder .paytrans
-//      beside the exchange files, then a journal naming the run's marker row
+//   1. Stage(): the finished tables, without the rows the run deleted, are
+//      written into the folder .paytrans beside the exchange files, then a journal naming the run's marker row
 //      (the new ID of its first appended header), each flushed to disk.
 //   2. The target rows are committed, in one transaction.
 //   3. Complete(): the staged tables replace the exchange files, and the

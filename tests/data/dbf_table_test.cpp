@@ -427,6 +427,24 @@ TEST(DbfTableTest, NewTablesWithAppendedRowsReadInThePeer) {
   }
 }
 
+TEST(DbfTableTest, PackedCopyHoldsOnlyTheLiveRows) {
+  TempDir dir;
+  DbfTable table = DbfTable::Create(dir / "t.DBF",
+                                    {{"ID", DbfFieldType::kNumeric, 10}, {"NAME", DbfFieldType::kCharacter, 20}},
+                                    CodePage::kWindows1251);
+  for (int id = 1; id <= 4; ++id) table.Append({id, "Строка " + std::to_string(id)});
+  table.Delete(0);
+  table.Delete(2);
+  table.SavePackedAs(dir / "packed.DBF");
+
+  const auto peer = ReadPeerTable(dir / "packed.DBF");
+  EXPECT_EQ(peer.records, (std::vector<std::string>{"{\"ID\": 2, \"NAME\": \"Строка 2\"}",
+                                                    "{\"ID\": 4, \"NAME\": \"Строка 4\"}"}));
+  EXPECT_TRUE(peer.deleted.empty());
+  EXPECT_EQ(table.RowCount(), 4u);
+  EXPECT_EQ(DbfTable::Open(dir / "packed.DBF").RowCount(), 2u);
+}
+
 TEST(DbfTableTest, SaveKeepsPermissionsAndLeavesNoTemporaryFile) {
   TempDir dir;
   const auto path = MakeTable(dir, 1);
