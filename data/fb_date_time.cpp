@@ -20,7 +20,7 @@ std::optional<FbDateTime> FbDateTimeFromDays(double days) {
   const double whole = std::trunc(days);
   // Exact: the difference of two nearby doubles needs no rounding.
   const double fraction = std::fabs(days - whole);
-  auto units = static_cast<std::int64_t>(std::nearbyint(fraction * kFbTimeUnitsPerDay));
+  auto units = static_cast<std::int64_t>(std::rint(fraction * kFbTimeUnitsPerDay));
   auto date = kDesktopEpoch + static_cast<std::int32_t>(whole);
   if (units >= kFbTimeUnitsPerDay) {
     units -= kFbTimeUnitsPerDay;

@@ -19,7 +19,7 @@ std::string Trimmed(const std::string& text) {
 
 std::int64_t RoundToInteger(double v) {
   if (!std::isfinite(v) || v >= 9.2e18 || v <= -9.2e18) throw Failure(kInvalidVariantConversion);
-  return static_cast<std::int64_t>(std::nearbyint(v));
+  return static_cast<std::int64_t>(std::rint(v));
 }
 
 }  // namespace
