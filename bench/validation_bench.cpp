@@ -163,17 +163,4 @@ int Run(const BenchOptions& options) {
 }  // namespace
 }  // namespace paytrans::bench
 
-int main(int argc, char** argv) {
-  std::string error;
-  const auto options = paytrans::bench::ParseBenchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    std::cerr << "validation_bench: " << error << "\n";
-    return 2;
-  }
-  try {
-    return paytrans::bench::Run(*options);
-  } catch (const std::exception& failure) {
-    std::cerr << "validation_bench: " << failure.what() << "\n";
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return paytrans::bench::BenchMain(argc, argv, "validation_bench", paytrans::bench::Run); }

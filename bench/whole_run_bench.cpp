@@ -214,17 +214,4 @@ int Run(const BenchOptions& options) {
 }  // namespace
 }  // namespace paytrans::bench
 
-int main(int argc, char** argv) {
-  std::string error;
-  const auto options = paytrans::bench::ParseBenchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    std::cerr << "whole_run_bench: " << error << "\n";
-    return 2;
-  }
-  try {
-    return paytrans::bench::Run(*options);
-  } catch (const std::exception& failure) {
-    std::cerr << "whole_run_bench: " << failure.what() << "\n";
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return paytrans::bench::BenchMain(argc, argv, "whole_run_bench", paytrans::bench::Run); }

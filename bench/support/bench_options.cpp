@@ -1,5 +1,7 @@
 #include "bench/support/bench_options.h"
 
+#include <iostream>
+
 #include <sstream>
 
 namespace paytrans::bench {
@@ -67,6 +69,21 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
     }
   }
   return options;
+}
+
+int BenchMain(int argc, char** argv, const char* name, const std::function<int(const BenchOptions&)>& run) {
+  std::string error;
+  const auto options = ParseBenchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << name << ": " << error << "\n";
+    return 2;
+  }
+  try {
+    return run(*options);
+  } catch (const std::exception& failure) {
+    std::cerr << name << ": " << failure.what() << "\n";
+    return 1;
+  }
 }
 
 }  // namespace paytrans::bench

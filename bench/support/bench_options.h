@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +27,10 @@ struct BenchOptions {
 // `error` for an unknown option, a missing value, a repeat count below 1, or
 // a scale list that is not positive whole numbers in rising order.
 std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& args, std::string& error);
+
+// The main of a benchmark called `name`: parses the command line and calls
+// `run`; wrong options exit with 2 and a failure with 1, each with a message
+// on standard error.
+int BenchMain(int argc, char** argv, const char* name, const std::function<int(const BenchOptions&)>& run);
 
 }  // namespace paytrans::bench
