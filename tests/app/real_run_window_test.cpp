@@ -1,0 +1,69 @@
+// The window driving the real run on an embedded database and real exchange
+// files: what the user sees when the run ends well and when it fails.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "app/tform2.h"
+#include "import/import_session.h"
+#include "tests/app/app_test.h"
+#include "tests/app/box_confirmer.h"
+#include "tests/support/import_fixture.h"
+
+namespace paytrans {
+namespace {
+
+using testing::BoxConfirmer;
+using testing::ImportFixture;
+
+std::filesystem::path WriteConfig(const ImportFixture& fixture) {
+  const auto file = fixture.dir / "paytrans.ini";
+  std::ofstream(file) << "[1c]\npath = " << fixture.exchange.string() << "\n[tolm]\nserver = "
+                      << fixture.database.string() << "\n";
+  return file;
+}
+
+QString LabelText(Tform2& form) { return form.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+bool ButtonEnabled(Tform2& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled(); }
+
+class RealRunWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ADocumentGoesOverAndTheWindowSaysDone() {
+    ImportFixture fixture;
+    fixture.AddHeader(demo::OrdinaryHeader(1));
+    fixture.AddLine(demo::Line(1, 1));
+    auto session = ImportSession::Start(WriteConfig(fixture));
+    Tform2 form([&session](RunObserver& observer) { session->Run(observer); });
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(LabelText(form), QStringLiteral("Готово!!!"), 20000);
+    QVERIFY(ButtonEnabled(form));
+    QCOMPARE(fixture.Caption().LiveRowCount(), std::size_t{0});
+  }
+
+  void AMissingChequeTypeShowsTheConversionErrorAndKeepsWaiting() {
+    ImportFixture fixture("DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';");
+    fixture.AddHeader(demo::OrdinaryHeader(1));
+    fixture.AddLine(demo::Line(1, 1));
+    const std::string bytes = fixture.ExchangeBytes();
+    BoxConfirmer boxes;
+    auto session = ImportSession::Start(WriteConfig(fixture));
+    Tform2 form([&session](RunObserver& observer) { session->Run(observer); });
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), Tform2::State::Failed, 20000);
+    QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
+    QCOMPARE(boxes.Seen().front().text, QStringLiteral("Invalid variant type conversion."));
+    QCOMPARE(LabelText(form), QStringLiteral("Ждите!!!"));
+    QVERIFY(!ButtonEnabled(form));
+    QCOMPARE(fixture.ExchangeBytes(), bytes);
+  }
+};
+
+PAYTRANS_APP_TEST(RealRunWindowTest);
+
+}  // namespace
+}  // namespace paytrans
+
+#include "real_run_window_test.moc"
