@@ -3,6 +3,11 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <charconv>
+
+#include "data/failure.h"
+#include "data/value.h"
+
 namespace paytrans {
 
 RegionalSettings RegionalSettings::FromEnvironment() {
@@ -18,15 +23,6 @@ RegionalSettings RegionalSettings::FromEnvironment() {
   freelocale(user);
   return settings;
 }
-
-}  // namespace paytrans
-
-#include <charconv>
-
-#include "data/failure.h"
-#include "data/value.h"
-
-namespace paytrans {
 
 long long ReadRegionalInteger(const Value& value, const RegionalSettings& regional) {
   if (!value.IsText()) return value.ToInteger();

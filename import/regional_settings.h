@@ -17,10 +17,6 @@ struct RegionalSettings {
   static RegionalSettings FromEnvironment();
 };
 
-}  // namespace paytrans
-
-namespace paytrans {
-
 class Value;
 
 // A value read as a whole number the way the user's regional settings read
