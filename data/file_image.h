@@ -2,34 +2,15 @@
 
 #include <filesystem>
 #include <initializer_list>
-#include <memory>
-#include <new>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "data/file_bytes_allocator.h"
 
 namespace paytrans {
 
-// An allocator that leaves new elements uninitialised, so that a large file
-// read into memory is not first filled with zeros.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
 // The bytes of a whole file in memory.
-using FileBytes = std::vector<char, UninitializedAllocator<char>>;
+using FileBytes = std::vector<char, FileBytesAllocator<char>>;
 
 // Reads the whole file at `path` in one go. Throws Failure "<name> was not
 // found in <folder>" when it does not exist, "<name> could not be read:
