@@ -47,6 +47,8 @@ class FbStatement {
                   const std::function<bool(const std::vector<Value>&)>& visit);
 
   std::size_t ParamCount() const { return params_.size(); }
+  // How the engine describes a parameter, 0-based.
+  const FbField& Param(std::size_t param) const { return params_.at(param); }
   std::size_t ColumnCount() const { return columns_.size(); }
   // The name (alias) of an output column, 0-based.
   const std::string& ColumnName(std::size_t column) const { return columns_.at(column).name; }

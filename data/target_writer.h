@@ -25,18 +25,29 @@ class TargetWriter {
   // A value a column cannot take, a table with fewer columns than values, a
   // duplicate key or a lock conflict throws Failure with the database's
   // message. `table` is one of the program's own table names.
-  void AppendRecord(const std::string& table, const std::vector<Value>& values);
+  void AppendRecord(const std::string& table, std::vector<Value> values);
 
   // Makes every appended row permanent at once.
   void Commit();
 
  private:
-  FbStatement& InsertStatement(const std::string& table, std::size_t valueCount);
+  // The inserts of one table for rows of one length: a row whose NULLs and
+  // zeros sit where an earlier row's did reuses that row's statement, which
+  // carries them in its text, so that the engine takes only the other values
+  // as parameters. Every parameter costs the engine a conversion per row.
+  struct TableInserts {
+    std::vector<std::string> columns;         // the first values.size() column names, quoted
+    std::unique_ptr<FbStatement> everyValue;  // one parameter per column
+    std::map<std::string, std::unique_ptr<FbStatement>> byShape;
+  };
+
+  TableInserts& Inserts(const std::string& table, std::size_t valueCount);
+  FbStatement& StatementFor(const std::string& table, TableInserts& inserts, const std::string& shape);
   std::vector<std::string> ColumnNames(const std::string& table);
 
   FbConnection& connection_;
   FbTransaction transaction_;
-  std::map<std::pair<std::string, std::size_t>, std::unique_ptr<FbStatement>> inserts_;
+  std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
 };
 
 // An identifier quoted for SQL: "NAME", with embedded quotes doubled.

@@ -1,0 +1,104 @@
+#include "data/target_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/failure.h"
+#include "data/fb_statement.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_database.h"
+
+namespace paytrans {
+namespace {
+
+using testing::FailureOf;
+using testing::TempDir;
+
+// A table whose columns take a NULL or a zero in different ways: numbers,
+// a date (the integer 0 is 30 December 1899 there) and a text ("0"). The
+// last column is never filled.
+constexpr const char* kTable =
+    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, N NUMERIC(18,2), D DOUBLE PRECISION,"
+    " DT DATE, V VARCHAR(10), REST INTEGER);";
+constexpr std::size_t kFilled = 6;
+
+class TargetWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection_ = FbConnection::Open(testing::EmbeddedParams(testing::CreateEmptyDatabase(dir_, kTable)));
+  }
+
+  std::vector<Value> ReadBack(int id) {
+    FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+    FbStatement select(*connection_, read, "SELECT S, N, D, DT, V, REST FROM T WHERE ID = ?");
+    return select.FetchFirst({id}).value_or(std::vector<Value>{});
+  }
+
+  TempDir dir_;
+  std::unique_ptr<FbConnection> connection_;
+};
+
+// Row `id` holds, in each of the five columns after ID, a NULL, the integer
+// 0 or the integer 7, by the digits of `id` in base 3: every mix of NULLs
+// and zeros, many more than the writer keeps statements for.
+Value Cell(int id, int column) {
+  int digit = id;
+  for (int i = 0; i < column; ++i) digit /= 3;
+  switch (digit % 3) {
+    case 0: return Value::Null();
+    case 1: return Value(std::int64_t{0});
+    default: return Value(std::int64_t{7});
+  }
+}
+
+TEST_F(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
+  const int rows = 243;  // 3^5
+  {
+    TargetWriter writer(*connection_);
+    for (int id = 0; id < rows; ++id) {
+      std::vector<Value> values{Value(std::int64_t{id})};
+      for (int column = 0; column < 5; ++column) values.push_back(Cell(id, column));
+      writer.AppendRecord("T", values);
+    }
+    writer.Commit();
+  }
+  for (int id = 0; id < rows; ++id) {
+    const std::vector<Value> row = ReadBack(id);
+    ASSERT_EQ(row.size(), kFilled) << id;
+    for (int column = 0; column < 5; ++column) {
+      const Value cell = Cell(id, column);
+      const Value& stored = row[static_cast<std::size_t>(column)];
+      SCOPED_TRACE("row " + std::to_string(id) + ", column " + std::to_string(column));
+      if (cell.IsNull()) {
+        EXPECT_TRUE(stored.IsNull());
+      } else if (column == 4) {
+        EXPECT_EQ(stored.ToText(), cell.ToText());
+      } else {
+        EXPECT_EQ(stored.ToFloat(), cell.ToFloat());  // DT: days since 30 December 1899
+      }
+    }
+    EXPECT_TRUE(row[5].IsNull());
+  }
+}
+
+TEST_F(TargetWriterTest, RefusalsAndUncommittedRowsLeaveNothing) {
+  {
+    TargetWriter writer(*connection_);
+    writer.AppendRecord("T", {Value(std::int64_t{1}), Value(std::int64_t{0})});
+    EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", {Value(std::int64_t{1}), Value(std::int64_t{0})}); })
+                  .find("PRIMARY or UNIQUE KEY"),
+              std::string::npos);
+    EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", {Value(std::int64_t{2}), Value(std::int64_t{70000})}); }),
+              "");
+    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", std::vector<Value>(8)); }),
+              "T has 7 columns, but a row needs 8.");
+  }
+  EXPECT_TRUE(ReadBack(1).empty());
+}
+
+}  // namespace
+}  // namespace paytrans
