@@ -50,8 +50,11 @@ std::string ShapeOf(const FbStatement& everyValue, const std::vector<Value>& val
 // and drops the rest.
 void KeepParameters(std::vector<Value>& values, const std::string& shape) {
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (shape[i] == kParameter) values[kept++] = std::move(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (shape[i] != kParameter) continue;
+    if (kept != i) values[kept] = std::move(values[i]);
+    ++kept;
+  }
   values.resize(kept);
 }
 

@@ -43,15 +43,16 @@ class TargetWriterTest : public ::testing::Test {
 };
 
 // Row `id` holds, in each of the five columns after ID, a NULL, the integer
-// 0 or the integer 7, by the digits of `id` in base 3: every mix of NULLs
-// and zeros, many more than the writer keeps statements for.
+// 0 or another value (7, or a text in V), by the digits of `id` in base 3:
+// every mix of NULLs and zeros, many more than the writer keeps statements
+// for.
 Value Cell(int id, int column) {
   int digit = id;
   for (int i = 0; i < column; ++i) digit /= 3;
   switch (digit % 3) {
     case 0: return Value::Null();
     case 1: return Value(std::int64_t{0});
-    default: return Value(std::int64_t{7});
+    default: return column == 4 ? Value(std::string("seven")) : Value(std::int64_t{7});
   }
 }
 
