@@ -60,7 +60,9 @@ TEST_F(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
   const int rows = 243;  // 3^5
   {
     TargetWriter writer(*connection_);
-    for (int id = 0; id < rows; ++id) {
+    // From the last row down, so that the shapes with the most parameters
+    // come first, while the writer still makes statements for new shapes.
+    for (int id = rows - 1; id >= 0; --id) {
       std::vector<Value> values{Value(std::int64_t{id})};
       for (int column = 0; column < 5; ++column) values.push_back(Cell(id, column));
       writer.AppendRecord("T", values);
