@@ -15,7 +15,7 @@ void CaptionTable::Delete(std::size_t row) {
 }
 
 bool CaptionTable::ErrorIsEmpty(std::size_t row) const {
-  return table_.Get(row, columns_.error).ToText().empty();
+  return table_.IsEmptyText(row, columns_.error);
 }
 
 void CaptionTable::MarkHeaderError(const std::string& errorText, double headerId) {

@@ -300,6 +300,11 @@ char* DbfTable::FieldData(std::size_t row, std::size_t field) {
 
 void DbfTable::FailCell(const std::string& what) const { throw Failure(FileName() + ": " + what); }
 
+bool DbfTable::IsEmptyText(std::size_t row, std::size_t field) const {
+  if (fields_.at(field).type == DbfFieldType::kCharacter) return TrimRight(FieldBytes(row, field)).empty();
+  return Get(row, field).ToText().empty();
+}
+
 Value DbfTable::Get(std::size_t row, std::size_t field) const {
   const std::string_view raw = FieldBytes(row, field);
   const DbfField& f = fields_[field];

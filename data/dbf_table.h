@@ -110,6 +110,10 @@ class DbfTable {
   // A row or field out of range throws Failure.
   Value Get(std::size_t row, std::size_t field) const;
 
+  // Whether Get(row, field) gives no text: Null, or an empty text. Cheaper
+  // than Get for a character field, which it does not decode.
+  bool IsEmptyText(std::size_t row, std::size_t field) const;
+
   // Writes one field; no other byte of the image changes. Null writes blanks.
   // C: UTF-8 text (numbers in their ToText form) encoded into the code page,
   // left-aligned and blank-padded. N/F: right-aligned with exactly `decimals`

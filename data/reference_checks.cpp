@@ -53,7 +53,7 @@ bool ReferenceChecks::FindOrgAccount(const std::string& inn, const std::string& 
 }
 
 bool ReferenceChecks::CodeExists(const char* table, std::int64_t code) {
-  auto [it, isNew] = codes_.try_emplace(std::make_pair(table, code), false);
+  auto [it, isNew] = codes_.try_emplace(CodeKey{table, code}, false);
   if (isNew)
     it->second = target_.Statement(std::string("SELECT 1 FROM ") + table + " WHERE ID = CAST(? AS BIGINT) ROWS 1")
                      .FetchFirst({Value(code)})

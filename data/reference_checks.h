@@ -52,7 +52,18 @@ class ReferenceChecks {
   TargetReader& target_;
   std::unordered_map<double, std::optional<FacialAccount>> facialAccounts_;
   std::map<std::pair<std::string, std::string>, std::optional<std::uint32_t>> orgAccounts_;
-  std::map<std::pair<const char*, std::int64_t>, bool> codes_;
+  // By table name (one of the program's own literals) and code.
+  struct CodeKey {
+    const char* table;
+    std::int64_t code;
+    bool operator==(const CodeKey&) const = default;
+  };
+  struct CodeKeyHash {
+    std::size_t operator()(const CodeKey& key) const noexcept {
+      return std::hash<const void*>()(key.table) ^ std::hash<std::int64_t>()(key.code);
+    }
+  };
+  std::unordered_map<CodeKey, bool, CodeKeyHash> codes_;
 };
 
 }  // namespace paytrans

@@ -13,7 +13,7 @@ void CleanUpExchange(ExchangeTables& exchange) {
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const double headerRef = detail.Get(row, c.recordInd).ToFloat();
-    const bool errorEmpty = detail.Get(row, c.error).ToText().empty();
+    const bool errorEmpty = detail.IsEmptyText(row, c.error);
     if (LineIsDeleted(errorEmpty, caption.HeaderStatus(headerRef))) detail.Delete(row);
   }
   for (std::size_t row = 0; row < caption.Table().RowCount(); ++row) {

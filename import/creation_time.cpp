@@ -45,11 +45,25 @@ double CreationTime(const std::tm& now, const RegionalSettings& regional) {
   return static_cast<double>(days) + seconds / 86400.0;
 }
 
-double CreationTimeNow(const RegionalSettings& regional) {
-  const std::time_t now = std::time(nullptr);
+namespace {
+
+double CreationTimeAt(std::time_t now, const RegionalSettings& regional) {
   std::tm local{};
   localtime_r(&now, &local);
   return CreationTime(local, regional);
+}
+
+}  // namespace
+
+double CreationTimeNow(const RegionalSettings& regional) { return CreationTimeAt(std::time(nullptr), regional); }
+
+double CreationClock::Now() {
+  const std::time_t now = std::time(nullptr);
+  if (now != second_) {
+    creationTime_ = CreationTimeAt(now, regional_);
+    second_ = now;
+  }
+  return creationTime_;
 }
 
 }  // namespace paytrans

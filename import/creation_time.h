@@ -18,6 +18,19 @@ double CreationTime(const std::tm& now, const RegionalSettings& regional);
 // The same for the machine's local time at this moment.
 double CreationTimeNow(const RegionalSettings& regional);
 
+// CreationTimeNow for many rows in a row: the text is written and read back
+// once a second, not once a row. Keeps a reference to `regional`.
+class CreationClock {
+ public:
+  explicit CreationClock(const RegionalSettings& regional) : regional_(regional) {}
+  double Now();
+
+ private:
+  const RegionalSettings& regional_;
+  std::time_t second_ = -1;
+  double creationTime_ = 0;
+};
+
 // Days since 30 December 1899 of a calendar day (proleptic Gregorian).
 long DaysSince1899(int year, unsigned month, unsigned day);
 

@@ -19,6 +19,7 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& co
                      const RegionalSettings& regional) {
   const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
+  CreationClock clock(regional);
   for (std::size_t row = 0; row < t.RowCount(); ++row) {
     if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
     context.docNumberText = IntegerText(IntegerOrZero(t.Get(row, c.docNumber)));
@@ -48,7 +49,7 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& co
     h.buhPay = t.Get(row, c.buhPay);
     h.docNumberText = context.docNumberText;
     h.constant7 = context.constant7;
-    h.creationTime = CreationTimeNow(regional);
+    h.creationTime = clock.Now();
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque));
   }
 }

@@ -33,14 +33,15 @@ LineTransferValues ReadLine(const DbfTable& t, std::size_t row, const DetailColu
 
 void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
                    const RunContext& context, const RegionalSettings& regional) {
+  CreationClock clock(regional);
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const double headerRef = detail.Get(row, c.recordInd).ToFloat();
-    if (!detail.Get(row, c.error).ToText().empty()) continue;
+    if (!detail.IsEmptyText(row, c.error)) continue;
     if (caption.HeaderStatus(headerRef) != 1) continue;
     LineTransferValues line = ReadLine(detail, row, c);
     line.constant7 = context.constant7;
-    line.creationTime = CreationTimeNow(regional);
+    line.creationTime = clock.Now();
     writer.AppendRecord("FACIALFINDETAIL", LineLayout(line));
   }
 }

@@ -52,7 +52,7 @@ void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& capti
     detail.Set(row, c.recordInd, ShiftedLineValue(detail.Get(row, c.recordInd), context.headerIdOffset));
     const double headerRef = detail.Get(row, c.recordInd).ToFloat();
     context.currentFacialId = detail.Get(row, c.sourceFaci).ToFloat();
-    if (!detail.Get(row, c.error).ToText().empty()) continue;
+    if (!detail.IsEmptyText(row, c.error)) continue;
     CheckLine(detail, row, c, headerRef, caption, checks, context);
   }
 }

@@ -173,7 +173,9 @@ TEST(DbfTableTest, ReadsFieldTextsByType) {
     const std::size_t at = Word16(bytes, 8) + 1 + table.Fields()[field].offset;
     bytes.replace(at, c.raw.size(), c.raw.substr(0, table.Fields()[field].width));
     WriteBytes(path, bytes);
-    EXPECT_EQ(DbfTable::Open(path).Get(0, field), c.expected) << c.field << " '" << c.raw << "'";
+    const DbfTable edited = DbfTable::Open(path);
+    EXPECT_EQ(edited.Get(0, field), c.expected) << c.field << " '" << c.raw << "'";
+    EXPECT_EQ(edited.IsEmptyText(0, field), c.expected.ToText().empty()) << c.field << " '" << c.raw << "'";
   }
 }
 
