@@ -1,5 +1,6 @@
 #include "data/crash_point.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -29,7 +30,7 @@ CrashTarget ReadTarget() {
 
 void CrashPoint(const char* name) {
   static const CrashTarget target = ReadTarget();
-  static long passed = 0;
+  static std::atomic<long> passed{0};
   if (target.name.empty() || target.name != name) return;
   if (++passed < target.count) return;
 #ifdef SIGKILL

@@ -76,6 +76,20 @@ void FbStatement::Execute(const std::vector<Value>& params) {
   });
 }
 
+std::vector<unsigned char> FbStatement::EncodeParams(const std::vector<Value>& params) {
+  Bind(params);
+  return inBuffer_;
+}
+
+void FbStatement::ExecuteEncoded(unsigned char* message) {
+  if (yieldsCursor_) throw Failure("A statement that yields rows cannot run from an encoded message");
+  CountRoundTrip();
+  FbCall([&] {
+    statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), message, outMetadata_.Get(),
+                        outBuffer_.data());
+  });
+}
+
 FbRef<Firebird::IResultSet> FbStatement::OpenCursor() {
   CountRoundTrip();
   return FbRef<Firebird::IResultSet>(statement_->openCursor(

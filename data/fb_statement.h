@@ -39,6 +39,15 @@ class FbStatement {
   // Throws Failure when a value does not convert or the engine refuses.
   void Execute(const std::vector<Value>& params);
 
+  // The parameters converted into the engine's message, as Execute would send
+  // them; throws Failure when a value does not convert.
+  std::vector<unsigned char> EncodeParams(const std::vector<Value>& params);
+
+  // Runs a statement that yields no rows (an INSERT, say) with a message
+  // from EncodeParams. Throws Failure when the engine refuses. Safe to call
+  // from another thread than the one that encodes, one call at a time.
+  void ExecuteEncoded(unsigned char* message);
+
   // The first row the statement yields, or nullopt when it yields none.
   std::optional<std::vector<Value>> FetchFirst(const std::vector<Value>& params);
 

@@ -81,18 +81,31 @@ std::string QuotedIdentifier(const std::string& name) {
 }
 
 TargetWriter::TargetWriter(FbConnection& connection)
-    : connection_(connection), transaction_(connection, TransactionKind::kWriteNoWait) {}
+    : connection_(connection),
+      transaction_(connection, TransactionKind::kWriteNoWait),
+      queue_([] { CrashPoint("appended"); }) {}
 
 void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values) {
   TableInserts& inserts = Inserts(table, values.size());
   const std::string shape = ShapeOf(*inserts.everyValue, values);
   FbStatement& statement = StatementFor(table, inserts, shape);
   if (&statement != inserts.everyValue.get()) KeepParameters(values, shape);
-  statement.Execute(values);
-  CrashPoint("appended");
+  std::vector<unsigned char> message;
+  try {
+    message = statement.EncodeParams(values);
+  } catch (const Failure&) {
+    Finish();  // a refusal of an earlier row came first
+    throw;
+  }
+  queue_.Push(statement, std::move(message));
 }
 
-void TargetWriter::Commit() { transaction_.Commit(); }
+void TargetWriter::Finish() { queue_.Drain(); }
+
+void TargetWriter::Commit() {
+  Finish();
+  transaction_.Commit();
+}
 
 std::vector<std::string> TargetWriter::ColumnNames(const std::string& table) {
   FbStatement columns(connection_, transaction_,

@@ -8,6 +8,7 @@
 #include "data/fb_connection.h"
 #include "data/fb_statement.h"
 #include "data/fb_transaction.h"
+#include "data/statement_queue.h"
 #include "data/value.h"
 
 namespace paytrans {
@@ -15,19 +16,28 @@ namespace paytrans {
 // Appends the rows of one run to the target database in one transaction
 // that never waits on a lock: nothing of the run is visible to others, or
 // kept, until Commit(). Going away without Commit() undoes every row. The
-// connection must outlive the writer.
+// rows reach the engine in the order given, on a thread of the writer's own,
+// while the caller works out the next ones. The connection must outlive the
+// writer.
 class TargetWriter {
  public:
   explicit TargetWriter(FbConnection& connection);
 
   // Appends one row to `table`, the i-th value going to the i-th column in
   // the table's own column order; columns after the last value get nothing.
-  // A value a column cannot take, a table with fewer columns than values, a
-  // duplicate key or a lock conflict throws Failure with the database's
-  // message. `table` is one of the program's own table names.
+  // A value a column cannot take or a table with fewer columns than values
+  // throws Failure here, once the rows before it are in (a refusal among
+  // them is thrown instead). A row the database refuses (a duplicate key, a lock
+  // conflict) throws Failure with the database's message from a later
+  // AppendRecord, from Finish or from Commit, and no later row is appended.
+  // `table` is one of the program's own table names.
   void AppendRecord(const std::string& table, std::vector<Value> values);
 
-  // Makes every appended row permanent at once.
+  // Waits until every row given has been appended; throws the refusal of a
+  // row, if any.
+  void Finish();
+
+  // Finishes, then makes every appended row permanent at once.
   void Commit();
 
  private:
@@ -48,6 +58,7 @@ class TargetWriter {
   FbConnection& connection_;
   FbTransaction transaction_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
+  StatementQueue queue_;  // after the statements it runs, so that it stops first
 };
 
 // An identifier quoted for SQL: "NAME", with embedded quotes doubled.

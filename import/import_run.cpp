@@ -49,9 +49,17 @@ void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) 
   CrashPoint("validated");
 
   TargetWriter writer(dataModule.Tolm());
-  TransferHeaders(exchange.Caption(), writer, context, regional);
-  observer.Progress(4, kSteps);
-  TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+  try {
+    TransferHeaders(exchange.Caption(), writer, context, regional);
+    observer.Progress(4, kSteps);
+    TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+    writer.Finish();
+  } catch (...) {
+    // The writer may still hold rows given before the failing one; if the
+    // database refuses one of them, that refusal came first.
+    writer.Finish();
+    throw;
+  }
   observer.Progress(5, kSteps);
   const auto marker = FirstAppendedHeader(exchange.Caption());
   CleanUpExchange(exchange);

@@ -88,19 +88,47 @@ TEST_F(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
   }
 }
 
-TEST_F(TargetWriterTest, RefusalsAndUncommittedRowsLeaveNothing) {
+// A value that does not convert fails at once; a row the database refuses
+// fails the writer from then on, and nothing after it goes in. Without a
+// commit nothing stays.
+TEST_F(TargetWriterTest, RefusalsStopTheWriterAndUncommittedRowsLeaveNothing) {
+  const auto row = [](std::int64_t id, std::int64_t s) { return std::vector<Value>{Value(id), Value(s)}; };
   {
     TargetWriter writer(*connection_);
-    writer.AppendRecord("T", {Value(std::int64_t{1}), Value(std::int64_t{0})});
-    EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", {Value(std::int64_t{1}), Value(std::int64_t{0})}); })
-                  .find("PRIMARY or UNIQUE KEY"),
-              std::string::npos);
-    EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", {Value(std::int64_t{2}), Value(std::int64_t{70000})}); }),
-              "");
     EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", std::vector<Value>(8)); }),
               "T has 7 columns, but a row needs 8.");
+    EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", row(2, 70000)); }), "");  // not a SMALLINT
+    writer.AppendRecord("T", row(1, 0));
+    writer.AppendRecord("T", row(1, 0));
+    const std::string duplicate = FailureOf([&] { writer.Finish(); });
+    EXPECT_NE(duplicate.find("PRIMARY or UNIQUE KEY"), std::string::npos) << duplicate;
+    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", row(3, 0)); }), duplicate);
+    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", row(4, 70000)); }), duplicate);  // the earlier refusal
+    EXPECT_EQ(FailureOf([&] { writer.Commit(); }), duplicate);
   }
   EXPECT_TRUE(ReadBack(1).empty());
+}
+
+// Many more rows than the writer lets wait at once, to its own thread and
+// back; a refusal deep in the stream stops the rest.
+TEST_F(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
+  const int rows = 5000;
+  {
+    TargetWriter writer(*connection_);
+    const std::string refusal = FailureOf([&] {
+      for (int id = 0; id < rows; ++id)
+        writer.AppendRecord("T", {Value(std::int64_t{id == 4000 ? 10 : id}), Value(std::int64_t{id % 100})});
+      writer.Commit();
+    });
+    EXPECT_NE(refusal.find("PRIMARY or UNIQUE KEY"), std::string::npos) << refusal;
+  }
+  EXPECT_TRUE(ReadBack(10).empty());
+  {
+    TargetWriter writer(*connection_);
+    for (int id = 0; id < rows; ++id) writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100})});
+    writer.Commit();
+  }
+  for (int id : {0, 1, 2047, 4999}) EXPECT_EQ(ReadBack(id).at(0).ToInteger(), id % 100) << id;
 }
 
 }  // namespace
