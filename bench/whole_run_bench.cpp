@@ -2,6 +2,8 @@
 // save of the exchange files and the commit) against the engine's own bound:
 // the same number of rows appended to the same two tables by one EXECUTE
 // BLOCK inside the engine, committed once, on a fresh copy of the same case.
+// Beside them it times the program's writer alone appending as many rows of
+// the same shape, which is what the inserts cost without files or checks.
 //
 //   whole_run_bench [--small] [--scale-list 1,2,4] [--repeat N] [--dir PATH]
 //   whole_run_bench --server [--small]   once, through the loopback server
@@ -66,11 +68,13 @@ struct Measurement {
   std::int64_t appendedLines = 0;
   double runSeconds = 0;
   double boundSeconds = 0;
+  double writerSeconds = 0;
   double peakMb = 0;
   std::uint64_t roundTrips = 0;
   double ratio = 0;  // the median of the run / bound ratios of each repetition
   double lowestRatio = 0;
   double highestRatio = 0;
+  double writerRatio = 0;  // the median of the writer alone / bound ratios
 };
 
 double TimeRun(const CaseFiles& files, const Route& route) {
@@ -96,17 +100,28 @@ double TimeBound(const std::filesystem::path& database, const Route& route, std:
   return SecondsSince(start);
 }
 
+double TimeWriter(const std::filesystem::path& database, const Route& route, std::int64_t headers,
+                  std::int64_t lines) {
+  const auto start = Clock::now();
+  AppendThroughWriter(*FbConnection::Open(route.Params(database)), headers, lines);
+  return SecondsSince(start);
+}
+
 std::int64_t Count(const std::filesystem::path& database, const Route& route, const char* table) {
   return CountRows(*FbConnection::Open(route.Params(database)), table);
 }
 
-// In the child: the run and the bound side by side on two fresh copies.
+// In the child: the run, the writer alone and the bound side by side on
+// three fresh copies.
 std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir, const Route& route) {
   const CaseFiles run = CopyCase(master, dir / "run");
   const auto bound = dir / "bound.fdb";
+  const auto writer = dir / "writer.fdb";
   std::filesystem::copy_file(master.database, bound, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(master.database, writer, std::filesystem::copy_options::overwrite_existing);
   route.Prepare(run.database);
   route.Prepare(bound);
+  route.Prepare(writer);
   const std::int64_t headersBefore = Count(bound, route, "FACIALFINCAPTION");  // also starts the engine
   const std::int64_t linesBefore = Count(bound, route, "FACIALFINDETAIL");
 
@@ -122,15 +137,23 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
   if (headers <= 0 || lines <= 0) throw std::runtime_error("the run appended no rows");
 
   ::sync();
+  const double writerSeconds = TimeWriter(writer, route, headers, lines);
+  if (Count(writer, route, "FACIALFINCAPTION") != headersBefore + headers ||
+      Count(writer, route, "FACIALFINDETAIL") != linesBefore + lines)
+    throw std::runtime_error("the writer alone appended a different number of rows");
+
+  ::sync();
   const double boundSeconds = TimeBound(bound, route, headers, lines);
   if (Count(bound, route, "FACIALFINCAPTION") != headersBefore + headers ||
       Count(bound, route, "FACIALFINDETAIL") != linesBefore + lines)
     throw std::runtime_error("the engine's bound appended a different number of rows");
   std::filesystem::remove_all(dir / "run");
   std::filesystem::remove(bound);
+  std::filesystem::remove(writer);
 
   std::ostringstream out;
-  out << headers << ' ' << lines << ' ' << runSeconds << ' ' << boundSeconds << ' ' << peakMb << ' ' << roundTrips;
+  out << headers << ' ' << lines << ' ' << runSeconds << ' ' << boundSeconds << ' ' << writerSeconds << ' ' << peakMb
+      << ' ' << roundTrips;
   return out.str();
 }
 
@@ -147,16 +170,21 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
     return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
   }));
   built >> m.counts.headers >> m.counts.lines;
-  std::vector<double> runs, bounds, ratios;
+  std::vector<double> runs, bounds, writers, ratios, writerRatios;
   for (int i = 0; i < repeat; ++i) {
     std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
-    measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.peakMb >> m.roundTrips;
+    measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.writerSeconds >>
+        m.peakMb >> m.roundTrips;
     runs.push_back(m.runSeconds);
     bounds.push_back(m.boundSeconds);
+    writers.push_back(m.writerSeconds);
     ratios.push_back(m.runSeconds / m.boundSeconds);
+    writerRatios.push_back(m.writerSeconds / m.boundSeconds);
   }
   m.runSeconds = Median(runs);
   m.boundSeconds = Median(bounds);
+  m.writerSeconds = Median(writers);
+  m.writerRatio = Median(writerRatios);
   m.ratio = Median(ratios);
   m.lowestRatio = *std::min_element(ratios.begin(), ratios.end());
   m.highestRatio = *std::max_element(ratios.begin(), ratios.end());
@@ -165,17 +193,19 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
 }
 
 void PrintTable(const std::vector<Measurement>& results) {
-  std::printf("%5s %8s %8s %8s %8s %8s %8s %7s %11s %10s %8s\n", "scale", "headers", "lines", "app.hdr", "app.lin",
-              "run s", "bound s", "ratio", "ratio range", "trips", "peak MB");
+  std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %7s %11s %8s %10s %8s\n", "scale", "headers", "lines", "app.hdr",
+              "app.lin", "run s", "writer s", "bound s", "ratio", "ratio range", "wr/bound", "trips", "peak MB");
   bool met = true;
   for (const auto& m : results) {
-    std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %7.2f %5.2f-%5.2f %10llu %8.1f\n", m.scale, m.counts.headers,
-                m.counts.lines, static_cast<long long>(m.appendedHeaders), static_cast<long long>(m.appendedLines),
-                m.runSeconds, m.boundSeconds, m.ratio, m.lowestRatio, m.highestRatio,
-                static_cast<unsigned long long>(m.roundTrips), m.peakMb);
+    std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %8.3f %7.2f %5.2f-%5.2f %8.2f %10llu %8.1f\n", m.scale,
+                m.counts.headers, m.counts.lines, static_cast<long long>(m.appendedHeaders),
+                static_cast<long long>(m.appendedLines), m.runSeconds, m.writerSeconds, m.boundSeconds, m.ratio,
+                m.lowestRatio, m.highestRatio, m.writerRatio, static_cast<unsigned long long>(m.roundTrips), m.peakMb);
     met = met && m.ratio <= kTargetRatio;
   }
   std::printf("target: run / bound <= %.1f at every scale: %s\n", kTargetRatio, met ? "met" : "NOT met");
+  std::printf("writer s: the same number of rows of the run's shape through the program's writer alone, "
+              "no files, no checks; wr/bound: its ratio to the bound\n");
 }
 
 int Run(const BenchOptions& options) {

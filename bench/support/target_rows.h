@@ -17,4 +17,11 @@ std::int64_t CountRows(FbConnection& connection, const std::string& table);
 // engine, in one transaction committed once. Throws Failure.
 void AppendInsideEngine(FbConnection& connection, std::int64_t headers, std::int64_t lines);
 
+// What the run's own inserts cost without the files or the checks: appends
+// as many rows of the shape the run appends (the program's layouts of an
+// ordinary payment order and its lines, with their NULLs and zeros) through
+// TargetWriter, in one transaction committed once, with IDs above the
+// highest there. Throws Failure.
+void AppendThroughWriter(FbConnection& connection, std::int64_t headers, std::int64_t lines);
+
 }  // namespace paytrans::bench
