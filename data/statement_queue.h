@@ -36,9 +36,11 @@ class StatementQueue {
   // Waits until every queued statement has run; throws the first failure.
   void Drain();
 
-  // How many runs may wait at once: enough to keep the engine busy, few
-  // enough that the waiting messages take little memory.
-  static constexpr std::size_t kCapacity = 1024;
+  // How many runs may wait at once: enough to keep the engine busy for a
+  // while after the caller has given the last row (about a tenth of a
+  // second of INSERTs), few enough that the waiting messages take a few
+  // megabytes at most.
+  static constexpr std::size_t kCapacity = 16384;
 
  private:
   struct Run {

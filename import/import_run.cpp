@@ -49,23 +49,25 @@ void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) 
   CrashPoint("validated");
 
   TargetWriter writer(dataModule.Tolm());
+  RunJournal journal(dataModule.Config().exchangeFolder);
   try {
     TransferHeaders(exchange.Caption(), writer, context, regional);
     observer.Progress(4, kSteps);
     TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+    // The writer appends its last rows meanwhile: the rows are in its hands,
+    // the tables are no longer needed for them.
+    const auto marker = FirstAppendedHeader(exchange.Caption());
+    CleanUpExchange(exchange);
+    journal.Stage(exchange, marker);
     writer.Finish();
   } catch (...) {
-    // The writer may still hold rows given before the failing one; if the
-    // database refuses one of them, that refusal came first.
+    // Nothing is committed, so nothing staged may stay. If the database
+    // refuses a row given before the failure, that refusal came first.
+    journal.Discard();
     writer.Finish();
     throw;
   }
   observer.Progress(5, kSteps);
-  const auto marker = FirstAppendedHeader(exchange.Caption());
-  CleanUpExchange(exchange);
-
-  RunJournal journal(dataModule.Config().exchangeFolder);
-  journal.Stage(exchange, marker);
   // If the commit fails, the journal stays: the next start asks the target
   // whether the commit happened after all and finishes or undoes the run.
   writer.Commit();

@@ -112,12 +112,12 @@ TEST_F(TargetWriterTest, RefusalsStopTheWriterAndUncommittedRowsLeaveNothing) {
 // Many more rows than the writer lets wait at once, to its own thread and
 // back; a refusal deep in the stream stops the rest.
 TEST_F(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
-  const int rows = 5000;
+  const int rows = 2 * static_cast<int>(StatementQueue::kCapacity) + 100;
   {
     TargetWriter writer(*connection_);
     const std::string refusal = FailureOf([&] {
       for (int id = 0; id < rows; ++id)
-        writer.AppendRecord("T", {Value(std::int64_t{id == 4000 ? 10 : id}), Value(std::int64_t{id % 100})});
+        writer.AppendRecord("T", {Value(std::int64_t{id == rows - 50 ? 10 : id}), Value(std::int64_t{id % 100})});
       writer.Commit();
     });
     EXPECT_NE(refusal.find("PRIMARY or UNIQUE KEY"), std::string::npos) << refusal;
@@ -128,7 +128,7 @@ TEST_F(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
     for (int id = 0; id < rows; ++id) writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100})});
     writer.Commit();
   }
-  for (int id : {0, 1, 2047, 4999}) EXPECT_EQ(ReadBack(id).at(0).ToInteger(), id % 100) << id;
+  for (int id : {0, 1, rows / 2, rows - 1}) EXPECT_EQ(ReadBack(id).at(0).ToInteger(), id % 100) << id;
 }
 
 }  // namespace

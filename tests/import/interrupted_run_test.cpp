@@ -313,6 +313,17 @@ TEST_F(FailedRunTest, SecondDocumentWithTheSameKey) {
   ExpectFailsCleanly("violation of PRIMARY or UNIQUE KEY constraint");
 }
 
+TEST_F(FailedRunTest, ARefusedRowBeforeABadPeriodIsWhatTheRunReports) {
+  // The rows reach the database while the next ones are worked out; the
+  // refusal of the second header still comes before the third's PERIOD.
+  fixture_.AddHeader(OrdinaryHeader(1, 101, 100, "Оплата"));
+  fixture_.AddHeader(OrdinaryHeader(1, 102, 50, "Оплата"));
+  fixture_.AddHeader(Cheque(3, 103, 50, "Чек", "abc"));
+  fixture_.AddLine(Line(1, 1, 100, "101-a"));
+  fixture_.AddLine(Line(2, 3, 50, "103-a"));
+  ExpectFailsCleanly("violation of PRIMARY or UNIQUE KEY constraint");
+}
+
 TEST_F(FailedRunTest, LineTableLockedByAnotherAttachment) {
   fixture_.AddHeader(OrdinaryHeader(1, 101, 100, "Оплата"));
   fixture_.AddHeader(OrdinaryHeader(2, 102, 50, "Оплата"));
