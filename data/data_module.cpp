@@ -1,5 +1,8 @@
 #include "data/data_module.h"
 
+#include <future>
+#include <optional>
+
 #include "data/failure.h"
 #include "data/run_journal.h"
 #include "data/target_reader.h"
@@ -35,10 +38,23 @@ std::unique_ptr<DataModule> DataModule::Create(const Settings& settings) {
     return TargetReader(*tolm).HasRowWithId(marker.table, marker.id);
   });
 
-  ExchangeTables exchange = ExchangeTables::Open(folder);
-  if (!tolm) tolm = ConnectTolm(settings);
-  for (const char* table : kTargetTables) tolm->CheckTable(table);
-  return std::unique_ptr<DataModule>(new DataModule(std::move(lock), settings, std::move(exchange), std::move(tolm)));
+  // The target is attached and checked while the exchange files are read;
+  // a file that cannot be read is still what start-up reports first.
+  std::future<std::unique_ptr<FbConnection>> checkedTolm =
+      std::async(std::launch::async, [&settings, attached = std::move(tolm)]() mutable {
+        if (!attached) attached = ConnectTolm(settings);
+        for (const char* table : kTargetTables) attached->CheckTable(table);
+        return std::move(attached);
+      });
+  std::optional<ExchangeTables> exchange;
+  try {
+    exchange.emplace(ExchangeTables::Open(folder));
+  } catch (...) {
+    checkedTolm.wait();
+    throw;
+  }
+  tolm = checkedTolm.get();
+  return std::unique_ptr<DataModule>(new DataModule(std::move(lock), settings, std::move(*exchange), std::move(tolm)));
 }
 
 }  // namespace paytrans

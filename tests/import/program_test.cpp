@@ -72,6 +72,10 @@ TEST(ProgramTest, StartUpFailuresTouchNothing) {
        [](auto&) { return std::string("Dynamic SQL Error -SQL error code = -204 -Table unknown -KESR"); }},
       {"missing detail.DBF", "", [](auto& f) { std::filesystem::remove(f.exchange / "detail.DBF"); },
        [](auto& f) { return "detail.DBF was not found in " + f.exchange.string() + "."; }},
+      // The target is checked while the files are read; the file still comes first.
+      {"missing detail.DBF and table", "DROP TABLE KESR;",
+       [](auto& f) { std::filesystem::remove(f.exchange / "detail.DBF"); },
+       [](auto& f) { return "detail.DBF was not found in " + f.exchange.string() + "."; }},
       {"truncated caption.DBF", "",
        [](auto& f) { std::filesystem::resize_file(f.exchange / "caption.DBF", 100); },
        [](auto&) { return std::string("caption.DBF is not a valid dBase table: the file ends inside its header."); }},
