@@ -86,18 +86,19 @@ TargetWriter::TargetWriter(FbConnection& connection)
       queue_([] { CrashPoint("appended"); }) {}
 
 void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values) {
-  TableInserts& inserts = Inserts(table, values.size());
-  const std::string shape = ShapeOf(*inserts.everyValue, values);
-  FbStatement& statement = StatementFor(table, inserts, shape);
-  if (&statement != inserts.everyValue.get()) KeepParameters(values, shape);
+  FbStatement* statement = nullptr;
   std::vector<unsigned char> message;
   try {
-    message = statement.EncodeParams(values);
+    TableInserts& inserts = Inserts(table, values.size());
+    const std::string shape = ShapeOf(*inserts.everyValue, values);
+    statement = &StatementFor(table, inserts, shape);
+    if (statement != inserts.everyValue.get()) KeepParameters(values, shape);
+    message = statement->EncodeParams(values);
   } catch (const Failure&) {
     Finish();  // a refusal of an earlier row came first
     throw;
   }
-  queue_.Push(statement, std::move(message));
+  queue_.Push(*statement, std::move(message));
 }
 
 void TargetWriter::Finish() { queue_.Drain(); }

@@ -26,11 +26,11 @@ class TargetWriter {
   // Appends one row to `table`, the i-th value going to the i-th column in
   // the table's own column order; columns after the last value get nothing.
   // A value a column cannot take or a table with fewer columns than values
-  // throws Failure here, once the rows before it are in (a refusal among
-  // them is thrown instead). A row the database refuses (a duplicate key, a lock
-  // conflict) throws Failure with the database's message from a later
-  // AppendRecord, from Finish or from Commit, and no later row is appended.
-  // `table` is one of the program's own table names.
+  // throws Failure here, once the rows given before are in (a refusal of
+  // one of them is thrown instead). A row the database refuses (a duplicate
+  // key, a lock conflict) throws Failure with the database's message from a
+  // later AppendRecord, from Finish or from Commit, and no later row is
+  // appended. `table` is one of the program's own table names.
   void AppendRecord(const std::string& table, std::vector<Value> values);
 
   // Waits until every row given has been appended; throws the refusal of a

@@ -7,6 +7,7 @@
 #include "data/fb_transaction.h"
 #include "data/target_writer.h"
 #include "import/target_layouts.h"
+#include "tests/support/sample_transfer_values.h"
 
 namespace paytrans::bench {
 
@@ -41,47 +42,6 @@ std::int64_t NextId(FbConnection& connection, FbTransaction& transaction, const 
   return highest.FetchFirst({})->at(0).ToInteger();
 }
 
-HeaderTransferValues WriterHeader() {
-  HeaderTransferValues h;
-  h.documentD = Value(46005.0);
-  h.summa = Value(1234.56);
-  h.acCazna = Value(std::int64_t{1001});
-  h.sourceFaci = Value(std::int64_t{1500});
-  h.destAccoun = Value(std::int64_t{2000});
-  h.progIndex = Value(std::int64_t{1});
-  h.note = Value(std::string("Оплата по договору поставки, счёт-фактура"));
-  h.operaType = Value(std::int64_t{1});
-  h.buhPay = Value(std::int64_t{5});
-  h.payDate = Value(46006.0);
-  h.payType = Value(std::int64_t{1});
-  h.payPrior = Value(std::int64_t{5});
-  h.nds = Value(std::string("НДС не облагается"));
-  h.constant7 = 2;
-  h.creationTime = 46006.5;
-  return h;
-}
-
-LineTransferValues WriterLine() {
-  LineTransferValues l;
-  l.sourceFaci = Value(std::int64_t{1500});
-  l.sourceKvr = Value(std::int64_t{111});
-  l.sourceKes = Value(std::int64_t{211});
-  l.sourceKvs = Value(std::int64_t{801});
-  l.sourceKcs = Value(std::int64_t{4219900});
-  l.sourceKfs = Value(std::int64_t{702});
-  l.sourceFac = Value(std::int64_t{0});
-  l.surcMnstp = Value(std::int64_t{801});
-  l.surFinSur = Value(std::int64_t{0});
-  l.surFinTyp = Value(std::int64_t{2});
-  l.direction = Value(std::int64_t{1});
-  l.summa = Value(246.91);
-  l.note = Value(std::string("Поставка товаров по договору"));
-  l.progIndex = Value(std::int64_t{1});
-  l.constant7 = 7001;
-  l.creationTime = 46006.5;
-  return l;
-}
-
 }  // namespace
 
 void AppendThroughWriter(FbConnection& connection, std::int64_t headers, std::int64_t lines) {
@@ -92,13 +52,13 @@ void AppendThroughWriter(FbConnection& connection, std::int64_t headers, std::in
     firstLine = std::max(NextId(connection, snapshot, "FACIALFINDETAIL"), firstHeader + headers);
   }
   TargetWriter writer(connection);
-  HeaderTransferValues header = WriterHeader();
+  HeaderTransferValues header = testing::SampleHeader();
   for (std::int64_t i = 0; i < headers; ++i) {
     header.id = Value(firstHeader + i);
     header.docNumberText = IntegerText(i + 1);
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(header, false));
   }
-  LineTransferValues line = WriterLine();
+  LineTransferValues line = testing::SampleLine();
   for (std::int64_t i = 0; i < lines; ++i) {
     line.id = Value(firstLine + i);
     line.recordInd = Value(firstHeader + i % std::max<std::int64_t>(headers, 1));

@@ -19,9 +19,10 @@ void AppendInsideEngine(FbConnection& connection, std::int64_t headers, std::int
 
 // What the run's own inserts cost without the files or the checks: appends
 // as many rows of the shape the run appends (the program's layouts of an
-// ordinary payment order and its lines, with their NULLs and zeros) through
-// TargetWriter, in one transaction committed once, with IDs above the
-// highest there. Throws Failure.
+// ordinary payment order and its lines, with their NULLs and zeros, filled
+// from the tests' sample header and line) through TargetWriter, in one
+// transaction committed once, with IDs above the highest there. Throws
+// Failure.
 void AppendThroughWriter(FbConnection& connection, std::int64_t headers, std::int64_t lines);
 
 }  // namespace paytrans::bench
