@@ -38,8 +38,8 @@ class StatementQueue {
 
   // How many runs may wait at once: enough to keep the engine busy for a
   // while after the caller has given the last row (about a tenth of a
-  // second of INSERTs), few enough that the waiting messages take a few
-  // megabytes at most.
+  // second of INSERTs), few enough that the waiting messages stay small
+  // beside the exchange files (under 30 MB even for rows of 1.8 KB).
   static constexpr std::size_t kCapacity = 16384;
 
  private:
