@@ -8,7 +8,7 @@
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/window_run.h"
-#include "import/import_session.h"
+#include "app/import_session.h"
 
 namespace paytrans {
 

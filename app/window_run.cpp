@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/error_text.h"
-#include "app/tform2.h"
-#include "import/import_session.h"
+#include "app/import_window.h"
+#include "app/import_session.h"
 
 namespace paytrans {
 
@@ -36,8 +36,8 @@ int RunWindow(const CommandLine& options, int& argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   std::unique_ptr<ImportSession> session;
-  Tform2 form([&session](RunObserver& observer) { session->Run(observer); });
-  QObject::connect(&form, &Tform2::ExitRequested, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
+  ImportWindow form([&session](RunObserver& observer) { session->Run(observer); });
+  QObject::connect(&form, &ImportWindow::ExitRequested, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
 
   const std::string error = StartUpError(options, session);
   if (!session) {

@@ -29,8 +29,8 @@
 #include "bench/support/median.h"
 #include "bench/support/quiet_observer.h"
 #include "bench/support/target_rows.h"
-#include "data/data_module.h"
-#include "data/fb_statement.h"
+#include "startup/exchange_and_target.h"
+#include "firebird/fb_statement.h"
 #include "import/import_run.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
@@ -85,11 +85,11 @@ double TimeRun(const CaseFiles& files, const Route& route) {
   settings.user = params.user;
   settings.password = params.password;
   const auto start = Clock::now();
-  auto dataModule = DataModule::Create(settings);
+  auto opened = ExchangeAndTarget::Create(settings);
   RunContext context;
   QuietObserver observer;
-  Import(*dataModule, context, observer);
-  dataModule.reset();
+  Import(opened->Exchange(), opened->Target(), context, observer);
+  opened.reset();
   return SecondsSince(start);
 }
 
@@ -228,7 +228,7 @@ int Run(const BenchOptions& options) {
     BuildTargetDatabase(reference, size);
     return std::string();
   });
-  std::printf("whole run (DataModule::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
+  std::printf("whole run (ExchangeAndTarget::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
               "%s, forced writes on; medians of %d; trips = statement executions, cursor opens and fetches of the run\n",
               route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
                            : "embedded engine",

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/value.h"
+#include "base/value.h"
 
 namespace paytrans::demo {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/failure.h"
+#include "base/failure.h"
 #include "demo/demo_documents.h"
 #include "demo/exchange_layout.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/dbf_table.h"
-#include "data/fb_connection.h"
+#include "dbf/dbf_table.h"
+#include "firebird/fb_connection.h"
 #include "demo/demo_documents.h"
 
 namespace paytrans::demo {

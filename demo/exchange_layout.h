@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 namespace paytrans::demo {
 

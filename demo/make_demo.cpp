@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "data/failure.h"
+#include "base/failure.h"
 #include "demo/demo_folder.h"
 
 int main(int argc, char** argv) {

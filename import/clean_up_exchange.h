@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/exchange_tables.h"
+#include "exchange/exchange_tables.h"
 
 namespace paytrans {
 

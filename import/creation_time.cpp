@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "data/failure.h"
+#include "base/failure.h"
 
 namespace paytrans {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/value.h"
+#include "base/value.h"
 
 namespace paytrans {
 

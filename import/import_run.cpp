@@ -1,10 +1,10 @@
 #include "import/import_run.h"
 
-#include "data/crash_point.h"
-#include "data/reference_checks.h"
-#include "data/run_journal.h"
-#include "data/target_reader.h"
-#include "data/target_writer.h"
+#include "base/crash_point.h"
+#include "target/reference_checks.h"
+#include "exchange/run_journal.h"
+#include "target/target_reader.h"
+#include "target/target_writer.h"
 #include "import/clean_up_exchange.h"
 #include "import/preparation.h"
 #include "import/regional_settings.h"
@@ -30,14 +30,13 @@ std::optional<RunJournal::Marker> FirstAppendedHeader(const CaptionTable& captio
 
 }  // namespace
 
-void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) {
-  ExchangeTables& exchange = dataModule.Exchange();
+void Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunContext& context, RunObserver& observer) {
   const RegionalSettings regional = RegionalSettings::FromEnvironment();
 
   // Everything up to the commit works on the tables in memory and on an
   // uncommitted transaction, so a failure leaves files and target as they
   // were (the generator aside, which the engine never undoes).
-  TargetReader target(dataModule.Tolm());
+  TargetReader target(targetDatabase);
   constexpr int kSteps = 6;
   PrepareRun(exchange, target, context, observer);
   observer.Progress(1, kSteps);
@@ -48,8 +47,8 @@ void Import(DataModule& dataModule, RunContext& context, RunObserver& observer) 
   observer.Progress(3, kSteps);
   CrashPoint("validated");
 
-  TargetWriter writer(dataModule.Tolm());
-  RunJournal journal(dataModule.Config().exchangeFolder);
+  TargetWriter writer(targetDatabase);
+  RunJournal journal(exchange.Folder());
   try {
     TransferHeaders(exchange.Caption(), writer, context, regional);
     observer.Progress(4, kSteps);

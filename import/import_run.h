@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/data_module.h"
+#include "exchange/exchange_tables.h"
+#include "firebird/fb_connection.h"
 #include "import/run_context.h"
 #include "import/run_observer.h"
 
@@ -10,6 +11,6 @@ namespace paytrans {
 // database: the preparation, the passes, and the end ("Готово!!!" with the
 // button enabled). Throws Failure when the run ends with an error; the end
 // step then does not happen.
-void Import(DataModule& dataModule, RunContext& context, RunObserver& observer);
+void Import(ExchangeTables& exchange, FbConnection& target, RunContext& context, RunObserver& observer);
 
 }  // namespace paytrans

@@ -1,6 +1,6 @@
 #include "import/preparation.h"
 
-#include "data/failure.h"
+#include "base/failure.h"
 #include "import/id_offsets.h"
 
 namespace paytrans {

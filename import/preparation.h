@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/exchange_tables.h"
-#include "data/target_reader.h"
+#include "exchange/exchange_tables.h"
+#include "target/target_reader.h"
 #include "import/run_context.h"
 #include "import/run_observer.h"
 

@@ -5,8 +5,8 @@
 
 #include <charconv>
 
-#include "data/failure.h"
-#include "data/value.h"
+#include "base/failure.h"
+#include "base/value.h"
 
 namespace paytrans {
 

@@ -2,7 +2,7 @@
 
 #include "import/creation_time.h"
 #include "import/error_texts.h"
-#include "import/target_layouts.h"
+#include "target/target_layouts.h"
 
 namespace paytrans {
 

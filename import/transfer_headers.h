@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/caption_table.h"
-#include "data/target_writer.h"
+#include "exchange/caption_table.h"
+#include "target/target_writer.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
 

@@ -1,7 +1,7 @@
 #include "import/transfer_lines.h"
 
 #include "import/creation_time.h"
-#include "import/target_layouts.h"
+#include "target/target_layouts.h"
 
 namespace paytrans {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/caption_table.h"
-#include "data/dbf_table.h"
-#include "data/exchange_columns.h"
-#include "data/target_writer.h"
+#include "exchange/caption_table.h"
+#include "dbf/dbf_table.h"
+#include "exchange/exchange_columns.h"
+#include "target/target_writer.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/caption_table.h"
-#include "data/reference_checks.h"
+#include "exchange/caption_table.h"
+#include "target/reference_checks.h"
 #include "import/run_context.h"
 
 namespace paytrans {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/caption_table.h"
-#include "data/dbf_table.h"
-#include "data/exchange_columns.h"
-#include "data/reference_checks.h"
+#include "exchange/caption_table.h"
+#include "dbf/dbf_table.h"
+#include "exchange/exchange_columns.h"
+#include "target/reference_checks.h"
 #include "import/run_context.h"
 
 namespace paytrans {

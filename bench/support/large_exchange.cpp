@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/dbf_table.h"
+#include "dbf/dbf_table.h"
 #include "demo/demo_documents.h"
 #include "demo/demo_folder.h"
 #include "demo/exchange_layout.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "data/fb_connection.h"
-#include "data/fb_statement.h"
-#include "data/fb_transaction.h"
+#include "firebird/fb_connection.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
 #include "demo/demo_folder.h"
 
 namespace paytrans::bench {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "data/fb_statement.h"
-#include "data/fb_transaction.h"
-#include "data/target_writer.h"
-#include "import/target_layouts.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
+#include "target/target_writer.h"
+#include "target/target_layouts.h"
 #include "tests/support/sample_transfer_values.h"
 
 namespace paytrans::bench {

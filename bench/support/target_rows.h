@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/fb_connection.h"
+#include "firebird/fb_connection.h"
 
 namespace paytrans::bench {
 

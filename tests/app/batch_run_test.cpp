@@ -3,7 +3,7 @@
 #include <QTest>
 #include <sstream>
 
-#include "data/failure.h"
+#include "base/failure.h"
 #include "tests/app/app_test.h"
 
 namespace paytrans {

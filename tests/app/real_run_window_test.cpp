@@ -5,8 +5,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/tform2.h"
-#include "import/import_session.h"
+#include "app/import_window.h"
+#include "app/import_session.h"
 #include "tests/app/app_test.h"
 #include "tests/app/box_confirmer.h"
 #include "tests/support/import_fixture.h"
@@ -24,8 +24,8 @@ std::filesystem::path WriteConfig(const ImportFixture& fixture) {
   return file;
 }
 
-QString LabelText(Tform2& form) { return form.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
-bool ButtonEnabled(Tform2& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled(); }
+QString LabelText(ImportWindow& form) { return form.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+bool ButtonEnabled(ImportWindow& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled(); }
 
 class RealRunWindowTest : public QObject {
   Q_OBJECT
@@ -36,7 +36,7 @@ class RealRunWindowTest : public QObject {
     fixture.AddHeader(demo::OrdinaryHeader(1));
     fixture.AddLine(demo::Line(1, 1));
     auto session = ImportSession::Start(WriteConfig(fixture));
-    Tform2 form([&session](RunObserver& observer) { session->Run(observer); });
+    ImportWindow form([&session](RunObserver& observer) { session->Run(observer); });
     form.show();
     QTRY_COMPARE_WITH_TIMEOUT(LabelText(form), QStringLiteral("Готово!!!"), 20000);
     QVERIFY(ButtonEnabled(form));
@@ -50,9 +50,9 @@ class RealRunWindowTest : public QObject {
     const std::string bytes = fixture.ExchangeBytes();
     BoxConfirmer boxes;
     auto session = ImportSession::Start(WriteConfig(fixture));
-    Tform2 form([&session](RunObserver& observer) { session->Run(observer); });
+    ImportWindow form([&session](RunObserver& observer) { session->Run(observer); });
     form.show();
-    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), Tform2::State::Failed, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::Failed, 20000);
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
     QCOMPARE(boxes.Seen().front().text, QStringLiteral("Invalid variant type conversion."));
     QCOMPARE(LabelText(form), QStringLiteral("Ждите!!!"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/failure.h"
+#include "base/failure.h"
 
 namespace paytrans {
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "data/fb_api.h"
-#include "data/fb_connection.h"
-#include "data/fb_statement.h"
-#include "data/fb_transaction.h"
-#include "data/folder_lock.h"
+#include "firebird/fb_api.h"
+#include "firebird/fb_connection.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
+#include "startup/folder_lock.h"
 #include "demo/demo_folder.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/failure_of.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/data_module.h"
-#include "data/failure.h"
+#include "startup/exchange_and_target.h"
+#include "base/failure.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/import_fixture.h"
 
@@ -106,7 +106,7 @@ TEST(PreparationTest, EmptyExchangeTablesStillResolveEverything) {
 TEST(PreparationTest, StartUpNeedsEveryTableAndBothFiles) {
   {
     ImportFixture fixture("DROP TABLE KVR;");
-    const std::string message = FailureOf([&] { DataModule::Create(fixture.MakeSettings()); });
+    const std::string message = FailureOf([&] { ExchangeAndTarget::Create(fixture.MakeSettings()); });
     EXPECT_NE(message.find("Table unknown"), std::string::npos) << message;
     EXPECT_NE(message.find("KVR"), std::string::npos) << message;
   }
@@ -115,7 +115,7 @@ TEST(PreparationTest, StartUpNeedsEveryTableAndBothFiles) {
     fixture.AddHeader(OrdinaryHeader(1));
     std::filesystem::remove(fixture.exchange / "detail.DBF");
     const std::string bytes = fixture.ExchangeBytes();
-    EXPECT_EQ(FailureOf([&] { DataModule::Create(fixture.MakeSettings()); }),
+    EXPECT_EQ(FailureOf([&] { ExchangeAndTarget::Create(fixture.MakeSettings()); }),
               "detail.DBF was not found in " + fixture.exchange.string());
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
   }

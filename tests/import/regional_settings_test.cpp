@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "data/value.h"
+#include "base/value.h"
 #include "import/creation_time.h"
 #include "tests/support/failure_of.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "data/failure.h"
+#include "base/failure.h"
 
 namespace paytrans::testing {
 

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/data_module.h"
-#include "data/fb_statement.h"
-#include "data/fb_transaction.h"
+#include "startup/exchange_and_target.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
 #include "demo/demo_folder.h"
-#include "data/reference_checks.h"
-#include "data/target_reader.h"
+#include "target/reference_checks.h"
+#include "target/target_reader.h"
 #include "import/import_run.h"
 #include "import/preparation.h"
 #include "import/validate_headers.h"
@@ -53,17 +53,17 @@ Settings ImportFixture::MakeSettings() const {
 }
 
 RunContext ImportFixture::Run() {
-  auto dataModule = DataModule::Create(MakeSettings());
+  auto opened = ExchangeAndTarget::Create(MakeSettings());
   RunContext context;
-  Import(*dataModule, context, observer);
+  Import(opened->Exchange(), opened->Target(), context, observer);
   return context;
 }
 
 RunContext ImportFixture::Validate() {
-  auto dataModule = DataModule::Create(MakeSettings());
-  ExchangeTables& exchange = dataModule->Exchange();
+  auto opened = ExchangeAndTarget::Create(MakeSettings());
+  ExchangeTables& exchange = opened->Exchange();
   RunContext context;
-  TargetReader target(dataModule->Tolm());
+  TargetReader target(opened->Target());
   PrepareRun(exchange, target, context, observer);
   ReferenceChecks checks(target);
   ValidateHeaders(exchange.Caption(), checks, context);

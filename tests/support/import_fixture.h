@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/dbf_table.h"
-#include "data/settings.h"
+#include "dbf/dbf_table.h"
+#include "startup/settings.h"
 #include "demo/demo_documents.h"
 #include "import/run_context.h"
 #include "import/run_observer.h"

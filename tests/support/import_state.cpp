@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "data/dbf_table.h"
-#include "data/fb_connection.h"
-#include "data/fb_statement.h"
-#include "data/fb_transaction.h"
+#include "dbf/dbf_table.h"
+#include "firebird/fb_connection.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/test_database.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "data/fb_connection.h"
+#include "firebird/fb_connection.h"
 
 namespace paytrans::testing {
 

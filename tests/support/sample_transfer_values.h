@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/target_layouts.h"
+#include "target/target_layouts.h"
 
 namespace paytrans::testing {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/fb_connection.h"
+#include "firebird/fb_connection.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans::testing {

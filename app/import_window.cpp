@@ -1,0 +1,184 @@
+#include "app/import_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <utility>
+
+#include "app/error_text.h"
+#include "app/form_font.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr int kClientWidth = 418;
+constexpr int kClientHeight = 183;
+constexpr int kDesignDpi = 96;
+constexpr int kProgressRange = 1000;
+constexpr const char* kCaption = "Импорт,версия 2.0";
+constexpr const char* kInitialStatus = "Label1";
+constexpr const char* kDoneStatus = "Готово!!!";
+constexpr const char* kErrorCaption = "paytrans";
+
+}  // namespace
+
+// Runs on the worker thread: it never touches a widget, it queues the change
+// to the window's thread. Progress is coalesced so a run that reports every
+// row posts at most one pending update.
+class ImportWindow::Observer : public RunObserver {
+ public:
+  explicit Observer(ImportWindow* form) : form_(form) {}
+
+  void SetStatus(const std::string& text) override {
+    QMetaObject::invokeMethod(
+        form_, [form = form_, status = QString::fromStdString(text)] { form->SetStatus(status); },
+        Qt::QueuedConnection);
+  }
+
+  void SetButtonEnabled(bool enabled) override {
+    QMetaObject::invokeMethod(
+        form_, [form = form_, enabled] { form->exitButton_->setEnabled(enabled); }, Qt::QueuedConnection);
+  }
+
+  void Progress(long long done, long long total) override {
+    done_.store(done);
+    total_.store(total);
+    if (pending_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        form_,
+        [this] {
+          pending_.store(false);
+          form_->ShowProgress(done_.load(), total_.load());
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  ImportWindow* form_;
+  std::atomic<long long> done_{0};
+  std::atomic<long long> total_{0};
+  std::atomic<bool> pending_{false};
+};
+
+ImportWindow::ImportWindow(RunJob job, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      job_(std::move(job)),
+      statusLabel_(new QLabel(this)),
+      exitButton_(new QPushButton(QStringLiteral("Хорошо!"), this)),
+      progressBar_(new QProgressBar(this)),
+      observer_(std::make_unique<Observer>(this)) {
+  setObjectName(QStringLiteral("form2"));
+  setWindowTitle(QString::fromUtf8(kCaption));
+  setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
+  setFont(FormFont(logicalDpiY()));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  statusLabel_->setObjectName(QStringLiteral("Label1"));
+  statusLabel_->move(Scaled(32), Scaled(32));
+  SetStatus(QString::fromUtf8(kInitialStatus));
+
+  exitButton_->setObjectName(QStringLiteral("Button1"));
+  exitButton_->setGeometry(Scaled(16), Scaled(144), Scaled(75), Scaled(25));
+  exitButton_->setFocus();
+  connect(exitButton_, &QPushButton::clicked, this, [this] { emit ExitRequested(ExitCode()); });
+
+  progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+  progressBar_->setGeometry(Scaled(32), Scaled(96), Scaled(354), Scaled(16));
+  progressBar_->setRange(0, kProgressRange);
+  progressBar_->setTextVisible(false);
+  progressBar_->setFocusPolicy(Qt::NoFocus);
+  progressBar_->hide();
+
+  connect(&watcher_, &QFutureWatcherBase::finished, this, &ImportWindow::FinishRun);
+}
+
+ImportWindow::~ImportWindow() { watcher_.waitForFinished(); }
+
+int ImportWindow::ExitCode() const { return state_ == State::Failed ? 1 : 0; }
+
+bool ImportWindow::event(QEvent* event) {
+  // Every activation comes here (switching back, a message box closing,
+  // restore); only the first one starts the run.
+  if (event->type() == QEvent::WindowActivate && state_ == State::Created) StartRun();
+  return QWidget::event(event);
+}
+
+void ImportWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (const QScreen* s = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  // Without a window manager nothing activates a new X11 window, and the run
+  // waits for the first activation.
+  activateWindow();
+}
+
+void ImportWindow::closeEvent(QCloseEvent* event) {
+  if (state_ == State::Running) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit ExitRequested(ExitCode());
+}
+
+void ImportWindow::StartRun() {
+  state_ = State::Running;
+  watcher_.setFuture(QtConcurrent::run([job = job_, observer = observer_.get()]() -> std::optional<std::string> {
+    try {
+      job(*observer);
+      return std::nullopt;
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    } catch (...) {
+      return std::string(kUnknownErrorMessage);
+    }
+  }));
+}
+
+void ImportWindow::FinishRun() {
+  const std::optional<std::string> error = watcher_.result();
+  if (!error) {
+    state_ = State::Done;
+    SetStatus(QString::fromUtf8(kDoneStatus));
+    exitButton_->setEnabled(true);
+    return;
+  }
+  // Failed before the box opens: the window keeps what the run last set, and
+  // from now on the close box and the button end the program with code 1.
+  state_ = State::Failed;
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), QString::fromStdString(ErrorText(*error)),
+                  QMessageBox::Ok, this);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void ImportWindow::SetStatus(const QString& text) {
+  statusLabel_->setText(text);
+  statusLabel_->adjustSize();
+}
+
+void ImportWindow::ShowProgress(long long done, long long total) {
+  progressBar_->setValue(total > 0 ? static_cast<int>(std::clamp(done, 0LL, total) * kProgressRange / total) : 0);
+  progressBar_->show();
+}
+
+int ImportWindow::Scaled(int pixels) const { return pixels * logicalDpiY() / kDesignDpi; }
+
+}  // namespace paytrans

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/run_job.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace paytrans {
+
+// The main window "form2": the status label Label1, the button Button1 that
+// ends the program and, once the run reports progress, a progress bar. A
+// fixed 418 x 183 client area (at 96 dpi), centred when first shown, with a
+// close box and no minimise or maximise box, on top of other windows.
+class ImportWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Where the one run of this start is.
+  enum class State { Created, Running, Done, Failed };
+
+  // Builds the window hidden, in state Created. `job` runs once, on a worker
+  // thread, the first time the window becomes active.
+  explicit ImportWindow(RunJob job, QWidget* parent = nullptr);
+
+  // Waits for a run that is still working.
+  ~ImportWindow() override;
+
+  // Where the run is now; Running from the first activation until the run
+  // returns or throws.
+  State CurrentState() const { return state_; }
+
+  // The exit code that ending the program now gives: 1 after a failed run,
+  // 0 otherwise.
+  int ExitCode() const;
+
+ signals:
+  // The user ended the program: with the button, or with the close box while
+  // no run is working. `exitCode` is ExitCode() at that moment.
+  void ExitRequested(int exitCode);
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Observer;
+
+  void StartRun();
+  void FinishRun();
+  void SetStatus(const QString& text);
+  void ShowProgress(long long done, long long total);
+  int Scaled(int pixels) const;
+
+  RunJob job_;
+  State state_ = State::Created;
+  bool shown_ = false;
+  QLabel* statusLabel_;
+  QPushButton* exitButton_;
+  QProgressBar* progressBar_;
+  std::unique_ptr<Observer> observer_;
+  QFutureWatcher<std::optional<std::string>> watcher_;
+};
+
+}  // namespace paytrans

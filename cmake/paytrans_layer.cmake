@@ -1,0 +1,25 @@
+# The program is built in layers, each a folder and a static library:
+#
+#   base      values, the one failure type, code pages, crash points
+#   dbf       the dBase codec and whole-file images        (base)
+#   firebird  the connection layer over the Firebird client (base)
+#   exchange  the exchange tables and the run journal      (dbf)
+#   target    reading and writing the target database      (firebird)
+#   startup   settings, folder lock, opening both ends     (exchange, target)
+#   import    the run and its passes                       (exchange, target)
+#   app       the window, batch mode, the entry point      (startup, import)
+#
+# A layer's headers are included as "<layer>/<file>.h" through an include
+# root that holds that one folder and nothing else. A library passes its root
+# on to whoever links it, so a file reaches a layer's headers only when its
+# own library links that layer: an include against the direction of the
+# layers does not compile.
+function(paytrans_layer layer)
+  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "SOURCES;LINKS")
+  set(root ${PROJECT_BINARY_DIR}/layers/${layer})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+  add_library(paytrans_${layer} STATIC ${LAYER_SOURCES})
+  target_include_directories(paytrans_${layer} PUBLIC ${root})
+  target_link_libraries(paytrans_${layer} PUBLIC ${LAYER_LINKS})
+endfunction()

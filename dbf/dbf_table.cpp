@@ -1,0 +1,489 @@
+#include "dbf/dbf_table.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "base/failure.h"
+#include "dbf/file_image.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 32;
+constexpr std::size_t kDescriptorSize = 32;
+constexpr std::size_t kMaxFields = 255;
+constexpr char kFieldListEnd = 0x0D;
+constexpr char kEndOfFile = 0x1A;
+constexpr char kLive = ' ';
+constexpr char kDeleted = '*';
+constexpr unsigned char kDriverWindows1251 = 0xC9;
+constexpr unsigned char kDriverCp866 = 0x26;
+constexpr unsigned char kDriverCp866Dos = 0x65;
+
+unsigned Byte(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+
+unsigned Word16(std::string_view bytes, std::size_t at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
+
+std::uint32_t Word32(std::string_view bytes, std::size_t at) {
+  return Word16(bytes, at) | static_cast<std::uint32_t>(Word16(bytes, at + 2)) << 16;
+}
+
+void PutWord16(char* at, unsigned v) {
+  at[0] = static_cast<char>(v & 0xFF);
+  at[1] = static_cast<char>(v >> 8 & 0xFF);
+}
+
+void PutWord32(char* at, std::uint32_t v) {
+  PutWord16(at, v & 0xFFFF);
+  PutWord16(at + 2, v >> 16);
+}
+
+// dBase keeps the date of the last change in the header as year-1900, month, day.
+void PutToday(char* header) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  header[1] = static_cast<char>(std::clamp(local.tm_year, 0, 255));
+  header[2] = static_cast<char>(local.tm_mon + 1);
+  header[3] = static_cast<char>(local.tm_mday);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\0'; }
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view Trim(std::string_view s) {
+  s = TrimRight(s);
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), FoldCase);
+  return out;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+std::string Hex(unsigned byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[byte >> 4 & 0xF] + kDigits[byte & 0xF];
+}
+
+bool IsKnownType(char type) { return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L'; }
+
+bool IsNumeric(DbfFieldType type) { return type == DbfFieldType::kNumeric || type == DbfFieldType::kFloat; }
+
+// "(N 10.0)", "(C 255)": how a field's type shows in messages.
+std::string Describe(const DbfField& field) {
+  std::string out = field.name + " (" + static_cast<char>(field.type) + " " + std::to_string(field.width);
+  if (IsNumeric(field.type)) out += "." + std::to_string(field.decimals);
+  return out + ")";
+}
+
+// "field ID (N 10.0) in row 3": where a value went wrong, rows counted from 1.
+std::string Where(std::size_t row, const DbfField& field) {
+  return "field " + Describe(field) + " in row " + std::to_string(row + 1);
+}
+
+std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
+
+// Each byte's UTF-8 form in a code page, worked out once, so that a text is
+// sized exactly and copied without growing a string: Get is the hot path of
+// reading a table.
+struct Utf8Forms {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<unsigned char, 256> length{};
+};
+
+Utf8Forms MakeUtf8Forms(CodePage page) {
+  Utf8Forms forms;
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string utf8 = DecodeToUtf8(std::string(1, static_cast<char>(b)), page);
+    std::copy_n(utf8.begin(), std::min<std::size_t>(utf8.size(), 4), forms.bytes[b].begin());
+    forms.length[b] = static_cast<unsigned char>(std::min<std::size_t>(utf8.size(), 4));
+  }
+  return forms;
+}
+
+std::string Decode(std::string_view bytes, CodePage page) {
+  static const Utf8Forms windows = MakeUtf8Forms(CodePage::kWindows1251);
+  static const Utf8Forms dos = MakeUtf8Forms(CodePage::kCp866);
+  const Utf8Forms& forms = page == CodePage::kCp866 ? dos : windows;
+  std::size_t size = 0;
+  for (char c : bytes) size += forms.length[static_cast<unsigned char>(c)];
+  std::string out(size, '\0');
+  char* to = out.data();
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    to = std::copy_n(forms.bytes[b].data(), forms.length[b], to);
+  }
+  return out;
+}
+
+}  // namespace
+
+DbfTable DbfTable::Open(const std::filesystem::path& path) { return FromImage(path, ReadWholeFile(path)); }
+
+DbfTable DbfTable::FromBytes(const std::filesystem::path& path, std::string_view bytes) {
+  return FromImage(path, FileBytes(bytes.begin(), bytes.end()));
+}
+
+DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image) {
+  const auto invalid = [&](const std::string& reason) {
+    return Failure(NameOf(path) + " is not a valid dBase table: " + reason);
+  };
+  const std::string_view bytes(image.data(), image.size());
+  if (bytes.size() < kHeaderSize) throw invalid("the file is only " + std::to_string(bytes.size()) + " bytes long");
+  const unsigned version = Byte(bytes, 0);
+  if (version != 0x03 && version != 0x83 && version != 0x8B) throw invalid("unsupported version byte " + Hex(version));
+  const std::uint64_t rowCount = Word32(bytes, 4);
+  const std::size_t headerLength = Word16(bytes, 8);
+  const std::size_t recordLength = Word16(bytes, 10);
+  if (headerLength > bytes.size()) throw invalid("the file ends inside its header");
+
+  std::size_t fieldCount = 0;
+  for (;; ++fieldCount) {
+    const std::size_t at = kHeaderSize + kDescriptorSize * fieldCount;
+    if (at >= bytes.size()) throw invalid("the field list has no end mark");
+    if (bytes[at] == kFieldListEnd) break;
+    if (fieldCount == kMaxFields) throw invalid("the header lists more than 255 fields");
+  }
+  if (fieldCount == 0) throw invalid("the table has no fields");
+  const std::size_t expectedHeader = kHeaderSize + kDescriptorSize * fieldCount + 1;
+  if (headerLength != expectedHeader)
+    throw invalid("the header length is " + std::to_string(headerLength) + " bytes, but " + std::to_string(fieldCount) +
+                  " fields need " + std::to_string(expectedHeader));
+
+  DbfTable table;
+  table.path_ = path;
+  const unsigned driver = Byte(bytes, 29);
+  table.page_ = driver == kDriverCp866 || driver == kDriverCp866Dos ? CodePage::kCp866 : CodePage::kWindows1251;
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < fieldCount; ++i) {
+    const std::string_view descriptor = bytes.substr(kHeaderSize + kDescriptorSize * i, kDescriptorSize);
+    std::string_view name = descriptor.substr(0, 11);
+    name = name.substr(0, name.find('\0'));
+    const std::string shown = name.empty() ? "number " + std::to_string(i + 1) : std::string(name);
+    const char type = descriptor[11];
+    const int width = static_cast<int>(Byte(descriptor, 16));
+    const int decimals = static_cast<int>(Byte(descriptor, 17));
+    if (!IsKnownType(type))
+      throw invalid("field " + shown + " has the unsupported type " +
+                    (type > ' ' && type < 0x7F ? "'" + std::string(1, type) + "'" : Hex(Byte(descriptor, 11))));
+    if (name.empty()) throw invalid("field " + shown + " has no name");
+    if (width == 0) throw invalid("field " + shown + " has width 0");
+    if ((type == 'N' || type == 'F') && decimals >= width)
+      throw invalid("field " + shown + " has " + std::to_string(decimals) + " decimals in a width of " +
+                    std::to_string(width));
+    table.fields_.push_back(DbfField{DecodeToUtf8(name, table.page_), static_cast<DbfFieldType>(type), width,
+                                     type == 'N' || type == 'F' ? decimals : 0, offset});
+    offset += static_cast<std::size_t>(width);
+  }
+  if (recordLength != offset + 1)
+    throw invalid("the record length is " + std::to_string(recordLength) + " bytes, but the fields need " +
+                  std::to_string(offset + 1));
+  const std::uint64_t dataEnd = headerLength + rowCount * recordLength;
+  if (dataEnd > bytes.size()) throw invalid("the file is shorter than its header says");
+
+  table.headerLength_ = headerLength;
+  table.recordLength_ = recordLength;
+  table.rowCount_ = static_cast<std::size_t>(rowCount);
+  table.tail_ = bytes.substr(static_cast<std::size_t>(dataEnd));
+  image.resize(static_cast<std::size_t>(dataEnd));
+  table.image_ = std::move(image);
+  return table;
+}
+
+DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<DbfFieldSpec>& fields, CodePage page) {
+  const auto refuse = [&](const std::string& name, const std::string& reason) {
+    return Failure(NameOf(path) + ": cannot create field " + name + ": " + reason);
+  };
+  if (fields.empty() || fields.size() > kMaxFields)
+    throw Failure(NameOf(path) + ": a table has 1 to 255 fields, not " + std::to_string(fields.size()));
+  std::string header(kHeaderSize, '\0');
+  std::size_t recordLength = 1;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const DbfFieldSpec& wanted = fields[i];
+    const std::string name = Upper(wanted.name);
+    const bool nameOk = !name.empty() && name.size() <= 10 && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!nameOk) throw refuse(wanted.name, "a name is 1 to 10 letters, digits or underscores");
+    for (std::size_t j = 0; j < i; ++j)
+      if (SameName(fields[j].name, name)) throw refuse(name, "the name is used twice");
+    const bool numeric = IsNumeric(wanted.type);
+    const bool widthOk = wanted.type == DbfFieldType::kCharacter ? wanted.width >= 1 && wanted.width <= 255
+                         : numeric                             ? wanted.width >= 1 && wanted.width <= 20
+                         : wanted.type == DbfFieldType::kDate    ? wanted.width == 8
+                                                               : wanted.type == DbfFieldType::kLogical && wanted.width == 1;
+    if (!widthOk) throw refuse(name, "width " + std::to_string(wanted.width) + " is not allowed for its type");
+    const bool decimalsOk = wanted.decimals == 0 || (numeric && wanted.decimals > 0 && wanted.decimals <= wanted.width - 2);
+    if (!decimalsOk) throw refuse(name, std::to_string(wanted.decimals) + " decimals are not allowed here");
+    std::string descriptor(kDescriptorSize, '\0');
+    descriptor.replace(0, name.size(), name);
+    descriptor[11] = static_cast<char>(wanted.type);
+    descriptor[16] = static_cast<char>(wanted.width);
+    descriptor[17] = static_cast<char>(wanted.decimals);
+    header += descriptor;
+    recordLength += static_cast<std::size_t>(wanted.width);
+  }
+  header += kFieldListEnd;
+  header[0] = 0x03;
+  PutToday(header.data());
+  PutWord16(header.data() + 8, static_cast<unsigned>(header.size()));
+  PutWord16(header.data() + 10, static_cast<unsigned>(recordLength));
+  header[29] = static_cast<char>(page == CodePage::kCp866 ? kDriverCp866 : kDriverWindows1251);
+  DbfTable table = FromImage(path, FileBytes(header.begin(), header.end()));
+  table.tail_.assign(1, kEndOfFile);
+  return table;
+}
+
+std::string DbfTable::FileName() const { return NameOf(path_); }
+
+std::optional<std::size_t> DbfTable::FindField(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (SameName(fields_[i].name, name)) return i;
+  return std::nullopt;
+}
+
+std::size_t DbfTable::Field(std::string_view name) const {
+  if (auto index = FindField(name)) return *index;
+  throw Failure(FileName() + ": field " + Upper(name) + " is missing");
+}
+
+std::size_t DbfTable::LiveRowCount() const {
+  std::size_t live = 0;
+  for (std::size_t row = 0; row < rowCount_; ++row) live += IsDeleted(row) ? 0 : 1;
+  return live;
+}
+
+bool DbfTable::IsDeleted(std::size_t row) const {
+  CheckCell(row, 0);
+  return image_[headerLength_ + row * recordLength_] == kDeleted;
+}
+
+void DbfTable::CheckCell(std::size_t row, std::size_t field) const {
+  if (row >= rowCount_)
+    throw Failure(FileName() + ": there is no row " + std::to_string(row + 1) + " (the table has " +
+                  std::to_string(rowCount_) + ")");
+  if (field >= fields_.size())
+    throw Failure(FileName() + ": there is no field number " + std::to_string(field + 1) + " (the table has " +
+                  std::to_string(fields_.size()) + ")");
+}
+
+std::string_view DbfTable::FieldBytes(std::size_t row, std::size_t field) const {
+  CheckCell(row, field);
+  const DbfField& f = fields_[field];
+  return std::string_view(image_.data() + headerLength_ + row * recordLength_ + 1 + f.offset,
+                          static_cast<std::size_t>(f.width));
+}
+
+char* DbfTable::FieldData(std::size_t row, std::size_t field) {
+  CheckCell(row, field);
+  return image_.data() + headerLength_ + row * recordLength_ + 1 + fields_[field].offset;
+}
+
+void DbfTable::FailCell(const std::string& what) const { throw Failure(FileName() + ": " + what); }
+
+bool DbfTable::IsEmptyText(std::size_t row, std::size_t field) const {
+  if (fields_.at(field).type == DbfFieldType::kCharacter) return TrimRight(FieldBytes(row, field)).empty();
+  return Get(row, field).ToText().empty();
+}
+
+Value DbfTable::Get(std::size_t row, std::size_t field) const {
+  const std::string_view raw = FieldBytes(row, field);
+  const DbfField& f = fields_[field];
+  switch (f.type) {
+    case DbfFieldType::kCharacter: {
+      const std::string_view text = TrimRight(raw);
+      if (text.empty()) return Value::Null();
+      return Value(Decode(text, page_));
+    }
+    case DbfFieldType::kNumeric:
+    case DbfFieldType::kFloat: {
+      const std::string_view text = Trim(raw);
+      if (text.empty() || text.find_first_not_of('*') == std::string_view::npos) return Value::Null();
+      const char* first = text.data();
+      const char* last = first + text.size();
+      if (f.decimals == 0) {
+        std::int64_t whole = 0;
+        const auto [end, ec] = std::from_chars(first, last, whole);
+        if (ec == std::errc() && end == last) return Value(whole);
+      }
+      double number = 0;
+      const auto [end, ec] = std::from_chars(first, last, number);
+      if (ec == std::errc() && end == last && std::isfinite(number)) return Value(number);
+      FailCell(Where(row, f) + " holds \"" + DecodeToUtf8(text, page_) + "\", which is not a number");
+    }
+    case DbfFieldType::kDate: {
+      const std::string_view text = Trim(raw);
+      if (text.empty()) return Value::Null();
+      return Value(Decode(text, page_));
+    }
+    case DbfFieldType::kLogical: {
+      const std::string_view text = Trim(raw);
+      if (text.empty() || text == "?") return Value::Null();
+      return Value(Decode(text, page_));
+    }
+  }
+  return Value::Null();
+}
+
+void DbfTable::Set(std::size_t row, std::size_t field, const Value& value) {
+  CheckCell(row, field);
+  const std::string bytes = EncodeCell(row, field, value);
+  std::copy(bytes.begin(), bytes.end(), FieldData(row, field));
+}
+
+std::string DbfTable::EncodeCell(std::size_t row, std::size_t field, const Value& value) const {
+  const DbfField& f = fields_[field];
+  if (value.IsNull()) return std::string(static_cast<std::size_t>(f.width), ' ');
+  switch (f.type) {
+    case DbfFieldType::kCharacter:
+      return EncodeText(row, f, value);
+    case DbfFieldType::kNumeric:
+    case DbfFieldType::kFloat:
+      return EncodeNumber(row, f, value);
+    case DbfFieldType::kDate:
+      return EncodeDate(row, f, value);
+    case DbfFieldType::kLogical:
+      return EncodeLogical(row, f, value);
+  }
+  return {};
+}
+
+std::string DbfTable::EncodeText(std::size_t row, const DbfField& field, const Value& value) const {
+  const std::string text = value.ToText();
+  std::optional<std::string> bytes = EncodeFromUtf8(text, page_);
+  if (!bytes)
+    FailCell("the text for " + Where(row, field) + " has a character that " +
+             (page_ == CodePage::kCp866 ? "CP866" : "Windows-1251") + " cannot represent");
+  if (bytes->size() > static_cast<std::size_t>(field.width))
+    FailCell("the text of " + std::to_string(Utf8Length(text)) + " characters does not fit " + Where(row, field));
+  bytes->resize(static_cast<std::size_t>(field.width), ' ');
+  return std::move(*bytes);
+}
+
+std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const Value& value) const {
+  // Keep whole numbers exact: an int64 or a whole-number text never goes through a double.
+  std::optional<std::int64_t> whole;
+  std::optional<double> real;
+  if (value.IsInteger()) whole = value.Integer();
+  if (value.IsFloat()) real = value.Float();
+  if (value.IsText()) {
+    const std::string_view text = Trim(value.Text());
+    std::int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
+      whole = parsed;
+    else
+      real = ParseNumber(value.Text());
+    if (!whole && !real) FailCell("the value \"" + value.Text() + "\" for " + Where(row, field) + " is not a number");
+  }
+  if (real && !std::isfinite(*real))
+    FailCell("the value " + value.ToText() + " for " + Where(row, field) + " is not a number");
+
+  // Formatting by to_chars ignores the locale, so a Russian LC_NUMERIC cannot put a comma in the file.
+  std::array<char, 400> buffer{};
+  char* const first = buffer.data();
+  std::to_chars_result result{};
+  if (whole) {
+    result = std::to_chars(first, first + buffer.size(), *whole);
+    if (field.decimals > 0 && result.ec == std::errc() &&
+        static_cast<std::size_t>(result.ptr - first) + 1 + field.decimals <= buffer.size()) {
+      *result.ptr++ = '.';
+      result.ptr = std::fill_n(result.ptr, field.decimals, '0');
+    }
+  } else {
+    result = std::to_chars(first, first + buffer.size(), *real, std::chars_format::fixed, field.decimals);
+  }
+  if (result.ec != std::errc()) FailCell("the value " + value.ToText() + " does not fit " + Where(row, field));
+  std::string text(first, result.ptr);
+  // A negative number that rounds to zero must not leave a "-0.00" behind.
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (text.size() > static_cast<std::size_t>(field.width))
+    FailCell("the value " + text + " does not fit " + Where(row, field));
+  return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
+}
+
+std::string DbfTable::EncodeDate(std::size_t row, const DbfField& field, const Value& value) const {
+  const std::string text = value.ToText();
+  const bool digits =
+      text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int month = digits ? std::stoi(text.substr(4, 2)) : 0;
+  const int day = digits ? std::stoi(text.substr(6, 2)) : 0;
+  if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
+    FailCell("the value \"" + text + "\" for " + Where(row, field) + " is not a date (YYYYMMDD)");
+  if (text.size() > static_cast<std::size_t>(field.width))
+    FailCell("the value " + text + " does not fit " + Where(row, field));
+  return text + std::string(static_cast<std::size_t>(field.width) - text.size(), ' ');
+}
+
+std::string DbfTable::EncodeLogical(std::size_t row, const DbfField& field, const Value& value) const {
+  const std::string text = value.ToText();
+  if (text.size() != 1 || std::string_view("TtFfYyNn?").find(text[0]) == std::string_view::npos)
+    FailCell("the value \"" + text + "\" for " + Where(row, field) + " is not one of T, F, Y, N, ?");
+  return text + std::string(static_cast<std::size_t>(field.width) - 1, ' ');
+}
+
+void DbfTable::Delete(std::size_t row) {
+  CheckCell(row, 0);
+  image_[headerLength_ + row * recordLength_] = kDeleted;
+}
+
+std::size_t DbfTable::Append(const std::vector<Value>& values) {
+  if (values.size() > fields_.size())
+    throw Failure(FileName() + ": a row of " + std::to_string(values.size()) + " values does not fit a table of " +
+                  std::to_string(fields_.size()) + " fields");
+  if (rowCount_ >= 0xFFFFFFFFu) throw Failure(FileName() + ": the table cannot hold more rows");
+  const std::size_t row = rowCount_;
+  image_.insert(image_.end(), recordLength_, ' ');
+  image_[headerLength_ + row * recordLength_] = kLive;
+  ++rowCount_;
+  try {
+    for (std::size_t field = 0; field < values.size(); ++field) Set(row, field, values[field]);
+  } catch (...) {
+    --rowCount_;
+    image_.resize(headerLength_ + rowCount_ * recordLength_);
+    throw;
+  }
+  PutWord32(image_.data() + 4, static_cast<std::uint32_t>(rowCount_));
+  return row;
+}
+
+void DbfTable::Save() const { SaveAs(path_); }
+
+void DbfTable::SaveAs(const std::filesystem::path& path) const {
+  std::string header(image_.data(), kHeaderSize);
+  PutToday(header.data());
+  ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, image_.size() - kHeaderSize), tail_});
+}
+
+void DbfTable::SavePackedAs(const std::filesystem::path& path) const {
+  std::string header(image_.data(), kHeaderSize);
+  PutToday(header.data());
+  std::string rows;
+  rows.reserve(LiveRowCount() * recordLength_);
+  for (std::size_t row = 0; row < rowCount_; ++row) {
+    if (!IsDeleted(row)) rows.append(image_.data() + headerLength_ + row * recordLength_, recordLength_);
+  }
+  PutWord32(header.data() + 4, static_cast<std::uint32_t>(rows.size() / recordLength_));
+  ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, headerLength_ - kHeaderSize), rows, tail_});
+}
+
+}  // namespace paytrans

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "dbf/file_bytes_allocator.h"
+
+namespace paytrans {
+
+// The bytes of a whole file in memory.
+using FileBytes = std::vector<char, FileBytesAllocator<char>>;
+
+// Reads the whole file at `path` in one go. Throws Failure "<name> was not
+// found in <folder>" when it does not exist, "<name> could not be read:
+// <system error>" when it cannot be read (a folder, no permission).
+FileBytes ReadWholeFile(const std::filesystem::path& path);
+
+// Replaces the file at `path` (or the file a link there points to) with
+// `parts` written one after another: into a temporary file in the same folder,
+// flushed to disk, renamed over the old file, and the folder flushed, so that
+// a crash leaves either the old or the new file. A replaced file keeps its
+// permission bits; a new one gets 0666 less the umask. Throws Failure "<name>
+// could not be saved in <folder>: <system error>" and leaves no temporary
+// file behind.
+void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts);
+
+}  // namespace paytrans

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "dbf/dbf_table.h"
+#include "exchange/exchange_columns.h"
+
+namespace paytrans {
+
+// caption.DBF, the document headers, with a lookup of headers by ID that
+// stays true as IDs change and rows are deleted. Rows marked deleted are
+// never seen by the lookups.
+class CaptionTable {
+ public:
+  // Takes the opened table; throws Failure when a needed field is missing.
+  explicit CaptionTable(DbfTable table);
+
+  DbfTable& Table() { return table_; }
+  const DbfTable& Table() const { return table_; }
+  const CaptionColumns& Columns() const { return columns_; }
+
+  // Writes a header's ID. Every ID change goes through here.
+  void SetId(std::size_t row, const Value& id);
+
+  // Marks a header deleted. Every delete goes through here.
+  void Delete(std::size_t row);
+
+  // Whether the row's ERROR reads as empty (blanks only count as empty).
+  bool ErrorIsEmpty(std::size_t row) const;
+
+  // For the first live header in table order whose ID equals `headerId`
+  // exactly: writes `errorText` into its ERROR when that is empty, and
+  // otherwise keeps the text it has. Does nothing when no header has the ID.
+  void MarkHeaderError(const std::string& errorText, double headerId);
+
+  // For the first live header in table order whose ID equals `headerId`:
+  // 1 when its ERROR is empty, 0 when it holds text; -1 when no header has
+  // that ID.
+  std::int8_t HeaderStatus(double headerId);
+
+ private:
+  // The first live row with this ID, if any.
+  std::optional<std::size_t> FindHeader(double headerId);
+  void RebuildIndex();
+
+  DbfTable table_;
+  CaptionColumns columns_;
+  std::unordered_map<double, std::size_t> firstRowById_;
+  bool indexValid_ = false;
+};
+
+}  // namespace paytrans

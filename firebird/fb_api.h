@@ -1,0 +1,79 @@
+#pragma once
+
+#include <firebird/Interface.h>
+
+#include <string>
+#include <utility>
+
+#include "base/failure.h"
+
+namespace paytrans {
+
+// The client library's one master interface; it lives as long as the process.
+Firebird::IMaster* FbMaster();
+
+// The text the engine gives for an error, its lines joined with spaces, as in
+// "Dynamic SQL Error -SQL error code = -204 -Table unknown -NOSUCH -At line 1,
+// column 15".
+std::string FbMessage(const Firebird::FbException& error);
+
+// SQL text for the engine: the connection speaks Windows-1251, so literals
+// and names in the text are encoded into it. Throws Failure when the text
+// holds a character that Windows-1251 cannot represent.
+std::string FbSqlText(const std::string& sql);
+
+// Owns one reference to a Firebird interface and releases it when it goes.
+// Interfaces whose closing call may fail (detach, commit, free) are closed by
+// their owners first; release() then only drops what is left.
+template <typename T>
+class FbRef {
+ public:
+  FbRef() = default;
+  explicit FbRef(T* p) : p_(p) {}
+  ~FbRef() { Reset(); }
+  FbRef(FbRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  FbRef& operator=(FbRef&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      p_ = std::exchange(other.p_, nullptr);
+    }
+    return *this;
+  }
+  FbRef(const FbRef&) = delete;
+  FbRef& operator=(const FbRef&) = delete;
+
+  T* Get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // Gives up ownership without releasing; used after a call that already
+  // released the interface on success (commit, detach, free).
+  void Forget() { p_ = nullptr; }
+  void Reset() {
+    if (p_) std::exchange(p_, nullptr)->release();
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// A status object for the OO API calls of one owner: it throws FbException
+// on error and is passed as `&status`.
+class FbStatus : public Firebird::ThrowStatusWrapper {
+ public:
+  FbStatus() : Firebird::ThrowStatusWrapper(FbMaster()->getStatus()) {}
+  ~FbStatus() { dispose(); }
+  FbStatus(const FbStatus&) = delete;
+  FbStatus& operator=(const FbStatus&) = delete;
+};
+
+// Runs `call`, turning an engine error into Failure with the engine's text.
+template <typename F>
+decltype(auto) FbCall(F&& call) {
+  try {
+    return std::forward<F>(call)();
+  } catch (const Firebird::FbException& error) {
+    throw Failure(FbMessage(error));
+  }
+}
+
+}  // namespace paytrans

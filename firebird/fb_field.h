@@ -1,0 +1,47 @@
+#pragma once
+
+#include <firebird/Interface.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/value.h"
+
+namespace paytrans {
+
+// One parameter or output column of a prepared statement: how the engine
+// describes it and where it sits in the statement's message buffer.
+struct FbField {
+  unsigned type = 0;  // SQL_TEXT, SQL_LONG, ... without the nullable bit
+  int subType = 0;
+  int scale = 0;
+  unsigned length = 0;  // bytes of data; for VARCHAR without the length word
+  unsigned charSet = 0;
+  unsigned offset = 0;
+  unsigned nullOffset = 0;
+  std::size_t position = 0;  // 1-based, for messages
+  std::string name;          // an output column's alias or name; empty for parameters
+};
+
+// Reads the description of every field of a message.
+std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata,
+                                    Firebird::ThrowStatusWrapper* status);
+
+// Stores `value` into the field's place in `message`, converted into the
+// field's own type the way a desktop dataset does it: numbers are rounded to
+// whole numbers (halves to even) or to the column's decimals, a number goes
+// into a date as days since 30 December 1899, into a text as its decimal
+// text; a text goes into a number or a date when it reads as a number, and
+// into a text column in Windows-1251. Throws Failure when the value does not
+// fit the field (out of range, too long, not a number, not Windows-1251) or
+// the field's type is one the program does not fill (BLOB, arrays).
+void WriteField(const FbField& field, const Value& value, unsigned char* message);
+
+// The field's value in `message`: whole numbers as integers, scaled numbers,
+// floats and dates (days since 30 December 1899) as floats, texts decoded from
+// Windows-1251 into UTF-8 (CHAR padding kept), NULL as Null. Throws Failure for
+// a type the program does not read (BLOB, arrays).
+Value ReadField(const FbField& field, const unsigned char* message);
+
+}  // namespace paytrans

@@ -1,0 +1,136 @@
+#include "firebird/fb_statement.h"
+
+#include <atomic>
+
+#include "firebird/fb_connection.h"
+#include "firebird/fb_transaction.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr unsigned kDialect = 3;
+
+std::atomic<std::uint64_t> roundTrips{0};
+
+void CountRoundTrip() { roundTrips.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t FbRoundTrips() { return roundTrips.load(std::memory_order_relaxed); }
+
+FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, const std::string& sql)
+    : transaction_(transaction) {
+  FbCall([&] {
+    statement_ = FbRef<Firebird::IStatement>(connection.Attachment()->prepare(
+        &status_, transaction.Handle(), 0, FbSqlText(sql).c_str(), kDialect,
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    const unsigned type = statement_->getType(&status_);
+    yieldsCursor_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    inMetadata_ = FbRef<Firebird::IMessageMetadata>(statement_->getInputMetadata(&status_));
+    outMetadata_ = FbRef<Firebird::IMessageMetadata>(statement_->getOutputMetadata(&status_));
+    params_ = DescribeFields(inMetadata_.Get(), &status_);
+    columns_ = DescribeFields(outMetadata_.Get(), &status_);
+    inBuffer_.resize(inMetadata_->getMessageLength(&status_));
+    outBuffer_.resize(outMetadata_->getMessageLength(&status_));
+  });
+}
+
+FbStatement::~FbStatement() {
+  if (!statement_) return;
+  try {
+    statement_->free(&status_);
+    statement_.Forget();
+  } catch (const Firebird::FbException&) {
+    // The attachment may be gone already; release drops what is left.
+  }
+}
+
+void FbStatement::Bind(const std::vector<Value>& params) {
+  if (params.size() != params_.size())
+    throw Failure("The statement takes " + std::to_string(params_.size()) + " parameters, " +
+                  std::to_string(params.size()) + " given");
+  for (std::size_t i = 0; i < params.size(); ++i) WriteField(params_[i], params[i], inBuffer_.data());
+}
+
+void FbStatement::ReadRow(std::vector<Value>& row) const {
+  row.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) row[i] = ReadField(columns_[i], outBuffer_.data());
+}
+
+void FbStatement::Execute(const std::vector<Value>& params) {
+  Bind(params);
+  if (yieldsCursor_) {
+    // A SELECT runs by opening its cursor; its rows are not wanted here.
+    FbCall([&] {
+      FbRef<Firebird::IResultSet> cursor = OpenCursor();
+      cursor->close(&status_);
+      cursor.Forget();
+    });
+    return;
+  }
+  CountRoundTrip();
+  FbCall([&] {
+    statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(),
+                        outMetadata_.Get(), outBuffer_.data());
+  });
+}
+
+std::vector<unsigned char> FbStatement::EncodeParams(const std::vector<Value>& params) {
+  Bind(params);
+  return inBuffer_;
+}
+
+void FbStatement::ExecuteEncoded(unsigned char* message) {
+  if (yieldsCursor_) throw Failure("A statement that yields rows cannot run from an encoded message");
+  CountRoundTrip();
+  FbCall([&] {
+    statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), message, outMetadata_.Get(),
+                        outBuffer_.data());
+  });
+}
+
+FbRef<Firebird::IResultSet> FbStatement::OpenCursor() {
+  CountRoundTrip();
+  return FbRef<Firebird::IResultSet>(statement_->openCursor(
+      &status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(), outMetadata_.Get(), 0));
+}
+
+std::optional<std::vector<Value>> FbStatement::FetchFirst(const std::vector<Value>& params) {
+  std::optional<std::vector<Value>> row;
+  ForEachRow(params, [&](const std::vector<Value>& values) {
+    row = values;
+    return false;
+  });
+  return row;
+}
+
+void FbStatement::ForEachRow(const std::vector<Value>& params,
+                             const std::function<bool(const std::vector<Value>&)>& visit) {
+  Bind(params);
+  std::vector<Value> row;
+  if (!yieldsCursor_) {
+    // EXECUTE PROCEDURE and INSERT ... RETURNING give at most one row.
+    CountRoundTrip();
+    FbCall([&] {
+      statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(),
+                          outMetadata_.Get(), outBuffer_.data());
+    });
+    if (columns_.empty()) return;
+    ReadRow(row);
+    visit(row);
+    return;
+  }
+  FbRef<Firebird::IResultSet> cursor = FbCall([&] { return OpenCursor(); });
+  for (;;) {
+    CountRoundTrip();
+    const int fetched = FbCall([&] { return cursor->fetchNext(&status_, outBuffer_.data()); });
+    if (fetched != Firebird::IStatus::RESULT_OK) break;
+    ReadRow(row);
+    if (!visit(row)) break;
+  }
+  FbCall([&] { cursor->close(&status_); });
+  cursor.Forget();
+}
+
+}  // namespace paytrans

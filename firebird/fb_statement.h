@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "firebird/fb_api.h"
+#include "firebird/fb_field.h"
+#include "base/value.h"
+
+namespace paytrans {
+
+class FbConnection;
+class FbTransaction;
+
+// How many statement executions, cursor opens and row fetches this process
+// has asked of the engine through FbStatement; through a server each is at
+// most one round trip.
+std::uint64_t FbRoundTrips();
+
+// A statement prepared once and executed many times in one transaction
+// object. Parameters are converted into the types the engine describes them
+// with (see WriteField): `INSERT INTO T VALUES (?, ...)` with one parameter
+// per column fills a row by position. The connection and the transaction
+// object must outlive the statement.
+class FbStatement {
+ public:
+  // Prepares `sql` (dialect 3); throws Failure with the engine's message, as
+  // in "... Table unknown ...".
+  FbStatement(FbConnection& connection, FbTransaction& transaction, const std::string& sql);
+  ~FbStatement();
+  FbStatement(const FbStatement&) = delete;
+  FbStatement& operator=(const FbStatement&) = delete;
+
+  // Runs the statement with one value per parameter, ignoring any result.
+  // Throws Failure when a value does not convert or the engine refuses.
+  void Execute(const std::vector<Value>& params);
+
+  // The parameters converted into the engine's message, as Execute would send
+  // them; throws Failure when a value does not convert.
+  std::vector<unsigned char> EncodeParams(const std::vector<Value>& params);
+
+  // Runs a statement that yields no rows (an INSERT, say) with a message
+  // from EncodeParams. Throws Failure when the engine refuses. Safe to call
+  // from another thread than the one that encodes, one call at a time.
+  void ExecuteEncoded(unsigned char* message);
+
+  // The first row the statement yields, or nullopt when it yields none.
+  std::optional<std::vector<Value>> FetchFirst(const std::vector<Value>& params);
+
+  // Calls `visit` for each row in turn until it returns false or the rows end.
+  void ForEachRow(const std::vector<Value>& params,
+                  const std::function<bool(const std::vector<Value>&)>& visit);
+
+  std::size_t ParamCount() const { return params_.size(); }
+  // How the engine describes a parameter, 0-based.
+  const FbField& Param(std::size_t param) const { return params_.at(param); }
+  std::size_t ColumnCount() const { return columns_.size(); }
+  // The name (alias) of an output column, 0-based.
+  const std::string& ColumnName(std::size_t column) const { return columns_.at(column).name; }
+
+ private:
+  void Bind(const std::vector<Value>& params);
+  void ReadRow(std::vector<Value>& row) const;
+  FbRef<Firebird::IResultSet> OpenCursor();
+
+  FbTransaction& transaction_;
+  FbStatus status_;
+  FbRef<Firebird::IStatement> statement_;
+  FbRef<Firebird::IMessageMetadata> inMetadata_;
+  FbRef<Firebird::IMessageMetadata> outMetadata_;
+  std::vector<FbField> params_;
+  std::vector<FbField> columns_;
+  std::vector<unsigned char> inBuffer_;
+  std::vector<unsigned char> outBuffer_;
+  bool yieldsCursor_ = false;
+};
+
+}  // namespace paytrans

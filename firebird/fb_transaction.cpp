@@ -1,0 +1,75 @@
+#include "firebird/fb_transaction.h"
+
+#include "firebird/fb_connection.h"
+
+namespace paytrans {
+
+namespace {
+
+void AddTags(Firebird::IXpbBuilder* tpb, Firebird::ThrowStatusWrapper* status, TransactionKind kind) {
+  const auto add = [&](unsigned char tag) { tpb->insertTag(status, tag); };
+  switch (kind) {
+    case TransactionKind::kReadSnapshot:
+      add(isc_tpb_concurrency);
+      add(isc_tpb_read);
+      add(isc_tpb_nowait);
+      return;
+    case TransactionKind::kWriteNoWait:
+      add(isc_tpb_read_committed);
+      add(isc_tpb_rec_version);
+      add(isc_tpb_write);
+      add(isc_tpb_nowait);
+      return;
+  }
+}
+
+}  // namespace
+
+FbTransaction::FbTransaction(FbConnection& connection, TransactionKind kind)
+    : connection_(connection), kind_(kind) {
+  Start();
+}
+
+FbTransaction::~FbTransaction() {
+  if (!transaction_) return;
+  try {
+    transaction_->rollback(&status_);
+    transaction_.Forget();
+  } catch (const Firebird::FbException&) {
+    // The attachment may be gone already; release drops what is left.
+  }
+}
+
+void FbTransaction::Start() {
+  if (transaction_) throw Failure("A transaction is already open");
+  FbCall([&] {
+    Firebird::IXpbBuilder* tpb =
+        FbMaster()->getUtilInterface()->getXpbBuilder(&status_, Firebird::IXpbBuilder::TPB, nullptr, 0);
+    try {
+      AddTags(tpb, &status_, kind_);
+      transaction_ = FbRef<Firebird::ITransaction>(connection_.Attachment()->startTransaction(
+          &status_, tpb->getBufferLength(&status_), tpb->getBuffer(&status_)));
+    } catch (...) {
+      tpb->dispose();
+      throw;
+    }
+    tpb->dispose();
+  });
+}
+
+void FbTransaction::Commit() {
+  FbCall([&] { Handle()->commit(&status_); });
+  transaction_.Forget();
+}
+
+void FbTransaction::Rollback() {
+  FbCall([&] { Handle()->rollback(&status_); });
+  transaction_.Forget();
+}
+
+Firebird::ITransaction* FbTransaction::Handle() const {
+  if (!transaction_) throw Failure("No transaction is open");
+  return transaction_.Get();
+}
+
+}  // namespace paytrans

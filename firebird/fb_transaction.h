@@ -1,0 +1,48 @@
+#pragma once
+
+#include "firebird/fb_api.h"
+
+namespace paytrans {
+
+class FbConnection;
+
+// The transactions the program uses.
+enum class TransactionKind {
+  // A stable snapshot for reading: concurrency, read only, no wait.
+  kReadSnapshot,
+  // For writing: read committed (record versions), read write, no wait, so a
+  // row that another transaction holds fails at once instead of waiting.
+  kWriteNoWait,
+};
+
+// One transaction on a connection, started when made. The connection must
+// outlive it.
+class FbTransaction {
+ public:
+  // Starts a transaction of `kind`; throws Failure with the engine's message.
+  FbTransaction(FbConnection& connection, TransactionKind kind);
+  // Rolls back if still open; an error while doing so is dropped.
+  ~FbTransaction();
+  FbTransaction(const FbTransaction&) = delete;
+  FbTransaction& operator=(const FbTransaction&) = delete;
+
+  // Commit and Rollback end the transaction; Start begins a new one of the
+  // same kind, so that statements prepared on this object keep working.
+  // Each throws Failure with the engine's message.
+  void Commit();
+  void Rollback();
+  void Start();
+
+  bool IsOpen() const { return static_cast<bool>(transaction_); }
+
+  // The open transaction; throws Failure when none is open.
+  Firebird::ITransaction* Handle() const;
+
+ private:
+  FbConnection& connection_;
+  TransactionKind kind_;
+  FbStatus status_;
+  FbRef<Firebird::ITransaction> transaction_;
+};
+
+}  // namespace paytrans

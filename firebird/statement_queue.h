@@ -1,0 +1,64 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "firebird/fb_statement.h"
+
+namespace paytrans {
+
+// Runs statements whose parameters are already encoded (FbStatement::
+// EncodeParams) one after another, in the order they were pushed, on a
+// thread of its own, so that the caller works out the next rows while the
+// engine stores the last ones. It stops at the first statement that fails
+// and throws that failure back from the next Push or from Drain. The
+// statements must outlive the queue.
+class StatementQueue {
+ public:
+  // `afterEach` runs on the queue's thread after every statement that ran.
+  explicit StatementQueue(std::function<void()> afterEach = {});
+  // Waits for the statement being run, if any, and drops those still waiting.
+  ~StatementQueue();
+  StatementQueue(const StatementQueue&) = delete;
+  StatementQueue& operator=(const StatementQueue&) = delete;
+
+  // Queues one statement run; when kCapacity runs are waiting, waits until
+  // half of them have run.
+  // Throws the failure of an earlier run instead of queueing.
+  void Push(FbStatement& statement, std::vector<unsigned char> message);
+
+  // Waits until every queued statement has run; throws the first failure.
+  void Drain();
+
+  // How many runs may wait at once: enough to keep the engine busy for a
+  // while after the caller has given the last row (about a tenth of a
+  // second of INSERTs), few enough that the waiting messages stay small
+  // beside the exchange files (under 30 MB even for rows of 1.8 KB).
+  static constexpr std::size_t kCapacity = 16384;
+
+ private:
+  struct Run {
+    FbStatement* statement = nullptr;
+    std::vector<unsigned char> message;
+  };
+
+  void Work();
+  void ThrowFailure();
+
+  std::function<void()> afterEach_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Run> waiting_;
+  bool running_ = false;  // a run has left waiting_ and is with the engine
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: it starts once everything above is ready
+};
+
+}  // namespace paytrans

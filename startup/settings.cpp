@@ -1,0 +1,135 @@
+#include "startup/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "base/failure.h"
+
+namespace paytrans {
+
+namespace {
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string Where(const std::filesystem::path& file, int line) {
+  return "settings file " + file.string() + ", line " + std::to_string(line);
+}
+
+// Stores one key of a known section; false when the key is not one of ours.
+bool Assign(Settings& settings, const std::string& section, const std::string& key, const std::string& value) {
+  if (section == "1c" && key == "path") {
+    settings.exchangeFolder = value;
+  } else if (section == "tolm" && key == "server") {
+    settings.server = value;
+  } else if (section == "tolm" && key == "user") {
+    settings.user = value;
+  } else if (section == "tolm" && key == "password") {
+    settings.password = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Failure("The settings file " + file.string() + " cannot be read.");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void RefuseReadablePassword(const std::filesystem::path& file) {
+#ifndef _WIN32
+  using std::filesystem::perms;
+  const auto mode = std::filesystem::status(file).permissions();
+  const auto others = perms::group_read | perms::group_write | perms::others_read | perms::others_write;
+  if ((mode & others) != perms::none)
+    throw Failure("The settings file " + file.string() +
+                  " holds a password but other users can read it; make it private with: chmod 600 " +
+                  file.string());
+#else
+  (void)file;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ProcessEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+Settings ParseSettings(std::string_view text, const std::filesystem::path& file) {
+  Settings settings;
+  settings.file = file;
+  std::string section;
+  bool havePath = false;
+  std::istringstream lines{std::string(text)};
+  std::string raw;
+  for (int number = 1; std::getline(lines, raw); ++number) {
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = Lower(Trim(line.substr(1, line.size() - 2)));
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (equals == std::string::npos)
+      throw Failure(Where(file, number) + ": expected a [section] or a key = value line.");
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string value = Trim(line.substr(equals + 1));
+    if (section != "1c" && section != "tolm") continue;
+    if (!Assign(settings, section, key, value))
+      throw Failure(Where(file, number) + ": unknown setting \"" + key + "\" in [" + section + "].");
+    havePath = havePath || (section == "1c" && key == "path");
+  }
+  if (!havePath || settings.exchangeFolder.empty())
+    throw Failure("The settings file " + file.string() +
+                  " does not say where the exchange files are: add \"path = <folder>\" under [1c].");
+  return settings;
+}
+
+std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
+                                       const EnvironmentLookup& environment) {
+  if (commandLine) return *commandLine;
+  if (auto named = environment("PAYTRANS_CONFIG"); named && !named->empty()) return *named;
+  const std::filesystem::path tail = std::filesystem::path("paytrans") / "paytrans.ini";
+#ifdef _WIN32
+  if (auto appData = environment("APPDATA"); appData && !appData->empty()) return *appData / tail;
+#endif
+  if (auto xdg = environment("XDG_CONFIG_HOME"); xdg && !xdg->empty()) return *xdg / tail;
+  const auto home = environment("HOME");
+  return std::filesystem::path(home ? *home : ".") / ".config" / tail;
+}
+
+Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, const EnvironmentLookup& environment) {
+  const auto file = SettingsFilePath(commandLine, environment);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error))
+    throw Failure("The settings file " + file.string() +
+                  " was not found. Create it (see the README) or name another one with --config FILE.");
+  Settings settings = ParseSettings(ReadFile(file), file);
+  // A relative folder is taken from where the settings file lies, not from
+  // wherever the program happens to be started.
+  if (settings.exchangeFolder.is_relative()) settings.exchangeFolder = file.parent_path() / settings.exchangeFolder;
+  if (!settings.password.empty()) RefuseReadablePassword(file);
+  if (auto password = environment("ISC_PASSWORD"); password && !password->empty()) settings.password = *password;
+  return settings;
+}
+
+}  // namespace paytrans

@@ -1,0 +1,59 @@
+#include "target/target_reader.h"
+
+namespace paytrans {
+
+TargetReader::TargetReader(FbConnection& connection)
+    : connection_(connection), snapshot_(connection, TransactionKind::kReadSnapshot) {}
+
+FbStatement& TargetReader::Statement(const std::string& sql) {
+  auto& statement = statements_[sql];
+  if (!statement) statement = std::make_unique<FbStatement>(connection_, snapshot_, sql);
+  return *statement;
+}
+
+std::optional<Value> TargetReader::FirstIdByName(const std::string& table, const std::string& name) {
+  // The name is bound as a value; only the program's own table names are
+  // spliced into the text.
+  auto row = Statement("SELECT ID FROM " + table + " WHERE NAME = CAST(? AS VARCHAR(1000)) ORDER BY ID ROWS 1")
+                 .FetchFirst({Value(name)});
+  if (!row) return std::nullopt;
+  return row->at(0);
+}
+
+bool TargetReader::ReadProgramConstant(std::int32_t programIndex, std::int32_t constantIndex, double& value) {
+  auto row = Statement(
+                 "SELECT CONSTVALUE FROM FUINTCONST WHERE PROGINDEX = CAST(? AS BIGINT) AND CONSTINDEX = CAST(? AS "
+                 "BIGINT) ORDER BY PROGINDEX, CONSTINDEX ROWS 1")
+                 .FetchFirst({Value(std::int64_t{programIndex}), Value(std::int64_t{constantIndex})});
+  if (!row) return false;
+  value = row->at(0).ToFloat();
+  return true;
+}
+
+std::optional<Value> TargetReader::AccountIdByFuid(double fuid) {
+  auto row =
+      Statement("SELECT ID FROM ORGACCOUNT WHERE FUID = CAST(? AS DOUBLE PRECISION) ORDER BY ORGANIZATION, ID ROWS 1")
+          .FetchFirst({Value(fuid)});
+  if (!row) return std::nullopt;
+  return row->at(0);
+}
+
+std::optional<Value> TargetReader::HighestId(const std::string& table) {
+  auto row = Statement("SELECT MAX(ID) FROM " + table).FetchFirst({});
+  if (!row || row->at(0).IsNull()) return std::nullopt;
+  return row->at(0);
+}
+
+bool TargetReader::HasRowWithId(const std::string& table, double id) {
+  return Statement("SELECT 1 FROM " + table + " WHERE ID = CAST(? AS DOUBLE PRECISION) ROWS 1")
+      .FetchFirst({Value(id)})
+      .has_value();
+}
+
+void TargetReader::AdvanceSharedGenerator(std::int32_t count) {
+  if (count <= 0) return;
+  // One step of `count` leaves G_SHARED where `count` steps of one would.
+  Statement("SELECT GEN_ID(G_SHARED, CAST(? AS BIGINT)) FROM RDB$DATABASE").FetchFirst({Value(std::int64_t{count})});
+}
+
+}  // namespace paytrans

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "firebird/fb_connection.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
+#include "firebird/statement_queue.h"
+#include "base/value.h"
+
+namespace paytrans {
+
+// Appends the rows of one run to the target database in one transaction
+// that never waits on a lock: nothing of the run is visible to others, or
+// kept, until Commit(). Going away without Commit() undoes every row. The
+// rows reach the engine in the order given, on a thread of the writer's own,
+// while the caller works out the next ones. The connection must outlive the
+// writer.
+class TargetWriter {
+ public:
+  explicit TargetWriter(FbConnection& connection);
+
+  // Appends one row to `table`, the i-th value going to the i-th column in
+  // the table's own column order; columns after the last value get nothing.
+  // A value a column cannot take or a table with fewer columns than values
+  // throws Failure here, once the rows given before are in (a refusal of
+  // one of them is thrown instead). A row the database refuses (a duplicate
+  // key, a lock conflict) throws Failure with the database's message from a
+  // later AppendRecord, from Finish or from Commit, and no later row is
+  // appended. `table` is one of the program's own table names.
+  void AppendRecord(const std::string& table, std::vector<Value> values);
+
+  // Waits until every row given has been appended; throws the refusal of a
+  // row, if any.
+  void Finish();
+
+  // Finishes, then makes every appended row permanent at once.
+  void Commit();
+
+ private:
+  // The inserts of one table for rows of one length: a row whose NULLs and
+  // zeros sit where an earlier row's did reuses that row's statement, which
+  // carries them in its text, so that the engine takes only the other values
+  // as parameters. Every parameter costs the engine a conversion per row.
+  struct TableInserts {
+    std::vector<std::string> columns;         // the first values.size() column names, quoted
+    std::unique_ptr<FbStatement> everyValue;  // one parameter per column
+    std::map<std::string, std::unique_ptr<FbStatement>> byShape;
+  };
+
+  TableInserts& Inserts(const std::string& table, std::size_t valueCount);
+  FbStatement& StatementFor(const std::string& table, TableInserts& inserts, const std::string& shape);
+  std::vector<std::string> ColumnNames(const std::string& table);
+
+  FbConnection& connection_;
+  FbTransaction transaction_;
+  std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
+  StatementQueue queue_;  // after the statements it runs, so that it stops first
+};
+
+// An identifier quoted for SQL: "NAME", with embedded quotes doubled.
+std::string QuotedIdentifier(const std::string& name);
+
+}  // namespace paytrans

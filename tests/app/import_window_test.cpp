@@ -1,0 +1,234 @@
+#include "app/import_window.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <future>
+
+#include "base/failure.h"
+#include "tests/app/app_test.h"
+#include "tests/app/box_confirmer.h"
+
+namespace paytrans {
+namespace {
+
+using testing::BoxConfirmer;
+using testing::SeenBox;
+
+// A fake run: counts its starts and does what the test asks.
+struct FakeRun {
+  std::atomic<int> runs{0};
+  RunJob Job(std::function<void(RunObserver&)> body) {
+    return [this, body](RunObserver& o) {
+      ++runs;
+      body(o);
+    };
+  }
+};
+
+// What the stub and the real run do: count, then say "wait" with the button off.
+void SayWait(RunObserver& o) {
+  o.SetStatus("Ждите!!!");
+  o.SetButtonEnabled(false);
+}
+
+void SayDone(RunObserver& o) {
+  o.SetStatus("Готово!!!");
+  o.SetButtonEnabled(true);
+}
+
+QLabel* Label(ImportWindow& form) { return form.findChild<QLabel*>(QStringLiteral("Label1")); }
+QPushButton* Button(ImportWindow& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1")); }
+
+// Activations a user can cause after the first: another window takes the
+// focus and gives it back, plus plain activation events. False when the
+// window did not get active again.
+bool Reactivate(ImportWindow& form) {
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  if (!QTest::qWaitForWindowActive(&other)) return false;
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) return false;
+  for (int i = 0; i < 3; ++i) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+  }
+  QApplication::processEvents();
+  return true;
+}
+
+class Tform2Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LooksLikeTheForm() {
+    FakeRun fake;
+    ImportWindow form(fake.Job(SayWait));
+    QCOMPARE(form.objectName(), QStringLiteral("form2"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Импорт,версия 2.0"));
+    const Qt::WindowFlags wanted = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                                   Qt::MSWindowsFixedSizeDialogHint;
+    QCOMPARE(form.windowFlags() & wanted, wanted);
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(form.windowType(), Qt::Window);
+    QCOMPARE(form.minimumSize(), QSize(418, 183));
+    QCOMPARE(form.maximumSize(), QSize(418, 183));
+    QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form.font().pixelSize(), 11);
+
+    QLabel* label = Label(form);
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Label1"));
+    QCOMPARE(label->pos(), QPoint(32, 32));
+    if (QFontInfo(label->font()).family() == QStringLiteral("MS Sans Serif"))
+      QCOMPARE(label->size(), QSize(32, 13));
+    else
+      QCOMPARE(label->size(), label->sizeHint());
+
+    QPushButton* button = Button(form);
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Хорошо!"));
+    QCOMPARE(button->geometry(), QRect(16, 144, 75, 25));
+    QVERIFY(button->isEnabled());
+    QWidget* firstTab = form.nextInFocusChain();
+    while (firstTab != &form && !(firstTab->focusPolicy() & Qt::TabFocus)) firstTab = firstTab->nextInFocusChain();
+    QCOMPARE(firstTab, button);
+    QVERIFY(form.findChild<QProgressBar*>()->isHidden());
+
+    QCOMPARE(fake.runs.load(), 0);  // Nothing runs before the window is active.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(418, 183));
+    const QPoint offCentre = form.frameGeometry().center() - form.screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+  }
+
+  void SucceedsOnceAndEndsWithZero() {
+    BoxConfirmer boxes;
+    FakeRun fake;
+    ImportWindow form(fake.Job([](RunObserver& o) {
+      SayWait(o);
+      o.Progress(1, 4);
+      o.Progress(3, 4);
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    const QRect labelPos = Label(form)->geometry(), buttonPos = Button(form)->geometry();
+    form.show();
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QCOMPARE(Label(form)->text(), QStringLiteral("Готово!!!"));
+    QCOMPARE(Label(form)->size(), Label(form)->sizeHint());
+    QVERIFY(Button(form)->isEnabled());
+    auto* bar = form.findChild<QProgressBar*>();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), bar->maximum() * 3 / 4);
+    QVERIFY(!bar->geometry().intersects(Label(form)->geometry()));
+    QVERIFY(!bar->geometry().intersects(Button(form)->geometry()));
+    QCOMPARE(Label(form)->pos(), labelPos.topLeft());
+    QCOMPARE(Button(form)->geometry(), buttonPos);
+
+    QVERIFY(Reactivate(form));
+    QCOMPARE(fake.runs.load(), 1);
+    QVERIFY(boxes.Seen().empty());
+    QVERIFY(exits.isEmpty());
+    QTest::mouseClick(Button(form), Qt::LeftButton);
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), 0);
+  }
+
+  void CloseIsIgnoredWhileRunning() {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    FakeRun fake;
+    ImportWindow form(fake.Job([released](RunObserver& o) {
+      SayWait(o);
+      released.wait();
+      SayDone(o);
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    form.show();
+    QTRY_COMPARE(Label(form)->text(), QStringLiteral("Ждите!!!"));
+    QCOMPARE(form.CurrentState(), ImportWindow::State::Running);
+    QVERIFY(!Button(form)->isEnabled());
+    QVERIFY(!form.close());
+    QTest::mouseClick(Button(form), Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(exits.isEmpty());
+
+    release.set_value();
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QVERIFY(form.close());
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), 0);
+    QCOMPARE(fake.runs.load(), 1);
+  }
+
+  void FailureShowsOneBoxAndEndsWithOne_data() {
+    QTest::addColumn<bool>("saysWaitFirst");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QString>("labelAfter");
+    QTest::addColumn<bool>("buttonAfter");
+    QTest::newRow("after the status") << true << "Нет связи с базой" << "Нет связи с базой." << "Ждите!!!" << false;
+    QTest::newRow("before the status") << false << "Файл detail.DBF не найден!" << "Файл detail.DBF не найден!"
+                                       << "Label1" << true;
+  }
+
+  void FailureShowsOneBoxAndEndsWithOne() {
+    QFETCH(bool, saysWaitFirst);
+    QFETCH(QString, message);
+    QFETCH(QString, boxText);
+    QFETCH(QString, labelAfter);
+    QFETCH(bool, buttonAfter);
+    BoxConfirmer boxes;
+    FakeRun fake;
+    ImportWindow form(fake.Job([saysWaitFirst, message = message.toStdString()](RunObserver& o) {
+      if (saysWaitFirst) SayWait(o);
+      throw Failure(message);
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    form.show();
+    QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Failed);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    const SeenBox& box = boxes.Seen().front();
+    QCOMPARE(box.title, QStringLiteral("paytrans"));
+    QCOMPARE(box.text, boxText);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons.size(), 1);
+    QVERIFY(box.okButton);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+
+    QCOMPARE(Label(form)->text(), labelAfter);
+    QCOMPARE(Button(form)->isEnabled(), buttonAfter);
+    QVERIFY(Reactivate(form));
+    QCOMPARE(fake.runs.load(), 1);
+    QCOMPARE(boxes.Seen().size(), std::size_t{1});
+
+    // Whichever way the user can end it now, the program reports the failure.
+    if (buttonAfter)
+      QTest::mouseClick(Button(form), Qt::LeftButton);
+    else
+      QVERIFY(form.close());
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), 1);
+  }
+};
+
+PAYTRANS_APP_TEST(Tform2Test);
+
+}  // namespace
+}  // namespace paytrans
+
+#include "import_window_test.moc"

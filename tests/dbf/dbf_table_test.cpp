@@ -1,0 +1,510 @@
+#include "dbf/dbf_table.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include "base/failure.h"
+#include "tests/support/dbf_peer.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans {
+namespace {
+
+using testing::PeerRow;
+using testing::ReadPeerTable;
+using testing::TempDir;
+using testing::WritePeerTable;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+unsigned Word16(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+void PutWord16(std::string& bytes, std::size_t at, unsigned v) {
+  bytes[at] = static_cast<char>(v & 0xFF);
+  bytes[at + 1] = static_cast<char>(v >> 8);
+}
+
+// The raw bytes of one record (flag byte first) in a file image.
+std::string Record(const std::string& file, std::size_t row) {
+  const std::size_t length = Word16(file, 10);
+  return file.substr(Word16(file, 8) + row * length, length);
+}
+
+// The message of the Failure that `action` throws.
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(no failure)";
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A small table of every field type, written by us, with `rows` blank rows.
+std::filesystem::path MakeTable(const TempDir& dir, int rows, const std::string& name = "t.DBF") {
+  DbfTable table = DbfTable::Create(dir / name,
+                                    {{"ID", DbfFieldType::kNumeric, 10},
+                                     {"NAME", DbfFieldType::kCharacter, 10},
+                                     {"SUMMA", DbfFieldType::kNumeric, 12, 2},
+                                     {"RATE", DbfFieldType::kFloat, 12, 3},
+                                     {"BIG", DbfFieldType::kNumeric, 20},
+                                     {"DT", DbfFieldType::kDate, 8},
+                                     {"OK", DbfFieldType::kLogical, 1}},
+                                    CodePage::kWindows1251);
+  for (int i = 0; i < rows; ++i) table.Append({});
+  table.Save();
+  return table.Path();
+}
+
+// Switches the process to a Russian locale, whose decimal separator is a
+// comma, for as long as it lives.
+class RussianLocale {
+ public:
+  RussianLocale() {
+    for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "ru_RU.CP1251", "ru_RU"})
+      if (std::setlocale(LC_ALL, name)) {
+        active_ = true;
+        return;
+      }
+    std::setlocale(LC_ALL, "C.UTF-8");
+    std::cout << "note: no Russian locale is installed (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 adds one);"
+                 " numbers are checked under C.UTF-8 only\n";
+  }
+  ~RussianLocale() { std::setlocale(LC_ALL, "C"); }
+  bool Active() const { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
+TEST(DbfTableTest, ReadsProducerTablesInBothCodePages) {
+  const struct {
+    const char* peerName;
+    CodePage page;
+  } pages[] = {{"cp1251", CodePage::kWindows1251}, {"cp866", CodePage::kCp866}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.peerName);
+    TempDir dir;
+    WritePeerTable(dir / "caption.DBF", "ID N(10,0); NAME C(30); SUMMA N(15,2); RATE F(12,3); BIG N(19,0); DT D; OK L",
+                   p.peerName,
+                   {{"{'id': 5, 'name': 'Иванов Пётр Ёлкин', 'summa': 1234.5, 'rate': -0.125, "
+                     "'big': 123456789012345, 'dt': dbf.Date(2024, 1, 31), 'ok': True}"},
+                    {"{'name': 'Щука', 'id': -42}"},
+                    {"{'id': 7}", true}});
+    const DbfTable table = DbfTable::Open(dir / "caption.DBF");
+    EXPECT_EQ(table.Page(), p.page);
+    ASSERT_EQ(table.Fields().size(), 7u);
+    const DbfField& summa = table.Fields()[2];
+    EXPECT_EQ(summa.name, "SUMMA");
+    EXPECT_EQ(summa.type, DbfFieldType::kNumeric);
+    EXPECT_EQ(summa.width, 15);
+    EXPECT_EQ(summa.decimals, 2);
+    EXPECT_EQ(summa.offset, 40u);
+    EXPECT_EQ(table.RowCount(), 3u);
+    EXPECT_EQ(table.LiveRowCount(), 2u);
+    EXPECT_FALSE(table.IsDeleted(0));
+    EXPECT_TRUE(table.IsDeleted(2));
+
+    const std::vector<Value> first = {
+        std::int64_t{5}, "Иванов Пётр Ёлкин", 1234.5, -0.125, std::int64_t{123456789012345}, "20240131", "T"};
+    const std::vector<Value> second = {std::int64_t{-42}, "Щука", Value(), Value(), Value(), Value(), Value()};
+    for (std::size_t f = 0; f < first.size(); ++f) {
+      EXPECT_EQ(table.Get(0, f), first[f]) << table.Fields()[f].name;
+      EXPECT_EQ(table.Get(1, f), second[f]) << table.Fields()[f].name;
+    }
+    EXPECT_EQ(table.Get(2, 0), Value(std::int64_t{7}));
+  }
+}
+
+TEST(DbfTableTest, ReadsFieldTextsByType) {
+  const struct {
+    const char* field;
+    std::string raw;
+    Value expected;
+  } cases[] = {
+      {"ID", "        42", std::int64_t{42}},
+      {"ID", "42        ", std::int64_t{42}},
+      {"ID", "       -42", std::int64_t{-42}},
+      {"ID", "      12.5", 12.5},
+      {"ID", "          ", Value()},
+      {"ID", "**********", Value()},
+      {"SUMMA", "       12.50", 12.5},
+      {"SUMMA", "        1.00", 1.0},
+      {"RATE", "      -0.125", -0.125},
+      {"BIG", "-9223372036854775808", INT64_MIN},
+      {"NAME", "  lead    ", "  lead"},
+      {"NAME", "          ", Value()},
+      {"DT", "20240131", "20240131"},
+      {"DT", "        ", Value()},
+      {"OK", "T", "T"},
+      {"OK", "?", Value()},
+      {"OK", " ", Value()},
+  };
+  TempDir dir;
+  const auto path = MakeTable(dir, 1);
+  const std::string pristine = ReadBytes(path);
+  for (const auto& c : cases) {
+    DbfTable table = DbfTable::Open(path);
+    const std::size_t field = table.Field(c.field);
+    std::string bytes = pristine;
+    const std::size_t at = Word16(bytes, 8) + 1 + table.Fields()[field].offset;
+    bytes.replace(at, c.raw.size(), c.raw.substr(0, table.Fields()[field].width));
+    WriteBytes(path, bytes);
+    const DbfTable edited = DbfTable::Open(path);
+    EXPECT_EQ(edited.Get(0, field), c.expected) << c.field << " '" << c.raw << "'";
+    EXPECT_EQ(edited.IsEmptyText(0, field), c.expected.ToText().empty()) << c.field << " '" << c.raw << "'";
+  }
+}
+
+TEST(DbfTableTest, NumericFieldThatIsNotANumberFails) {
+  TempDir dir;
+  const auto path = MakeTable(dir, 2);
+  std::string bytes = ReadBytes(path);
+  bytes.replace(Word16(bytes, 8) + Word16(bytes, 10) + 1, 10, "   12a 3  ");
+  WriteBytes(path, bytes);
+  const DbfTable table = DbfTable::Open(path);
+  EXPECT_EQ(FailureOf([&] { table.Get(1, 0); }),
+            "t.DBF: field ID (N 10.0) in row 2 holds \"12a 3\", which is not a number");
+}
+
+TEST(DbfTableTest, EditedRowsReadBackAndOtherBytesStay) {
+  const std::string error = "Ошибка: счёт получателя не найден в справочнике; ";
+  const std::string longError = Utf8Prefix(Repeat(error, 10), 255);
+  for (const char* page : {"cp1251", "cp866"}) {
+    SCOPED_TRACE(page);
+    TempDir dir;
+    const auto path = dir / "detail.DBF";
+    WritePeerTable(path, "ID N(10,0); DOCID N(10,0); NAME C(40); SUMMA N(15,2); NOTE C(244); ERROR C(255)", page,
+                   {{"{'id': 1, 'docid': 10, 'name': 'Первый', 'summa': 100.25, 'note': 'примечание'}"},
+                    {"{'id': 2, 'docid': 10, 'name': 'Второй', 'summa': 7}"},
+                    {"{'id': 3, 'name': 'Третий'}"}});
+    const std::string before = ReadBytes(path);
+    const auto peerBefore = ReadPeerTable(path);
+
+    DbfTable table = DbfTable::Open(path);
+    table.Set(1, table.Field("id"), std::int64_t{901});
+    table.Set(1, table.Field("Error"), longError);
+    table.Delete(2);
+    table.Save();
+
+    const std::string after = ReadBytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t headerLength = Word16(before, 8);
+    const std::size_t dataEnd = headerLength + 3 * Word16(before, 10);
+    EXPECT_EQ(after.substr(4, headerLength - 4), before.substr(4, headerLength - 4));
+    EXPECT_EQ(after.substr(dataEnd), before.substr(dataEnd));
+    EXPECT_EQ(Record(after, 0), Record(before, 0));
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after.substr(1, 3), std::string({static_cast<char>(today.tm_year), static_cast<char>(today.tm_mon + 1),
+                                               static_cast<char>(today.tm_mday)}));
+    // Only the fields written differ, so compare the edited record with the
+    // written fields put back: ID is bytes 1-10, ERROR the last 255.
+    std::string edited = Record(after, 1);
+    const std::string original = Record(before, 1);
+    EXPECT_EQ(edited.substr(1, 10), "       901");
+    edited.replace(1, 10, original.substr(1, 10));
+    edited.replace(edited.size() - 255, 255, original.substr(original.size() - 255));
+    EXPECT_EQ(edited, original);
+    EXPECT_EQ(Record(after, 2), "*" + Record(before, 2).substr(1));
+
+    const auto peerAfter = ReadPeerTable(path);
+    ASSERT_EQ(peerAfter.records.size(), 2u);
+    EXPECT_EQ(peerAfter.records[0], peerBefore.records[0]);
+    EXPECT_EQ(peerAfter.records[1],
+              "{\"ID\": 901, \"DOCID\": 10, \"NAME\": \"Второй\", \"SUMMA\": 7.0, \"NOTE\": \"\", "
+              "\"ERROR\": \"" +
+                  longError.substr(0, longError.find_last_not_of(' ') + 1) + "\"}");
+    ASSERT_EQ(peerAfter.deleted.size(), 1u);
+    EXPECT_EQ(peerAfter.deleted[0], peerBefore.records[2]);
+  }
+}
+
+TEST(DbfTableTest, WritesNumbersWithoutTheLocale) {
+  const struct {
+    const char* field;
+    Value value;
+    std::string expected;
+  } cases[] = {
+      {"ID", std::int64_t{901}, "       901"},
+      {"ID", 901.0, "       901"},
+      {"ID", 2.5, "         2"},
+      {"ID", -3, "        -3"},
+      {"ID", " 77 ", "        77"},
+      {"ID", Value(), "          "},
+      {"SUMMA", 12.5, "       12.50"},
+      {"SUMMA", 5, "        5.00"},
+      {"SUMMA", "1234.5", "     1234.50"},
+      {"SUMMA", 0.005, "        0.01"},
+      {"SUMMA", -0.001, "        0.00"},
+      {"SUMMA", -1234567.89, " -1234567.89"},
+      {"RATE", 1.5, "       1.500"},
+      {"BIG", INT64_MAX, " 9223372036854775807"},
+      {"BIG", "-9223372036854775808", "-9223372036854775808"},
+      {"DT", "20240131", "20240131"},
+      {"OK", "F", "F"},
+      {"NAME", " Ёж", " \xA8\xE6       "},
+  };
+  const RussianLocale russian;
+  if (russian.Active()) {
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  }
+  TempDir dir;
+  const auto path = MakeTable(dir, 1);
+  const std::string before = ReadBytes(path);
+  for (const auto& c : cases) {
+    DbfTable table = DbfTable::Open(path);
+    const std::size_t field = table.Field(c.field);
+    table.Set(0, field, c.value);
+    table.Save();
+    const DbfField& f = table.Fields()[field];
+    EXPECT_EQ(Record(ReadBytes(path), 0).substr(1 + f.offset, f.width), c.expected.substr(0, f.width))
+        << c.field << " " << c.value.ToText();
+    WriteBytes(path, before);
+  }
+}
+
+TEST(DbfTableTest, ValuesThatDoNotFitFailAndLeaveTheField) {
+  const struct {
+    const char* field;
+    Value value;
+    const char* message;
+  } cases[] = {
+      {"ID", 1e15, "t.DBF: the value 1000000000000000 does not fit field ID (N 10.0) in row 3"},
+      {"ID", std::int64_t{-1234567890}, "t.DBF: the value -1234567890 does not fit field ID (N 10.0) in row 3"},
+      {"ID", "12,5", "t.DBF: the value \"12,5\" for field ID (N 10.0) in row 3 is not a number"},
+      {"SUMMA", 1234567890.5, "t.DBF: the value 1234567890.50 does not fit field SUMMA (N 12.2) in row 3"},
+      {"NAME", "Съешь ещё!", "(no failure)"},
+      {"NAME", "Съешь ещё!!", "t.DBF: the text of 11 characters does not fit field NAME (C 10) in row 3"},
+      {"NAME", "日本",
+       "t.DBF: the text for field NAME (C 10) in row 3 has a character that Windows-1251 cannot "
+       "represent"},
+      {"DT", "2024-01-31", "t.DBF: the value \"2024-01-31\" for field DT (D 8) in row 3 is not a date (YYYYMMDD)"},
+      {"DT", "20241301", "t.DBF: the value \"20241301\" for field DT (D 8) in row 3 is not a date (YYYYMMDD)"},
+      {"OK", "yes", "t.DBF: the value \"yes\" for field OK (L 1) in row 3 is not one of T, F, Y, N, ?"},
+  };
+  TempDir dir;
+  DbfTable table = DbfTable::Open(MakeTable(dir, 3));
+  for (const auto& c : cases) {
+    const std::size_t field = table.Field(c.field);
+    table.Set(2, field, Value());
+    EXPECT_EQ(FailureOf([&] { table.Set(2, field, c.value); }), c.message);
+    if (std::string(c.message) != "(no failure)") {
+      EXPECT_EQ(table.Get(2, field), Value()) << c.field;
+    }
+  }
+}
+
+TEST(DbfTableTest, BadHeadersFailWithTheReason) {
+  TempDir dir;
+  const std::string good = ReadBytes(MakeTable(dir, 2));
+  const std::size_t headerLength = Word16(good, 8);
+  const struct {
+    std::function<std::string()> bytes;
+    const char* message;
+  } cases[] = {
+      {[&] { return good.substr(0, 10); }, "caption.DBF is not a valid dBase table: the file is only 10 bytes long"},
+      {[&] { return "\x30" + good.substr(1); },
+       "caption.DBF is not a valid dBase table: unsupported version byte 0x30"},
+      {[&] { return good.substr(0, good.size() - 5); },
+       "caption.DBF is not a valid dBase table: the file is shorter than its header says"},
+      {[&] {
+         std::string b = good;
+         PutWord16(b, 8, headerLength + 32);
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: the header length is 289 bytes, but 7 fields need 257"},
+      {[&] {
+         std::string b = good;
+         PutWord16(b, 8, 0xFFFF);
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: the file ends inside its header"},
+      {[&] {
+         std::string b = good.substr(0, 32) + Repeat(good.substr(32, 32), 300) + good.substr(headerLength - 1);
+         PutWord16(b, 8, 32 + 32 * 300 + 1);
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: the header lists more than 255 fields"},
+      {[&] {
+         std::string b = good.substr(0, 32) + good.substr(64, 64);
+         PutWord16(b, 8, 96);
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: the field list has no end mark"},
+      {[&] {
+         std::string b = good;
+         PutWord16(b, 10, Word16(good, 10) + 1);
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: the record length is 75 bytes, but the fields need 74"},
+      {[&] {
+         std::string b = good;
+         b[32 + 32 + 11] = 'M';
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: field NAME has the unsupported type 'M'"},
+      {[&] {
+         std::string b = good;
+         b[32 + 16] = 0;
+         return b;
+       },
+       "caption.DBF is not a valid dBase table: field ID has width 0"},
+  };
+  const auto path = dir / "caption.DBF";
+  for (const auto& c : cases) {
+    WriteBytes(path, c.bytes());
+    EXPECT_EQ(FailureOf([&] { DbfTable::Open(path); }), c.message);
+  }
+  EXPECT_EQ(FailureOf([&] { DbfTable::Open(dir / "missing.DBF"); }),
+            "missing.DBF was not found in " + dir.Path().string());
+  std::filesystem::create_directory(dir / "folder.DBF");
+  EXPECT_EQ(FailureOf([&] { DbfTable::Open(dir / "folder.DBF"); }), "folder.DBF could not be read: Is a directory");
+  EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes("t.DBF", good).SaveAs(dir / "gone" / "copy.DBF"); }),
+            "copy.DBF could not be saved in " + (dir / "gone").string() + ": No such file or directory");
+}
+
+TEST(DbfTableTest, FindsFieldsWhateverTheCase) {
+  TempDir dir;
+  const DbfTable table = DbfTable::Open(MakeTable(dir, 0));
+  EXPECT_EQ(table.FindField("summa"), 2u);
+  EXPECT_EQ(table.Field("Rate"), 3u);
+  EXPECT_EQ(table.FindField("SUMM"), std::nullopt);
+  EXPECT_EQ(FailureOf([&] { table.Field("InnKazna"); }), "t.DBF: field INNKAZNA is missing");
+}
+
+TEST(DbfTableTest, NewTablesWithAppendedRowsReadInThePeer) {
+  for (const CodePage page : {CodePage::kWindows1251, CodePage::kCp866}) {
+    TempDir dir;
+    DbfTable table = DbfTable::Create(dir / "new.DBF",
+                                      {{"ID", DbfFieldType::kNumeric, 10},
+                                       {"NAME", DbfFieldType::kCharacter, 20},
+                                       {"SUMMA", DbfFieldType::kNumeric, 15, 2}},
+                                      page);
+    table.Append({1, "Сидоров", 10.5});
+    table.Append({2});
+    EXPECT_EQ(FailureOf([&] {
+                table.Append({3, Repeat("Я", 21)});
+              }),
+              "new.DBF: the text of 21 characters does not fit field NAME (C 20) in row 3");
+    EXPECT_EQ(FailureOf([&] {
+                table.Append({1, 2, 3, 4});
+              }),
+              "new.DBF: a row of 4 values does not fit a table of 3 fields");
+    EXPECT_EQ(table.RowCount(), 2u);
+    table.Save();
+
+    const std::string bytes = ReadBytes(table.Path());
+    EXPECT_EQ(bytes[29], static_cast<char>(page == CodePage::kCp866 ? 0x26 : 0xC9));
+    EXPECT_EQ(bytes.back(), '\x1A');
+    const auto peer = ReadPeerTable(table.Path());
+    EXPECT_EQ(peer.records, (std::vector<std::string>{"{\"ID\": 1, \"NAME\": \"Сидоров\", \"SUMMA\": 10.5}",
+                                                      "{\"ID\": 2, \"NAME\": \"\", \"SUMMA\": null}"}));
+    EXPECT_EQ(DbfTable::Open(table.Path()).Get(0, 1), Value("Сидоров"));
+  }
+}
+
+TEST(DbfTableTest, PackedCopyHoldsOnlyTheLiveRows) {
+  TempDir dir;
+  DbfTable table = DbfTable::Create(dir / "t.DBF",
+                                    {{"ID", DbfFieldType::kNumeric, 10}, {"NAME", DbfFieldType::kCharacter, 20}},
+                                    CodePage::kWindows1251);
+  for (int id = 1; id <= 4; ++id) table.Append({id, "Строка " + std::to_string(id)});
+  table.Delete(0);
+  table.Delete(2);
+  table.SavePackedAs(dir / "packed.DBF");
+
+  const auto peer = ReadPeerTable(dir / "packed.DBF");
+  EXPECT_EQ(peer.records, (std::vector<std::string>{"{\"ID\": 2, \"NAME\": \"Строка 2\"}",
+                                                    "{\"ID\": 4, \"NAME\": \"Строка 4\"}"}));
+  EXPECT_TRUE(peer.deleted.empty());
+  EXPECT_EQ(table.RowCount(), 4u);
+  EXPECT_EQ(DbfTable::Open(dir / "packed.DBF").RowCount(), 2u);
+}
+
+TEST(DbfTableTest, SaveKeepsPermissionsAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto path = MakeTable(dir, 1);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  DbfTable table = DbfTable::Open(path);
+  table.Set(0, 0, 5);
+  table.Save();
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  EXPECT_EQ(DbfTable::Open(path).Get(0, 0), Value(5));
+}
+
+// Reads every field, letting fields that are not numbers fail.
+void ReadEveryField(const DbfTable& table) {
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    for (std::size_t field = 0; field < table.Fields().size(); ++field) {
+      try {
+        table.Get(row, field);
+      } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind(table.Path().filename().string() + ": ", 0), 0u);
+      }
+    }
+  }
+}
+
+// Truncated, garbled and random files either open or fail with a message;
+// run this under -fsanitize=address after changing the header checks.
+TEST(DbfTableTest, GarbledFilesFailCleanly) {
+  TempDir dir;
+  const std::string good = ReadBytes(MakeTable(dir, 3));
+  std::mt19937 random(20240131);
+  const auto pick = [&](std::size_t limit) { return std::uniform_int_distribution<std::size_t>(0, limit)(random); };
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = good;
+    switch (round % 4) {
+      case 0:
+        bytes.resize(pick(good.size()));
+        break;
+      case 1:
+        for (std::size_t n = pick(8); n > 0; --n) bytes[pick(bytes.size() - 1)] = static_cast<char>(pick(255));
+        break;
+      case 2:
+        PutWord16(bytes, 8 + 2 * pick(1), static_cast<unsigned>(pick(0xFFFF)));
+        break;
+      default:
+        bytes.resize(pick(600));
+        for (char& b : bytes) b = static_cast<char>(pick(255));
+        if (!bytes.empty()) bytes[0] = 0x03;
+    }
+    try {
+      ReadEveryField(DbfTable::FromBytes("fuzz.DBF", bytes));
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()).rfind("fuzz.DBF ", 0), 0u) << failure.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace paytrans

@@ -1,0 +1,114 @@
+#include "startup/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "base/failure.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans {
+namespace {
+
+using testing::FailureOf;
+using testing::TempDir;
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
+  return [values](const char* name) -> std::optional<std::string> {
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text, std::filesystem::perms mode) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+  std::filesystem::permissions(file, mode);
+}
+
+constexpr auto kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+constexpr auto kReadable = kPrivate | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+TEST(SettingsTest, ParsesBothSectionsLiterallyAndKeepsDefaults) {
+  const Settings full = ParseSettings(
+      "; exchange with the producer\n[1C]\nPath = /srv/exchange \n\n[tolm]\n"
+      "server = C:\\Base\\Tolm.gdb\nuser = clerk\npassword = p=w;x\n[other]\nanything = at all\n",
+      "s.ini");
+  EXPECT_EQ(full.exchangeFolder, "/srv/exchange");
+  EXPECT_EQ(full.server, "C:\\Base\\Tolm.gdb");
+  EXPECT_EQ(full.user, "clerk");
+  EXPECT_EQ(full.password, "p=w;x");
+
+  const Settings minimal = ParseSettings("[1c]\npath=/x\n[tolm]\npassword =\n", "s.ini");
+  EXPECT_EQ(minimal.server, R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)");
+  EXPECT_EQ(minimal.user, "sysdba");
+  EXPECT_EQ(minimal.password, "");
+}
+
+TEST(SettingsTest, RefusesMalformedFilesWithTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[1c]\npath = /x\nnonsense\n", "settings file s.ini, line 3: expected a [section] or a key = value line."},
+      {"[1c]\npath = /x\n[tolm]\nsever = a\n", "settings file s.ini, line 4: unknown setting \"sever\" in [tolm]."},
+      {"[tolm]\nserver = a\n",
+       "The settings file s.ini does not say where the exchange files are: add \"path = <folder>\" under [1c]."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf([&] { ParseSettings(c.text, "s.ini"); }), c.message) << c.text;
+}
+
+TEST(SettingsTest, FileLookupOrder) {
+  struct Case {
+    std::optional<std::filesystem::path> commandLine;
+    std::map<std::string, std::string> environment;
+    std::filesystem::path expected;
+  } cases[] = {
+      {"/a/cli.ini", {{"PAYTRANS_CONFIG", "/b/env.ini"}, {"HOME", "/h"}}, "/a/cli.ini"},
+      {std::nullopt, {{"PAYTRANS_CONFIG", "/b/env.ini"}, {"XDG_CONFIG_HOME", "/x"}}, "/b/env.ini"},
+      {std::nullopt, {{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}}, "/x/paytrans/paytrans.ini"},
+      {std::nullopt, {{"PAYTRANS_CONFIG", ""}, {"HOME", "/h"}}, "/h/.config/paytrans/paytrans.ini"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SettingsFilePath(c.commandLine, FakeEnvironment(c.environment)), c.expected) << c.expected;
+}
+
+TEST(SettingsTest, PasswordFromEnvironmentWinsAndRelativeFolderFollowsTheFile) {
+  TempDir dir;
+  const auto file = dir / "conf" / "paytrans.ini";
+  WriteFile(file, "[1c]\npath = exchange\n[tolm]\npassword = fromfile\n", kPrivate);
+  const Settings fromFile = LoadSettings(file, FakeEnvironment({}));
+  EXPECT_EQ(fromFile.password, "fromfile");
+  EXPECT_EQ(fromFile.exchangeFolder, dir / "conf" / "exchange");
+  EXPECT_EQ(LoadSettings(std::nullopt, FakeEnvironment({{"PAYTRANS_CONFIG", file.string()}, {"ISC_PASSWORD", "env"}}))
+                .password,
+            "env");
+}
+
+TEST(SettingsTest, RefusesAPasswordOthersCanReadWithoutShowingIt) {
+  TempDir dir;
+  const auto file = dir / "paytrans.ini";
+  WriteFile(file, "[1c]\npath = /x\n[tolm]\npassword = s3cret-value\n", kReadable);
+  const std::string message = FailureOf([&] { LoadSettings(file, FakeEnvironment({})); });
+  EXPECT_EQ(message, "The settings file " + file.string() +
+                         " holds a password but other users can read it; make it private with: chmod 600 " +
+                         file.string());
+  EXPECT_EQ(message.find("s3cret"), std::string::npos);
+
+  // The same permissions are fine when the file holds no password.
+  WriteFile(file, "[1c]\npath = /x\n", kReadable);
+  EXPECT_NO_THROW(LoadSettings(file, FakeEnvironment({{"ISC_PASSWORD", "env"}})));
+}
+
+TEST(SettingsTest, MissingFileSaysWhereItLooked) {
+  TempDir dir;
+  EXPECT_EQ(FailureOf([&] { LoadSettings(dir / "none.ini", FakeEnvironment({})); }),
+            "The settings file " + (dir / "none.ini").string() +
+                " was not found. Create it (see the README) or name another one with --config FILE.");
+}
+
+}  // namespace
+}  // namespace paytrans

@@ -1,0 +1,99 @@
+#include "target/reference_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "firebird/fb_connection.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/test_database.h"
+
+namespace paytrans {
+namespace {
+
+using testing::FailureOf;
+
+// Organizations 1 and 2 share an INN and only the second holds "A1";
+// organizations 3 and 4 share another and both hold "B1", the later one
+// under the lower account ID.
+const char* kOrganizations =
+    "INSERT INTO ORGANIZATION (ID, INN) VALUES (1, '111');"
+    "INSERT INTO ORGANIZATION (ID, INN) VALUES (2, '111');"
+    "INSERT INTO ORGANIZATION (ID, INN) VALUES (3, '222');"
+    "INSERT INTO ORGANIZATION (ID, INN) VALUES (4, '222');"
+    "INSERT INTO ORGANIZATION (ID, INN) VALUES (5, '12345678901234567890');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (11, 1, 'Z9');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (21, 2, 'A1');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (45, 3, 'B1');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (35, 4, 'B1');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (36, 4, 'Счёт');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (51, 5, '12345678901234567890');"
+    "INSERT INTO FACIALACCCLS (ID, FINTYPE, STEWARD) VALUES (100, 70000, 801);"
+    "INSERT INTO FACIALACCCLS (ID, FINTYPE, STEWARD) VALUES (101, NULL, 801);";
+
+class ReferenceChecksTest : public ::testing::Test {
+ protected:
+  ReferenceChecksTest()
+      : database_(paytrans::testing::CreateTargetDatabase(dir_, kOrganizations)),
+        connection_(FbConnection::Open(paytrans::testing::EmbeddedParams(database_))),
+        reader_(*connection_),
+        checks_(reader_) {}
+
+  paytrans::testing::TempDir dir_;
+  std::filesystem::path database_;
+  std::unique_ptr<FbConnection> connection_;
+  TargetReader reader_;
+  ReferenceChecks checks_;
+};
+
+TEST_F(ReferenceChecksTest, OrganizationAccounts) {
+  struct Case {
+    std::string inn;
+    std::string account;
+    std::uint32_t expected;  // 0: not found
+  } cases[] = {
+      {"111", "A1", 21},                    // only the second organization of the INN holds it
+      {"222", "B1", 45},                    // both hold it: the first organization wins
+      {"111", "B1", 0},                     // held under another INN only
+      {"222", "b1", 0},                     // letter case counts
+      {"222", "СЧЁТ", 0},
+      {"222", "Счёт", 36},
+      {"12345678901234567890XXXX", "12345678901234567890YYY", 51},  // both cut to 20 characters
+      {"111' OR '1'='1", "A1", 0},          // an INN is data, never SQL
+      {"'; DELETE FROM ORGACCOUNT; --", "A1", 0},
+      {"", "A1", 0},
+  };
+  for (const auto& c : cases) {
+    std::uint32_t accountId = 7;
+    EXPECT_EQ(checks_.FindOrgAccount(c.inn, c.account, accountId), c.expected != 0) << c.inn << " " << c.account;
+    EXPECT_EQ(accountId, c.expected != 0 ? c.expected : 7u) << c.inn << " " << c.account;
+  }
+  // The same question asked again gets the same answer.
+  std::uint32_t accountId = 0;
+  EXPECT_TRUE(checks_.FindOrgAccount("111", "A1", accountId));
+  EXPECT_EQ(accountId, 21u);
+}
+
+TEST_F(ReferenceChecksTest, FacialAccountValuesByPosition) {
+  std::uint16_t finType = 1;
+  std::uint32_t steward = 2;
+  EXPECT_FALSE(checks_.FindFacialAccount(999, finType, steward));
+  EXPECT_EQ(finType, 1);
+  EXPECT_EQ(steward, 2u);
+  EXPECT_FALSE(checks_.FindFacialAccount(100.5, finType, steward));
+  EXPECT_TRUE(checks_.FindFacialAccount(100, finType, steward));
+  EXPECT_EQ(finType, 4464);  // 70000 in 16 bits
+  EXPECT_EQ(steward, 801u);
+  EXPECT_EQ(FailureOf([&] { checks_.FindFacialAccount(101, finType, steward); }), "Invalid variant type conversion");
+}
+
+TEST_F(ReferenceChecksTest, ClassifierCodes) {
+  connection_->ExecuteScript("INSERT INTO KVSR (ID) VALUES (65535); INSERT INTO KCSR (ID) VALUES (-1);");
+  TargetReader fresh(*connection_);
+  ReferenceChecks checks(fresh);
+  EXPECT_TRUE(checks.KvsrExists(static_cast<std::uint16_t>(-1)));
+  EXPECT_TRUE(checks.KcsrExists(-1));
+  EXPECT_FALSE(checks.KcsrExists(65535));
+  EXPECT_FALSE(checks.KvrExists(65535));
+}
+
+}  // namespace
+}  // namespace paytrans

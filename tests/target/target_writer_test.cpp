@@ -1,0 +1,135 @@
+#include "target/target_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "firebird/fb_statement.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_database.h"
+
+namespace paytrans {
+namespace {
+
+using testing::FailureOf;
+using testing::TempDir;
+
+// A table whose columns take a NULL or a zero in different ways: numbers,
+// a date (the integer 0 is 30 December 1899 there) and a text ("0"). The
+// last column is never filled.
+constexpr const char* kTable =
+    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, N NUMERIC(18,2), D DOUBLE PRECISION,"
+    " DT DATE, V VARCHAR(10), REST INTEGER);";
+constexpr std::size_t kFilled = 6;
+
+class TargetWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection_ = FbConnection::Open(testing::EmbeddedParams(testing::CreateEmptyDatabase(dir_, kTable)));
+  }
+
+  std::vector<Value> ReadBack(int id) {
+    FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+    FbStatement select(*connection_, read, "SELECT S, N, D, DT, V, REST FROM T WHERE ID = ?");
+    return select.FetchFirst({id}).value_or(std::vector<Value>{});
+  }
+
+  TempDir dir_;
+  std::unique_ptr<FbConnection> connection_;
+};
+
+// Row `id` holds, in each of the five columns after ID, a NULL, the integer
+// 0 or another value (7, or a text in V), by the digits of `id` in base 3:
+// every mix of NULLs and zeros, many more than the writer keeps statements
+// for.
+Value Cell(int id, int column) {
+  int digit = id;
+  for (int i = 0; i < column; ++i) digit /= 3;
+  switch (digit % 3) {
+    case 0: return Value::Null();
+    case 1: return Value(std::int64_t{0});
+    default: return column == 4 ? Value(std::string("seven")) : Value(std::int64_t{7});
+  }
+}
+
+TEST_F(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
+  const int rows = 243;  // 3^5
+  {
+    TargetWriter writer(*connection_);
+    // From the last row down, so that the shapes with the most parameters
+    // come first, while the writer still makes statements for new shapes.
+    for (int id = rows - 1; id >= 0; --id) {
+      std::vector<Value> values{Value(std::int64_t{id})};
+      for (int column = 0; column < 5; ++column) values.push_back(Cell(id, column));
+      writer.AppendRecord("T", values);
+    }
+    writer.Commit();
+  }
+  for (int id = 0; id < rows; ++id) {
+    const std::vector<Value> row = ReadBack(id);
+    ASSERT_EQ(row.size(), kFilled) << id;
+    for (int column = 0; column < 5; ++column) {
+      const Value cell = Cell(id, column);
+      const Value& stored = row[static_cast<std::size_t>(column)];
+      SCOPED_TRACE("row " + std::to_string(id) + ", column " + std::to_string(column));
+      if (cell.IsNull()) {
+        EXPECT_TRUE(stored.IsNull());
+      } else if (column == 4) {
+        EXPECT_EQ(stored.ToText(), cell.ToText());
+      } else {
+        EXPECT_EQ(stored.ToFloat(), cell.ToFloat());  // DT: days since 30 December 1899
+      }
+    }
+    EXPECT_TRUE(row[5].IsNull());
+  }
+}
+
+// A value that does not convert fails at once; a row the database refuses
+// fails the writer from then on, and nothing after it goes in. Without a
+// commit nothing stays.
+TEST_F(TargetWriterTest, RefusalsStopTheWriterAndUncommittedRowsLeaveNothing) {
+  const auto row = [](std::int64_t id, std::int64_t s) { return std::vector<Value>{Value(id), Value(s)}; };
+  {
+    TargetWriter writer(*connection_);
+    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", std::vector<Value>(8)); }),
+              "T has 7 columns, but a row needs 8.");
+    EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", row(2, 70000)); }), "");  // not a SMALLINT
+    writer.AppendRecord("T", row(1, 0));
+    writer.AppendRecord("T", row(1, 0));
+    const std::string duplicate = FailureOf([&] { writer.Finish(); });
+    EXPECT_NE(duplicate.find("PRIMARY or UNIQUE KEY"), std::string::npos) << duplicate;
+    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", row(3, 0)); }), duplicate);
+    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", row(4, 70000)); }), duplicate);  // the earlier refusal
+    EXPECT_EQ(FailureOf([&] { writer.Commit(); }), duplicate);
+  }
+  EXPECT_TRUE(ReadBack(1).empty());
+}
+
+// Many more rows than the writer lets wait at once, to its own thread and
+// back; a refusal deep in the stream stops the rest.
+TEST_F(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
+  const int rows = 2 * static_cast<int>(StatementQueue::kCapacity) + 100;
+  {
+    TargetWriter writer(*connection_);
+    const std::string refusal = FailureOf([&] {
+      for (int id = 0; id < rows; ++id)
+        writer.AppendRecord("T", {Value(std::int64_t{id == rows - 50 ? 10 : id}), Value(std::int64_t{id % 100})});
+      writer.Commit();
+    });
+    EXPECT_NE(refusal.find("PRIMARY or UNIQUE KEY"), std::string::npos) << refusal;
+  }
+  EXPECT_TRUE(ReadBack(10).empty());
+  {
+    TargetWriter writer(*connection_);
+    for (int id = 0; id < rows; ++id) writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100})});
+    writer.Commit();
+  }
+  for (int id : {0, 1, rows / 2, rows - 1}) EXPECT_EQ(ReadBack(id).at(0).ToInteger(), id % 100) << id;
+}
+
+}  // namespace
+}  // namespace paytrans
