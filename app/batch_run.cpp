@@ -1,52 +1,32 @@
 #include "app/batch_run.h"
 
-#include <exception>
-#include <string>
-
 #include "app/error_text.h"
+#include "app/status_texts.h"
 
 namespace paytrans {
 
 namespace {
 
-constexpr const char* kDoneText = "Готово!!!";
-
-class ConsoleObserver : public RunObserver {
+// Each line is flushed at once, so that a caller that watches the output sees
+// the run begin.
+class ConsoleEvents : public RunEvents {
  public:
-  explicit ConsoleObserver(std::ostream& out) : out_(out) {}
+  ConsoleEvents(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-  void SetStatus(const std::string& text) override { Print(text); }
-  void SetButtonEnabled(bool) override {}
-
-  void Print(const std::string& line) {
-    if (line == lastLine_) return;
-    // Flushed at once so a caller that watches the output sees the run begin.
-    out_ << line << std::endl;
-    lastLine_ = line;
-  }
+  void RunStarted() override { out_ << kStatusWaiting << std::endl; }
+  void RunFinished() override { out_ << kStatusDone << std::endl; }
+  void RunFailed(const std::string& message) override { err_ << ErrorText(message) << std::endl; }
 
  private:
   std::ostream& out_;
-  std::string lastLine_;
+  std::ostream& err_;
 };
 
 }  // namespace
 
 int RunBatch(const RunJob& job, std::ostream& out, std::ostream& err) {
-  ConsoleObserver observer(out);
-  try {
-    job(observer);
-  } catch (const std::exception& e) {
-    err << ErrorText(e.what()) << std::endl;
-    return 1;
-  } catch (...) {
-    err << ErrorText(kUnknownErrorMessage) << std::endl;
-    return 1;
-  }
-  // The run normally says "Готово!!!" itself; the front end makes sure the
-  // line is there, once.
-  observer.Print(kDoneText);
-  return 0;
+  ConsoleEvents events(out, err);
+  return PerformRun(job, events) ? 0 : 1;
 }
 
 }  // namespace paytrans

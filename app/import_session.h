@@ -4,12 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "import/run_observer.h"
+#include "import/run_events.h"
 
 namespace paytrans {
 
 class ExchangeAndTarget;
-struct RunContext;
 
 // One start of the program: what start-up opens and the one run it allows.
 class ImportSession {
@@ -17,19 +16,19 @@ class ImportSession {
   ~ImportSession();
 
   // Start-up: finds the settings (`configFile` when given, else the usual
-  // places), connects to the target database, checks that every table the
-  // run uses exists and that both exchange files are valid dBase tables.
-  // Touches no row. Throws Failure with the message for the user.
+  // places), finishes or undoes a run that was interrupted, connects to the
+  // target database, checks that every table the run uses exists and that
+  // both exchange files are valid dBase tables. Touches no row otherwise.
+  // Throws Failure with the message for the user.
   static std::unique_ptr<ImportSession> Start(const std::optional<std::filesystem::path>& configFile);
 
-  // Performs the import run, reporting to `observer`. Throws Failure when
-  // the run ends with an error. Call it once.
-  void Run(RunObserver& observer);
+  // Performs the import run, reporting to `events`. Throws Failure when the
+  // run ends with an error. Call it once.
+  void Run(RunEvents& events);
 
  private:
   ImportSession();
   std::unique_ptr<ExchangeAndTarget> opened_;
-  std::unique_ptr<RunContext> context_;
 };
 
 }  // namespace paytrans

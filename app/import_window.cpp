@@ -9,11 +9,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <utility>
 
 #include "app/error_text.h"
 #include "app/form_font.h"
+#include "app/status_texts.h"
 
 namespace paytrans {
 
@@ -24,47 +24,43 @@ constexpr int kClientHeight = 183;
 constexpr int kDesignDpi = 96;
 constexpr int kProgressRange = 1000;
 constexpr const char* kCaption = "Импорт,версия 2.0";
-constexpr const char* kInitialStatus = "Label1";
-constexpr const char* kDoneStatus = "Готово!!!";
+constexpr const char* kCreatedStatus = "Label1";
 constexpr const char* kErrorCaption = "paytrans";
 
 }  // namespace
 
-// Runs on the worker thread: it never touches a widget, it queues the change
-// to the window's thread. Progress is coalesced so a run that reports every
-// row posts at most one pending update.
-class ImportWindow::Observer : public RunObserver {
+// Runs on the worker thread: it never touches a widget, it queues each event
+// to the window's thread. Passes are coalesced so that a run that reports
+// often posts at most one pending update.
+class ImportWindow::Events : public RunEvents {
  public:
-  explicit Observer(ImportWindow* form) : form_(form) {}
+  explicit Events(ImportWindow* window) : window_(window) {}
 
-  void SetStatus(const std::string& text) override {
-    QMetaObject::invokeMethod(
-        form_, [form = form_, status = QString::fromStdString(text)] { form->SetStatus(status); },
-        Qt::QueuedConnection);
+  void RunStarted() override { Post([window = window_] { window->ShowStarted(); }); }
+  void RunFinished() override { Post([window = window_] { window->ShowFinished(); }); }
+  void RunFailed(const std::string& message) override {
+    Post([window = window_, message] { window->ShowFailure(message); });
   }
 
-  void SetButtonEnabled(bool enabled) override {
-    QMetaObject::invokeMethod(
-        form_, [form = form_, enabled] { form->exitButton_->setEnabled(enabled); }, Qt::QueuedConnection);
-  }
-
-  void Progress(long long done, long long total) override {
+  void PassDone(int done, int total) override {
     done_.store(done);
     total_.store(total);
     if (pending_.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        form_,
-        [this] {
-          pending_.store(false);
-          form_->ShowProgress(done_.load(), total_.load());
-        },
-        Qt::QueuedConnection);
+    Post([this] {
+      pending_.store(false);
+      window_->ShowProgress(done_.load(), total_.load());
+    });
   }
 
  private:
-  ImportWindow* form_;
-  std::atomic<long long> done_{0};
-  std::atomic<long long> total_{0};
+  template <typename F>
+  void Post(F&& call) {
+    QMetaObject::invokeMethod(window_, std::forward<F>(call), Qt::QueuedConnection);
+  }
+
+  ImportWindow* window_;
+  std::atomic<int> done_{0};
+  std::atomic<int> total_{0};
   std::atomic<bool> pending_{false};
 };
 
@@ -75,7 +71,7 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
       statusLabel_(new QLabel(this)),
       exitButton_(new QPushButton(QStringLiteral("Хорошо!"), this)),
       progressBar_(new QProgressBar(this)),
-      observer_(std::make_unique<Observer>(this)) {
+      events_(std::make_unique<Events>(this)) {
   setObjectName(QStringLiteral("form2"));
   setWindowTitle(QString::fromUtf8(kCaption));
   setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
@@ -87,7 +83,7 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
 
   statusLabel_->setObjectName(QStringLiteral("Label1"));
   statusLabel_->move(Scaled(32), Scaled(32));
-  SetStatus(QString::fromUtf8(kInitialStatus));
+  SetStatus(QString::fromUtf8(kCreatedStatus));
 
   exitButton_->setObjectName(QStringLiteral("Button1"));
   exitButton_->setGeometry(Scaled(16), Scaled(144), Scaled(75), Scaled(25));
@@ -100,11 +96,9 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
   progressBar_->setTextVisible(false);
   progressBar_->setFocusPolicy(Qt::NoFocus);
   progressBar_->hide();
-
-  connect(&watcher_, &QFutureWatcherBase::finished, this, &ImportWindow::FinishRun);
 }
 
-ImportWindow::~ImportWindow() { watcher_.waitForFinished(); }
+ImportWindow::~ImportWindow() { run_.waitForFinished(); }
 
 int ImportWindow::ExitCode() const { return state_ == State::Failed ? 1 : 0; }
 
@@ -140,30 +134,25 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
 
 void ImportWindow::StartRun() {
   state_ = State::Running;
-  watcher_.setFuture(QtConcurrent::run([job = job_, observer = observer_.get()]() -> std::optional<std::string> {
-    try {
-      job(*observer);
-      return std::nullopt;
-    } catch (const std::exception& e) {
-      return std::string(e.what());
-    } catch (...) {
-      return std::string(kUnknownErrorMessage);
-    }
-  }));
+  run_ = QtConcurrent::run([job = job_, events = events_.get()] { PerformRun(job, *events); });
 }
 
-void ImportWindow::FinishRun() {
-  const std::optional<std::string> error = watcher_.result();
-  if (!error) {
-    state_ = State::Done;
-    SetStatus(QString::fromUtf8(kDoneStatus));
-    exitButton_->setEnabled(true);
-    return;
-  }
+void ImportWindow::ShowStarted() {
+  SetStatus(QString::fromUtf8(kStatusWaiting));
+  exitButton_->setEnabled(false);
+}
+
+void ImportWindow::ShowFinished() {
+  state_ = State::Done;
+  SetStatus(QString::fromUtf8(kStatusDone));
+  exitButton_->setEnabled(true);
+}
+
+void ImportWindow::ShowFailure(const std::string& message) {
   // Failed before the box opens: the window keeps what the run last set, and
   // from now on the close box and the button end the program with code 1.
   state_ = State::Failed;
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), QString::fromStdString(ErrorText(*error)),
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), QString::fromStdString(ErrorText(message)),
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -174,8 +163,8 @@ void ImportWindow::SetStatus(const QString& text) {
   statusLabel_->adjustSize();
 }
 
-void ImportWindow::ShowProgress(long long done, long long total) {
-  progressBar_->setValue(total > 0 ? static_cast<int>(std::clamp(done, 0LL, total) * kProgressRange / total) : 0);
+void ImportWindow::ShowProgress(int done, int total) {
+  progressBar_->setValue(total > 0 ? std::clamp(done, 0, total) * kProgressRange / total : 0);
   progressBar_->show();
 }
 

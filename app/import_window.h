@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QFutureWatcher>
+#include <QFuture>
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/run_job.h"
@@ -14,10 +13,12 @@ class QPushButton;
 
 namespace paytrans {
 
-// The main window "form2": the status label Label1, the button Button1 that
-// ends the program and, once the run reports progress, a progress bar. A
-// fixed 418 x 183 client area (at 96 dpi), centred when first shown, with a
-// close box and no minimise or maximise box, on top of other windows.
+// The import window (object name "form2"): the status label ("Label1"), the
+// button that ends the program ("Button1", "Хорошо!") and, once the run
+// reports a pass done, a progress bar. A fixed 418 x 183 client area (at
+// 96 dpi), centred when first shown, with a close box and no minimise or
+// maximise box, on top of other windows. It turns the run's events into its
+// label, button and error box.
 class ImportWindow : public QWidget {
   Q_OBJECT
 
@@ -25,8 +26,9 @@ class ImportWindow : public QWidget {
   // Where the one run of this start is.
   enum class State { Created, Running, Done, Failed };
 
-  // Builds the window hidden, in state Created. `job` runs once, on a worker
-  // thread, the first time the window becomes active.
+  // Builds the window hidden, in state Created, its label reading "Label1".
+  // `job` runs once, on a worker thread, the first time the window becomes
+  // active.
   explicit ImportWindow(RunJob job, QWidget* parent = nullptr);
 
   // Waits for a run that is still working.
@@ -51,12 +53,14 @@ class ImportWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class Observer;
+  class Events;
 
   void StartRun();
-  void FinishRun();
+  void ShowStarted();
+  void ShowFinished();
+  void ShowFailure(const std::string& message);
   void SetStatus(const QString& text);
-  void ShowProgress(long long done, long long total);
+  void ShowProgress(int done, int total);
   int Scaled(int pixels) const;
 
   RunJob job_;
@@ -65,8 +69,8 @@ class ImportWindow : public QWidget {
   QLabel* statusLabel_;
   QPushButton* exitButton_;
   QProgressBar* progressBar_;
-  std::unique_ptr<Observer> observer_;
-  QFutureWatcher<std::optional<std::string>> watcher_;
+  std::unique_ptr<Events> events_;
+  QFuture<void> run_;
 };
 
 }  // namespace paytrans

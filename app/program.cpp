@@ -32,7 +32,7 @@ bool HasDisplay() {
 
 int RunWithoutWindow(const CommandLine& options) {
   return RunBatch(
-      [&options](RunObserver& observer) { ImportSession::Start(options.configFile)->Run(observer); }, std::cout,
+      [&options](RunEvents& events) { ImportSession::Start(options.configFile)->Run(events); }, std::cout,
       std::cerr);
 }
 

@@ -36,7 +36,7 @@ int RunWindow(const CommandLine& options, int& argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   std::unique_ptr<ImportSession> session;
-  ImportWindow form([&session](RunObserver& observer) { session->Run(observer); });
+  ImportWindow form([&session](RunEvents& events) { session->Run(events); });
   QObject::connect(&form, &ImportWindow::ExitRequested, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
 
   const std::string error = StartUpError(options, session);

@@ -19,11 +19,12 @@
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
 #include "bench/support/median.h"
-#include "bench/support/quiet_observer.h"
+#include "bench/support/quiet_events.h"
 #include "exchange/exchange_tables.h"
 #include "firebird/fb_connection.h"
 #include "target/reference_checks.h"
 #include "target/target_reader.h"
+#include "import/id_offsets.h"
 #include "import/preparation.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
@@ -67,11 +68,10 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
   const auto start = Clock::now();
   {
     TargetReader target(*connection);
-    RunContext context;
-    QuietObserver observer;
-    PrepareRun(exchange, target, context, observer);
+    QuietEvents events;
+    RunContext context = PrepareRun(exchange, target, events);
     ReferenceChecks checks(target);
-    ValidateHeaders(exchange.Caption(), checks, context);
+    context.lineIdOffset = RaisedOffset(context.lineIdOffset, ValidateHeaders(exchange.Caption(), checks, context));
     ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
   }
   const double seconds = SecondsSince(start);

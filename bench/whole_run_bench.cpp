@@ -27,7 +27,7 @@
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
 #include "bench/support/median.h"
-#include "bench/support/quiet_observer.h"
+#include "bench/support/quiet_events.h"
 #include "bench/support/target_rows.h"
 #include "startup/exchange_and_target.h"
 #include "firebird/fb_statement.h"
@@ -86,9 +86,8 @@ double TimeRun(const CaseFiles& files, const Route& route) {
   settings.password = params.password;
   const auto start = Clock::now();
   auto opened = ExchangeAndTarget::Create(settings);
-  RunContext context;
-  QuietObserver observer;
-  Import(opened->Exchange(), opened->Target(), context, observer);
+  QuietEvents events;
+  Import(opened->Exchange(), opened->Target(), events);
   opened.reset();
   return SecondsSince(start);
 }

@@ -12,7 +12,4 @@ inline constexpr const char* kBadKvsr = "Неверный КВСР";
 inline constexpr const char* kBadKcsr = "Неверный КЦСР";
 inline constexpr const char* kBadKfsr = "Неверный КФСР";
 
-// PROGINDEX of a cheque header; every other header is a payment order.
-inline constexpr int kChequeProgIndex = 64;
-
 }  // namespace paytrans

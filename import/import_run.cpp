@@ -6,6 +6,7 @@
 #include "target/target_reader.h"
 #include "target/target_writer.h"
 #include "import/clean_up_exchange.h"
+#include "import/id_offsets.h"
 #include "import/preparation.h"
 #include "import/regional_settings.h"
 #include "import/transfer_headers.h"
@@ -30,28 +31,30 @@ std::optional<RunJournal::Marker> FirstAppendedHeader(const CaptionTable& captio
 
 }  // namespace
 
-void Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunContext& context, RunObserver& observer) {
+RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEvents& events) {
   const RegionalSettings regional = RegionalSettings::FromEnvironment();
 
   // Everything up to the commit works on the tables in memory and on an
   // uncommitted transaction, so a failure leaves files and target as they
   // were (the generator aside, which the engine never undoes).
   TargetReader target(targetDatabase);
-  constexpr int kSteps = 6;
-  PrepareRun(exchange, target, context, observer);
-  observer.Progress(1, kSteps);
+  constexpr int kPasses = 6;
+  RunContext context = PrepareRun(exchange, target, events);
+  events.PassDone(1, kPasses);
   ReferenceChecks checks(target);
-  ValidateHeaders(exchange.Caption(), checks, context);
-  observer.Progress(2, kSteps);
+  const std::uint32_t lastHeaderId = ValidateHeaders(exchange.Caption(), checks, context);
+  // Line IDs go above the headers' new IDs as well.
+  context.lineIdOffset = RaisedOffset(context.lineIdOffset, lastHeaderId);
+  events.PassDone(2, kPasses);
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
-  observer.Progress(3, kSteps);
+  events.PassDone(3, kPasses);
   CrashPoint("validated");
 
   TargetWriter writer(targetDatabase);
   RunJournal journal(exchange.Folder());
   try {
     TransferHeaders(exchange.Caption(), writer, context, regional);
-    observer.Progress(4, kSteps);
+    events.PassDone(4, kPasses);
     TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.
@@ -66,16 +69,14 @@ void Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunContext& 
     writer.Finish();
     throw;
   }
-  observer.Progress(5, kSteps);
+  events.PassDone(5, kPasses);
   // If the commit fails, the journal stays: the next start asks the target
   // whether the commit happened after all and finishes or undoes the run.
   writer.Commit();
   CrashPoint("committed");
   journal.Complete();
-  observer.Progress(kSteps, kSteps);
-
-  observer.SetStatus(kStatusDone);
-  observer.SetButtonEnabled(true);
+  events.PassDone(kPasses, kPasses);
+  return context;
 }
 
 }  // namespace paytrans

@@ -3,14 +3,17 @@
 #include "exchange/exchange_tables.h"
 #include "firebird/fb_connection.h"
 #include "import/run_context.h"
-#include "import/run_observer.h"
+#include "import/run_events.h"
 
 namespace paytrans {
 
-// One import run over the data module's exchange tables and target
-// database: the preparation, the passes, and the end ("Готово!!!" with the
-// button enabled). Throws Failure when the run ends with an error; the end
-// step then does not happen.
-void Import(ExchangeTables& exchange, FbConnection& target, RunContext& context, RunObserver& observer);
+// One import run over the exchange tables and the target database: the
+// preparation, the validation and transfer passes, the clean-up, and the
+// commit of the target rows tied to the replacement of the exchange files
+// (see RunJournal). Reports RunStarted and PassDone to `events`. Returns what
+// the preparation fixed for the run. Throws Failure when the run ends with an
+// error; nothing of it then stays in the exchange files or the target, but
+// the advance of G_SHARED.
+RunContext Import(ExchangeTables& exchange, FbConnection& target, RunEvents& events);
 
 }  // namespace paytrans

@@ -7,8 +7,8 @@ namespace paytrans {
 
 namespace {
 
-// The looked-up ID as the platform converts it; a row that is not there
-// gives Null, which does not convert.
+// The looked-up ID as a whole number; a row that is not there gives Null,
+// which does not convert: Failure ("Invalid variant type conversion").
 std::int64_t RequiredId(const std::optional<Value>& id) {
   if (!id) throw Failure(kInvalidVariantConversion);
   return id->ToInteger();
@@ -42,17 +42,15 @@ void ComputeIdOffsets(TargetReader& target, RunContext& context) {
 
 }  // namespace
 
-void PrepareRun(ExchangeTables& exchange, TargetReader& target, RunContext& context, RunObserver& observer) {
+RunContext PrepareRun(const ExchangeTables& exchange, TargetReader& target, RunEvents& events) {
+  RunContext context;
   context.recordTotal = static_cast<std::int32_t>(exchange.LiveRowCount());
   target.AdvanceSharedGenerator(context.recordTotal);
-  observer.SetStatus(kStatusWaiting);
-  observer.SetButtonEnabled(false);
-  context.headerIdOffset = 0;
-  context.lineIdOffset = 0;
-  context.lastHeaderId = 0;
+  events.RunStarted();
   ResolveReferenceIds(target, context);
   ResolveProgramConstants(target, context);
   ComputeIdOffsets(target, context);
+  return context;
 }
 
 }  // namespace paytrans

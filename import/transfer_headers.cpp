@@ -1,7 +1,7 @@
 #include "import/transfer_headers.h"
 
 #include "import/creation_time.h"
-#include "import/error_texts.h"
+#include "import/cheque_header.h"
 #include "target/target_layouts.h"
 
 namespace paytrans {
@@ -11,26 +11,22 @@ namespace {
 // An empty number field reads as 0 where the layout wants its text.
 std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : value.ToInteger(); }
 
-bool IsCheque(const Value& progIndex) { return !progIndex.IsNull() && progIndex.ToFloat() == kChequeProgIndex; }
-
 }  // namespace
 
-void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& context,
+void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
                      const RegionalSettings& regional) {
   const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
   CreationClock clock(regional);
   for (std::size_t row = 0; row < t.RowCount(); ++row) {
     if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
-    context.docNumberText = IntegerText(IntegerOrZero(t.Get(row, c.docNumber)));
     HeaderTransferValues h;
+    h.docNumberText = IntegerText(IntegerOrZero(t.Get(row, c.docNumber)));
     h.progIndex = t.Get(row, c.progIndex);
-    const bool cheque = IsCheque(h.progIndex);
+    const bool cheque = IsChequeHeader(h.progIndex);
     if (cheque) {
-      context.monthName = MonthName(ReadRegionalInteger(t.Get(row, c.period), regional));
-      context.trustNumberText = IntegerText(IntegerOrZero(t.Get(row, c.trustNumbe)));
-      h.monthName = context.monthName;
-      h.trustNumberText = context.trustNumberText;
+      h.monthName = MonthName(ReadRegionalInteger(t.Get(row, c.period), regional));
+      h.trustNumberText = IntegerText(IntegerOrZero(t.Get(row, c.trustNumbe)));
     } else {
       h.payDate = t.Get(row, c.payDate);
       h.payType = t.Get(row, c.payType);
@@ -47,7 +43,6 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& co
     h.note = t.Get(row, c.note);
     h.operaType = t.Get(row, c.operaType);
     h.buhPay = t.Get(row, c.buhPay);
-    h.docNumberText = context.docNumberText;
     h.constant7 = context.constant7;
     h.creationTime = clock.Now();
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque));

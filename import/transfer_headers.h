@@ -9,12 +9,11 @@ namespace paytrans {
 
 // Header transfer: appends every live header whose ERROR is empty, in table
 // order, as one FACIALFINCAPTION row in the ordinary or the cheque layout
-// (PROGINDEX 64), with a creation time of its own. Sets docNumberText and,
-// for a cheque header, monthName and trustNumberText. Writes nothing into
+// (see IsChequeHeader), with a creation time of its own. Writes nothing into
 // the exchange tables. A cheque header whose PERIOD is empty or does not
 // read as a number in the regional settings throws Failure ("Invalid variant
 // type conversion"); a row the target refuses throws the database's Failure.
-void TransferHeaders(CaptionTable& caption, TargetWriter& writer, RunContext& context,
+void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
                      const RegionalSettings& regional);
 
 }  // namespace paytrans

@@ -1,5 +1,6 @@
 #include "import/validate_headers.h"
 
+#include "import/cheque_header.h"
 #include "import/error_texts.h"
 #include "import/id_offsets.h"
 
@@ -9,25 +10,23 @@ namespace {
 
 // The checks and fills of one header not rejected before; returns the
 // rejection text, or nullptr when the header passes.
-const char* CheckHeader(CaptionTable& caption, std::size_t row, ReferenceChecks& checks, RunContext& context) {
+const char* CheckHeader(CaptionTable& caption, std::size_t row, double facialId, ReferenceChecks& checks,
+                        const RunContext& context) {
   DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
-  if (!checks.FindFacialAccount(context.currentFacialId, context.accountFinType, context.accountSteward))
-    return kBadFacialAccount;
-  if (!checks.FindOrgAccount(table.Get(row, c.innKazna).ToText(), table.Get(row, c.sourceAcc).ToText(),
-                             context.treasuryAccount))
-    return kBadTreasuryAccount;
-  table.Set(row, c.acCazna, Value(std::int64_t{context.treasuryAccount}));
+  if (!checks.FindFacialAccount(facialId)) return kBadFacialAccount;
+  const auto treasuryAccount =
+      checks.FindOrgAccount(table.Get(row, c.innKazna).ToText(), table.Get(row, c.sourceAcc).ToText());
+  if (!treasuryAccount) return kBadTreasuryAccount;
+  table.Set(row, c.acCazna, Value(std::int64_t{*treasuryAccount}));
 
-  const Value progIndex = table.Get(row, c.progIndex);
-  const bool cheque = !progIndex.IsNull() && progIndex.ToInteger() == kChequeProgIndex;
   std::uint32_t destination = context.chequeDestAccount;
   std::uint8_t operationType = context.opTypeCheque;
-  if (!cheque) {
-    if (!checks.FindOrgAccount(table.Get(row, c.innPoluch).ToText(), table.Get(row, c.rs).ToText(),
-                               context.recipientAccount))
-      return kUnknownRecipient;
-    destination = context.recipientAccount;
+  if (!IsChequeHeader(table.Get(row, c.progIndex))) {
+    const auto recipientAccount =
+        checks.FindOrgAccount(table.Get(row, c.innPoluch).ToText(), table.Get(row, c.rs).ToText());
+    if (!recipientAccount) return kUnknownRecipient;
+    destination = *recipientAccount;
     operationType = context.opTypePaymentOrder;
   }
   table.Set(row, c.destAccoun, Value(std::int64_t{destination}));
@@ -39,19 +38,22 @@ const char* CheckHeader(CaptionTable& caption, std::size_t row, ReferenceChecks&
 
 }  // namespace
 
-void ValidateHeaders(CaptionTable& caption, ReferenceChecks& checks, RunContext& context) {
+std::uint32_t ValidateHeaders(CaptionTable& caption, ReferenceChecks& checks, const RunContext& context) {
   DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
+  std::uint32_t lastHeaderId = 0;
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     if (table.IsDeleted(row)) continue;
-    context.lastHeaderId = RenumberedHeaderId(table.Get(row, c.id), context.headerIdOffset);
-    caption.SetId(row, Value(std::int64_t{context.lastHeaderId}));
-    context.currentFacialId = table.Get(row, c.sourceFaci).ToFloat();
+    lastHeaderId = RenumberedHeaderId(table.Get(row, c.id), context.headerIdOffset);
+    caption.SetId(row, Value(std::int64_t{lastHeaderId}));
+    // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
+    // header rejected before.
+    const double facialId = table.Get(row, c.sourceFaci).ToFloat();
     if (!caption.ErrorIsEmpty(row)) continue;
-    if (const char* rejection = CheckHeader(caption, row, checks, context))
+    if (const char* rejection = CheckHeader(caption, row, facialId, checks, context))
       table.Set(row, c.error, Value(rejection));
   }
-  context.lineIdOffset = RaisedOffset(context.lineIdOffset, context.lastHeaderId);
+  return lastHeaderId;
 }
 
 }  // namespace paytrans

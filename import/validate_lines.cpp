@@ -25,9 +25,10 @@ const char* FailedClassifier(const DbfTable& detail, std::size_t row, const Deta
   return nullptr;
 }
 
-void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef, CaptionTable& caption,
-               ReferenceChecks& checks, RunContext& context) {
-  if (!checks.FindFacialAccount(context.currentFacialId, context.accountFinType, context.accountSteward)) {
+void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef, double facialId,
+               CaptionTable& caption, ReferenceChecks& checks) {
+  const auto account = checks.FindFacialAccount(facialId);
+  if (!account) {
     detail.Set(row, c.error, Value(kBadFacialAccount));
     return;
   }
@@ -36,8 +37,8 @@ void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double
     caption.MarkHeaderError(rejection, headerRef);
     return;
   }
-  detail.Set(row, c.surFinTyp, Value(std::int64_t{context.accountFinType}));
-  detail.Set(row, c.surcMnstp, Value(std::int64_t{context.accountSteward}));
+  detail.Set(row, c.surFinTyp, Value(std::int64_t{account->finType}));
+  detail.Set(row, c.surcMnstp, Value(std::int64_t{account->steward}));
   detail.Set(row, c.sourceFac, Value(std::int64_t{0}));
   detail.Set(row, c.surFinSur, Value(std::int64_t{0}));
 }
@@ -45,15 +46,17 @@ void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double
 }  // namespace
 
 void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& caption, ReferenceChecks& checks,
-                   RunContext& context) {
+                   const RunContext& context) {
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     detail.Set(row, c.id, ShiftedLineValue(detail.Get(row, c.id), context.lineIdOffset));
     detail.Set(row, c.recordInd, ShiftedLineValue(detail.Get(row, c.recordInd), context.headerIdOffset));
     const double headerRef = detail.Get(row, c.recordInd).ToFloat();
-    context.currentFacialId = detail.Get(row, c.sourceFaci).ToFloat();
+    // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
+    // line rejected before.
+    const double facialId = detail.Get(row, c.sourceFaci).ToFloat();
     if (!detail.IsEmptyText(row, c.error)) continue;
-    CheckLine(detail, row, c, headerRef, caption, checks, context);
+    CheckLine(detail, row, c, headerRef, facialId, caption, checks);
   }
 }
 

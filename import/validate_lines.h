@@ -19,6 +19,6 @@ namespace paytrans {
 // SOURCEFAC and SURFINSUR. An empty RECORDIND or SOURCEFACI, or an empty code
 // on a line whose facial account was found, throws Failure.
 void ValidateLines(DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, ReferenceChecks& checks,
-                   RunContext& context);
+                   const RunContext& context);
 
 }  // namespace paytrans

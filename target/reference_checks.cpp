@@ -15,8 +15,7 @@ constexpr std::size_t kOrgTextLength = 20;
 
 ReferenceChecks::ReferenceChecks(TargetReader& target) : target_(target) {}
 
-bool ReferenceChecks::FindFacialAccount(double facialId, std::uint16_t& accountFinType,
-                                        std::uint32_t& accountSteward) {
+std::optional<ReferenceChecks::FacialAccount> ReferenceChecks::FindFacialAccount(double facialId) {
   auto [it, isNew] = facialAccounts_.try_emplace(facialId);
   if (isNew) {
     auto row = target_.Statement("SELECT * FROM FACIALACCCLS WHERE ID = CAST(? AS DOUBLE PRECISION) ORDER BY ID ROWS 1")
@@ -28,14 +27,11 @@ bool ReferenceChecks::FindFacialAccount(double facialId, std::uint16_t& accountF
                                  static_cast<std::uint32_t>(row->at(kStewardColumn).ToInteger())};
     }
   }
-  if (!it->second) return false;
-  accountFinType = it->second->finType;
-  accountSteward = it->second->steward;
-  return true;
+  return it->second;
 }
 
-bool ReferenceChecks::FindOrgAccount(const std::string& inn, const std::string& accountNumber,
-                                     std::uint32_t& accountId) {
+std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& inn,
+                                                             const std::string& accountNumber) {
   auto key = std::make_pair(Utf8Prefix(inn, kOrgTextLength), Utf8Prefix(accountNumber, kOrgTextLength));
   auto [it, isNew] = orgAccounts_.try_emplace(key);
   if (isNew) {
@@ -47,9 +43,7 @@ bool ReferenceChecks::FindOrgAccount(const std::string& inn, const std::string& 
                    .FetchFirst({Value(key.first), Value(key.second)});
     if (row) it->second = static_cast<std::uint32_t>(row->at(0).ToInteger());
   }
-  if (!it->second) return false;
-  accountId = *it->second;
-  return true;
+  return it->second;
 }
 
 bool ReferenceChecks::CodeExists(const char* table, std::int64_t code) {

@@ -19,20 +19,23 @@ class ReferenceChecks {
   // The reader must outlive the checks.
   explicit ReferenceChecks(TargetReader& target);
 
-  // Whether FACIALACCCLS has a row with this ID. When it has, the row's
-  // column at position 7 (counted from 0 in the table's column order) read as
-  // an integer goes, cut to its low 16 bits, into `accountFinType`, and the
-  // column at position 15 into `accountSteward`; when not, both keep their
-  // values. An empty column throws Failure ("Invalid variant type
-  // conversion").
-  bool FindFacialAccount(double facialId, std::uint16_t& accountFinType, std::uint32_t& accountSteward);
+  // What a facial account gives the lines charged to it.
+  struct FacialAccount {
+    std::uint16_t finType;  // FACIALACCCLS column 7, cut to its low 16 bits
+    std::uint32_t steward;  // FACIALACCCLS column 15, cut to its low 32 bits
+  };
 
-  // Whether an organization whose INN equals `inn` holds an account whose
-  // NAME equals `accountNumber` (exact, letter case counts); both texts are
-  // cut to their first 20 characters and bound as values. The first
-  // organization in ID order that holds one wins; its account's ID goes into
-  // `accountId`, which is untouched when nothing is found.
-  bool FindOrgAccount(const std::string& inn, const std::string& accountNumber, std::uint32_t& accountId);
+  // The FACIALACCCLS row with this ID, its columns at positions 7 and 15
+  // (counted from 0 in the table's column order) read as integers; nullopt
+  // when there is no such row. An empty column throws Failure ("Invalid
+  // variant type conversion").
+  std::optional<FacialAccount> FindFacialAccount(double facialId);
+
+  // The ID of the account whose NAME equals `accountNumber` (exact, letter
+  // case counts) held by an organization whose INN equals `inn`; both texts
+  // are cut to their first 20 characters and bound as values. The first
+  // organization in ID order that holds one wins; nullopt when none does.
+  std::optional<std::uint32_t> FindOrgAccount(const std::string& inn, const std::string& accountNumber);
 
   // Whether the classifier table has a row with this code as its ID.
   bool KvrExists(std::uint16_t code);
@@ -42,11 +45,6 @@ class ReferenceChecks {
   bool KfsrExists(std::uint16_t code);
 
  private:
-  struct FacialAccount {
-    std::uint16_t finType;
-    std::uint32_t steward;
-  };
-
   bool CodeExists(const char* table, std::int64_t code);
 
   TargetReader& target_;

@@ -20,26 +20,22 @@ class BatchRunTest : public QObject {
       int exitCode;
       std::string out, err;
     } cases[] = {
-        {"run that says both",
-         [](RunObserver& o) {
-           o.SetStatus("Ждите!!!");
-           o.SetButtonEnabled(false);
-           o.Progress(1, 2);
-           o.SetStatus("Ждите!!!");
-           o.SetStatus("Готово!!!");
-           o.SetButtonEnabled(true);
+        {"run that reports passes",
+         [](RunEvents& e) {
+           e.RunStarted();
+           e.PassDone(1, 2);
+           e.PassDone(2, 2);
          },
          0, "Ждите!!!\nГотово!!!\n", ""},
-        {"run that only says wait", [](RunObserver& o) { o.SetStatus("Ждите!!!"); }, 0, "Ждите!!!\nГотово!!!\n",
-         ""},
+        {"run that only starts", [](RunEvents& e) { e.RunStarted(); }, 0, "Ждите!!!\nГотово!!!\n", ""},
         {"run that fails",
-         [](RunObserver& o) {
-           o.SetStatus("Ждите!!!");
+         [](RunEvents& e) {
+           e.RunStarted();
            throw Failure("Нет файла caption.DBF");
          },
          1, "Ждите!!!\n", "Нет файла caption.DBF.\n"},
-        {"start-up that fails", [](RunObserver&) { throw Failure("Stop!"); }, 1, "", "Stop!\n"},
-        {"foreign exception", [](RunObserver&) { throw 7; }, 1, "", "Неизвестная ошибка.\n"},
+        {"start-up that fails", [](RunEvents&) { throw Failure("Stop!"); }, 1, "", "Stop!\n"},
+        {"foreign exception", [](RunEvents&) { throw 7; }, 1, "", "Неизвестная ошибка.\n"},
     };
     for (const auto& c : cases) {
       std::ostringstream out, err;

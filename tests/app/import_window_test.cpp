@@ -26,24 +26,16 @@ using testing::SeenBox;
 // A fake run: counts its starts and does what the test asks.
 struct FakeRun {
   std::atomic<int> runs{0};
-  RunJob Job(std::function<void(RunObserver&)> body) {
-    return [this, body](RunObserver& o) {
+  RunJob Job(std::function<void(RunEvents&)> body) {
+    return [this, body](RunEvents& o) {
       ++runs;
       body(o);
     };
   }
 };
 
-// What the stub and the real run do: count, then say "wait" with the button off.
-void SayWait(RunObserver& o) {
-  o.SetStatus("Ждите!!!");
-  o.SetButtonEnabled(false);
-}
-
-void SayDone(RunObserver& o) {
-  o.SetStatus("Готово!!!");
-  o.SetButtonEnabled(true);
-}
+// What the real run reports once it has counted the rows.
+void SayWait(RunEvents& o) { o.RunStarted(); }
 
 QLabel* Label(ImportWindow& form) { return form.findChild<QLabel*>(QStringLiteral("Label1")); }
 QPushButton* Button(ImportWindow& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1")); }
@@ -118,10 +110,10 @@ class Tform2Test : public QObject {
   void SucceedsOnceAndEndsWithZero() {
     BoxConfirmer boxes;
     FakeRun fake;
-    ImportWindow form(fake.Job([](RunObserver& o) {
+    ImportWindow form(fake.Job([](RunEvents& o) {
       SayWait(o);
-      o.Progress(1, 4);
-      o.Progress(3, 4);
+      o.PassDone(1, 4);
+      o.PassDone(3, 4);
     }));
     QSignalSpy exits(&form, &ImportWindow::ExitRequested);
     const QRect labelPos = Label(form)->geometry(), buttonPos = Button(form)->geometry();
@@ -151,10 +143,9 @@ class Tform2Test : public QObject {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     FakeRun fake;
-    ImportWindow form(fake.Job([released](RunObserver& o) {
+    ImportWindow form(fake.Job([released](RunEvents& o) {
       SayWait(o);
       released.wait();
-      SayDone(o);
     }));
     QSignalSpy exits(&form, &ImportWindow::ExitRequested);
     form.show();
@@ -193,7 +184,7 @@ class Tform2Test : public QObject {
     QFETCH(bool, buttonAfter);
     BoxConfirmer boxes;
     FakeRun fake;
-    ImportWindow form(fake.Job([saysWaitFirst, message = message.toStdString()](RunObserver& o) {
+    ImportWindow form(fake.Job([saysWaitFirst, message = message.toStdString()](RunEvents& o) {
       if (saysWaitFirst) SayWait(o);
       throw Failure(message);
     }));

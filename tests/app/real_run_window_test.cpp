@@ -36,7 +36,7 @@ class RealRunWindowTest : public QObject {
     fixture.AddHeader(demo::OrdinaryHeader(1));
     fixture.AddLine(demo::Line(1, 1));
     auto session = ImportSession::Start(WriteConfig(fixture));
-    ImportWindow form([&session](RunObserver& observer) { session->Run(observer); });
+    ImportWindow form([&session](RunEvents& events) { session->Run(events); });
     form.show();
     QTRY_COMPARE_WITH_TIMEOUT(LabelText(form), QStringLiteral("Готово!!!"), 20000);
     QVERIFY(ButtonEnabled(form));
@@ -50,7 +50,7 @@ class RealRunWindowTest : public QObject {
     const std::string bytes = fixture.ExchangeBytes();
     BoxConfirmer boxes;
     auto session = ImportSession::Start(WriteConfig(fixture));
-    ImportWindow form([&session](RunObserver& observer) { session->Run(observer); });
+    ImportWindow form([&session](RunEvents& events) { session->Run(events); });
     form.show();
     QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::Failed, 20000);
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});

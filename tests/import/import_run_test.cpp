@@ -30,7 +30,7 @@ TEST(ImportRunTest, OneDocumentUpToTheEndOfValidation) {
   fixture.AddLine(Line(1, 1));
   fixture.AddLine(Line(2, 1));
 
-  const RunContext context = fixture.Validate();
+  const RunContext context = fixture.Validate().context;
 
   EXPECT_EQ(context.headerIdOffset, 900u);
   EXPECT_EQ(context.lineIdOffset, 901u);

@@ -32,8 +32,8 @@ TEST(PreparationTest, DemoReferenceRowsGiveTheRunsValues) {
   EXPECT_EQ(context.chequeDestAccount, 30u);
   EXPECT_EQ(context.constant7, 2.0);
   EXPECT_EQ(context.headerIdOffset, 900u);
-  EXPECT_EQ(fixture.observer.events,
-            (std::vector<std::string>{"status Ждите!!!", "button off", "status Готово!!!", "button on"}));
+  EXPECT_EQ(fixture.events.names, (std::vector<std::string>{"started", "pass 1/6", "pass 2/6", "pass 3/6", "pass 4/6",
+                                                            "pass 5/6", "pass 6/6"}));
 }
 
 TEST(PreparationTest, EdgeCasesOfTheReferenceValues) {
@@ -80,7 +80,7 @@ TEST(PreparationTest, MissingOperationTypeEndsTheRunAfterTheGeneratorAndChangesN
 
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
     EXPECT_EQ(fixture.Generator() - before, 2);
-    EXPECT_EQ(fixture.observer.events, (std::vector<std::string>{"status Ждите!!!", "button off"}));
+    EXPECT_EQ(fixture.events.names, std::vector<std::string>{"started"});
   }
 }
 
@@ -100,7 +100,7 @@ TEST(PreparationTest, EmptyExchangeTablesStillResolveEverything) {
   EXPECT_EQ(context.recordTotal, 0);
   EXPECT_EQ(fixture.Generator(), before);
   EXPECT_EQ(context.opTypeCheque, 2);
-  EXPECT_EQ(fixture.observer.events.back(), "button on");
+  EXPECT_EQ(fixture.events.names.back(), "pass 6/6");
 }
 
 TEST(PreparationTest, StartUpNeedsEveryTableAndBothFiles) {

@@ -14,6 +14,7 @@ using demo::With;
 using testing::FailureOf;
 using testing::ImportFixture;
 using testing::RowsOf;
+using testing::Validation;
 
 const std::vector<std::string> kHeaderView = {"ID", "ERROR", "ACCAZNA", "DESTACCOUN", "PAYTYPE", "OPERATYPE", "BUHPAY"};
 
@@ -60,13 +61,13 @@ TEST(ValidateHeadersTest, EachCheckAndTheChequeSplit) {
   };
   for (const auto& c : cases) fixture.AddHeader(Prefilled(c.header));
 
-  const RunContext context = fixture.Validate();
+  const Validation validation = fixture.Validate();
 
   const auto rows = RowsOf(fixture.Caption(), kHeaderView);
   ASSERT_EQ(rows.size(), std::size(cases));
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], cases[i].expected);
-  EXPECT_EQ(context.lastHeaderId, 911u);
-  EXPECT_EQ(context.lineIdOffset, 911u);
+  EXPECT_EQ(validation.lastHeaderId, 911u);
+  EXPECT_EQ(validation.context.lineIdOffset, 911u);
 }
 
 TEST(ValidateHeadersTest, RenumberingUsesTheLastHeaderNotTheLargest) {
@@ -77,23 +78,23 @@ TEST(ValidateHeadersTest, RenumberingUsesTheLastHeaderNotTheLargest) {
   fixture.AddHeader(OrdinaryHeader(3));
   fixture.AddLine(demo::Line(1, 5));
 
-  const RunContext context = fixture.Validate();
+  const Validation validation = fixture.Validate();
 
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID"}), (std::vector<std::string>{"ID=105", "ID=103"}));
-  EXPECT_EQ(context.lastHeaderId, 103u);
-  EXPECT_EQ(context.lineIdOffset, 103u);
+  EXPECT_EQ(validation.lastHeaderId, 103u);
+  EXPECT_EQ(validation.context.lineIdOffset, 103u);
   EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND"}), (std::vector<std::string>{"ID=104 RECORDIND=105"}));
 
   // A line offset already above the last header stays as it is.
   ImportFixture above(std::string(offset100) + "INSERT INTO FACIALFINDETAIL (ID) VALUES (200);");
   above.AddHeader(OrdinaryHeader(-50));
-  EXPECT_EQ(above.Validate().lineIdOffset, 200u);
+  EXPECT_EQ(above.Validate().context.lineIdOffset, 200u);
 
   // Nothing to renumber: the line offset keeps its value.
   ImportFixture empty(offset100);
-  const RunContext none = empty.Validate();
+  const Validation none = empty.Validate();
   EXPECT_EQ(none.lastHeaderId, 0u);
-  EXPECT_EQ(none.lineIdOffset, 100u);
+  EXPECT_EQ(none.context.lineIdOffset, 100u);
 }
 
 TEST(ValidateHeadersTest, EmptyIdOrFacialAccountEndsTheRun) {

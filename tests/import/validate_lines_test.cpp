@@ -81,7 +81,7 @@ TEST(ValidateLinesTest, RenumberingAndTheFirstTextThatReachesAHeader) {
   fixture.AddLine(With(Line(4, 50), "SOURCEKES", 999));  // an orphan marks nothing
   fixture.AddLine(With(Line(5, 2), "ID", Value::Null()));  // an empty line ID stays empty
 
-  const RunContext context = fixture.Validate();
+  const RunContext context = fixture.Validate().context;
 
   EXPECT_EQ(context.lineIdOffset, 902u);
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),

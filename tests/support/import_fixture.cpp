@@ -9,6 +9,7 @@
 #include "demo/demo_folder.h"
 #include "target/reference_checks.h"
 #include "target/target_reader.h"
+#include "import/id_offsets.h"
 #include "import/import_run.h"
 #include "import/preparation.h"
 #include "import/validate_headers.h"
@@ -54,22 +55,20 @@ Settings ImportFixture::MakeSettings() const {
 
 RunContext ImportFixture::Run() {
   auto opened = ExchangeAndTarget::Create(MakeSettings());
-  RunContext context;
-  Import(opened->Exchange(), opened->Target(), context, observer);
-  return context;
+  return Import(opened->Exchange(), opened->Target(), events);
 }
 
-RunContext ImportFixture::Validate() {
+Validation ImportFixture::Validate() {
   auto opened = ExchangeAndTarget::Create(MakeSettings());
   ExchangeTables& exchange = opened->Exchange();
-  RunContext context;
   TargetReader target(opened->Target());
-  PrepareRun(exchange, target, context, observer);
+  Validation validation{PrepareRun(exchange, target, events), 0};
   ReferenceChecks checks(target);
-  ValidateHeaders(exchange.Caption(), checks, context);
-  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+  validation.lastHeaderId = ValidateHeaders(exchange.Caption(), checks, validation.context);
+  validation.context.lineIdOffset = RaisedOffset(validation.context.lineIdOffset, validation.lastHeaderId);
+  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, validation.context);
   exchange.Save();
-  return context;
+  return validation;
 }
 
 void ImportFixture::Execute(const std::string& sql) const {

@@ -8,17 +8,27 @@
 #include "startup/settings.h"
 #include "demo/demo_documents.h"
 #include "import/run_context.h"
-#include "import/run_observer.h"
+#include "import/run_events.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans::testing {
 
-// Records what a run reports.
-class RecordingObserver : public RunObserver {
+// Records what a run reports: "started", "pass 1/6", ...
+class RecordedEvents : public RunEvents {
  public:
-  void SetStatus(const std::string& text) override { events.push_back("status " + text); }
-  void SetButtonEnabled(bool enabled) override { events.push_back(enabled ? "button on" : "button off"); }
-  std::vector<std::string> events;
+  void RunStarted() override { names.push_back("started"); }
+  void PassDone(int done, int total) override {
+    names.push_back("pass " + std::to_string(done) + "/" + std::to_string(total));
+  }
+  void RunFinished() override { names.push_back("finished"); }
+  void RunFailed(const std::string& message) override { names.push_back("failed " + message); }
+  std::vector<std::string> names;
+};
+
+// What the preparation and both validation passes left.
+struct Validation {
+  RunContext context;          // lineIdOffset raised as the run raises it
+  std::uint32_t lastHeaderId;  // what header validation returned
 };
 
 // A complete setting for one import: an embedded target database made from
@@ -40,14 +50,14 @@ class ImportFixture {
 
   Settings MakeSettings() const;
 
-  // Opens the data module as start-up does and performs one run; Failure
-  // propagates.
+  // Opens the exchange tables and the target as start-up does and performs
+  // one run; Failure propagates.
   RunContext Run();
 
-  // Opens the data module and performs only the run's preparation and its
-  // validation passes, then saves both exchange files as validation left
-  // them (a run goes on to transfer and clean up instead).
-  RunContext Validate();
+  // Opens the exchange tables and the target and performs only the run's
+  // preparation and its validation passes, then saves both exchange files as
+  // validation left them (a run goes on to transfer and clean up instead).
+  Validation Validate();
 
   // Runs SQL on the target database.
   void Execute(const std::string& sql) const;
@@ -59,7 +69,7 @@ class ImportFixture {
   TempDir dir;
   std::filesystem::path database;
   std::filesystem::path exchange;
-  RecordingObserver observer;
+  RecordedEvents events;
 };
 
 // The value of `field` in `row` of an exchange table, read by name.

@@ -62,27 +62,22 @@ TEST_F(ReferenceChecksTest, OrganizationAccounts) {
       {"", "A1", 0},
   };
   for (const auto& c : cases) {
-    std::uint32_t accountId = 7;
-    EXPECT_EQ(checks_.FindOrgAccount(c.inn, c.account, accountId), c.expected != 0) << c.inn << " " << c.account;
-    EXPECT_EQ(accountId, c.expected != 0 ? c.expected : 7u) << c.inn << " " << c.account;
+    const auto accountId = checks_.FindOrgAccount(c.inn, c.account);
+    EXPECT_EQ(accountId.has_value(), c.expected != 0) << c.inn << " " << c.account;
+    if (accountId) EXPECT_EQ(*accountId, c.expected) << c.inn << " " << c.account;
   }
   // The same question asked again gets the same answer.
-  std::uint32_t accountId = 0;
-  EXPECT_TRUE(checks_.FindOrgAccount("111", "A1", accountId));
-  EXPECT_EQ(accountId, 21u);
+  EXPECT_EQ(checks_.FindOrgAccount("111", "A1"), std::optional<std::uint32_t>(21u));
 }
 
 TEST_F(ReferenceChecksTest, FacialAccountValuesByPosition) {
-  std::uint16_t finType = 1;
-  std::uint32_t steward = 2;
-  EXPECT_FALSE(checks_.FindFacialAccount(999, finType, steward));
-  EXPECT_EQ(finType, 1);
-  EXPECT_EQ(steward, 2u);
-  EXPECT_FALSE(checks_.FindFacialAccount(100.5, finType, steward));
-  EXPECT_TRUE(checks_.FindFacialAccount(100, finType, steward));
-  EXPECT_EQ(finType, 4464);  // 70000 in 16 bits
-  EXPECT_EQ(steward, 801u);
-  EXPECT_EQ(FailureOf([&] { checks_.FindFacialAccount(101, finType, steward); }), "Invalid variant type conversion");
+  EXPECT_FALSE(checks_.FindFacialAccount(999));
+  EXPECT_FALSE(checks_.FindFacialAccount(100.5));
+  const auto account = checks_.FindFacialAccount(100);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->finType, 4464);  // 70000 in 16 bits
+  EXPECT_EQ(account->steward, 801u);
+  EXPECT_EQ(FailureOf([&] { checks_.FindFacialAccount(101); }), "Invalid variant type conversion");
 }
 
 TEST_F(ReferenceChecksTest, ClassifierCodes) {

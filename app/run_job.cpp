@@ -1,0 +1,27 @@
+#include "app/run_job.h"
+
+#include <exception>
+#include <string>
+
+#include "app/error_text.h"
+
+namespace paytrans {
+
+bool PerformRun(const RunJob& job, RunEvents& events) {
+  std::string failure;
+  try {
+    job(events);
+    events.RunFinished();
+    return true;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = kUnknownErrorMessage;
+  }
+  // Reported outside the handler, so that the front end's reaction (a modal
+  // box, say) does not run while the exception is still alive.
+  events.RunFailed(failure);
+  return false;
+}
+
+}  // namespace paytrans

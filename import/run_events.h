@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace paytrans {
+
+// What a run tells whoever started it: the window or batch mode, which turn
+// the events into their status text, button and output. Import reports
+// RunStarted and PassDone; whoever performs the run reports RunFinished when
+// it returns and RunFailed when it (or the start-up before it) throws. Calls
+// come from the thread that performs the run; an implementation that owns
+// widgets must hand them over to its own thread.
+class RunEvents {
+ public:
+  virtual ~RunEvents() = default;
+
+  // The exchange rows are counted and G_SHARED advanced; the run now works on
+  // the documents. Reported once, before anything else of the run can fail
+  // but the count and the generator.
+  virtual void RunStarted() = 0;
+
+  // `done` of the run's `total` passes are done. Cheap; ignored by default.
+  virtual void PassDone(int done, int total) { (void)done, (void)total; }
+
+  // The run has ended well: its rows are committed and the exchange files
+  // hold only the rejected documents.
+  virtual void RunFinished() = 0;
+
+  // The run, or the start-up before it, ended with `message`, the text for
+  // the user.
+  virtual void RunFailed(const std::string& message) = 0;
+};
+
+}  // namespace paytrans
