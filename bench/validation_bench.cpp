@@ -6,15 +6,16 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/support/bench_clock.h"
 #include "bench/support/bench_options.h"
 #include "bench/support/child_process.h"
+#include "bench/support/large_case.h"
 #include "bench/support/large_exchange.h"
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
@@ -28,14 +29,12 @@
 #include "import/preparation.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
+#include "tests/support/case_copy.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_database.h"
 
 namespace paytrans::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One scale's figures, as the measuring child reports them.
 struct Measurement {
@@ -60,7 +59,7 @@ std::size_t RowsWithError(const DbfTable& table, std::size_t errorField) {
 // In the child: the passes on a freshly opened folder, timed apart from the
 // engine's start and the reading of the files.
 std::string MeasureValidation(const std::filesystem::path& database, const std::filesystem::path& folder) {
-  auto connection = FbConnection::Open(ConnectionParams{database.string(), "SYSDBA", ""});
+  auto connection = FbConnection::Open(testing::EmbeddedParams(database));
   ::sync();  // nothing of the case's writing left to write back while timing
   const auto opening = Clock::now();
   ExchangeTables exchange = ExchangeTables::Open(folder);
@@ -86,18 +85,13 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
 Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
                          const CaseSize& size, int scale, int repeat) {
   const auto dir = root / ("scale" + std::to_string(scale));
+  const testing::CaseFiles files = testing::CaseIn(dir);
   Measurement m;
   m.scale = scale;
-  std::istringstream built(RunInChild([&] {
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(reference, dir / "target.fdb");
-    const ExchangeCounts counts = WriteExchange(dir / "exchange", size, scale);
-    return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
-  }));
-  built >> m.counts.headers >> m.counts.lines;
+  m.counts = BuildCaseInChild(reference, files, size, scale);
   std::vector<double> opens, passes;
   for (int i = 0; i < repeat; ++i) {
-    std::istringstream measured(RunInChild([&] { return MeasureValidation(dir / "target.fdb", dir / "exchange"); }));
+    std::istringstream measured(RunInChild([&] { return MeasureValidation(files.database, files.exchange); }));
     measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines;
     opens.push_back(m.openSeconds);
     passes.push_back(m.seconds);
@@ -135,15 +129,10 @@ void PrintTable(const std::vector<Measurement>& results) {
 int Run(const BenchOptions& options) {
   const CaseSize size = options.small ? SmallSize() : FullSize();
   testing::TempDir temp;
-  const std::filesystem::path root = options.dir ? *options.dir : temp.Path();
-  std::filesystem::create_directories(root);
+  const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
-  std::filesystem::remove(reference);
   const auto building = Clock::now();
-  RunInChild([&] {
-    BuildTargetDatabase(reference, size);
-    return std::string();
-  });
+  BuildTargetDatabaseInChild(reference, size);
   std::printf("validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
               "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, %d codes per classifier "
               "(built in %.1f s)\n",

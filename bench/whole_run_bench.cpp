@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -20,9 +19,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/support/bench_clock.h"
 #include "bench/support/bench_options.h"
-#include "bench/support/case_copy.h"
 #include "bench/support/child_process.h"
+#include "bench/support/large_case.h"
 #include "bench/support/large_exchange.h"
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
@@ -32,16 +32,18 @@
 #include "startup/exchange_and_target.h"
 #include "firebird/fb_statement.h"
 #include "import/import_run.h"
+#include "tests/support/case_copy.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/row_count.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using testing::CaseFiles;
+using testing::CaseIn;
+using testing::CopyCase;
 
 // The ratio a run is held to: it may take this many times as long as
 // the engine needs to append its rows by itself.
@@ -53,7 +55,7 @@ struct Route {
   std::optional<testing::LoopbackServer> server;
 
   ConnectionParams Params(const std::filesystem::path& file) const {
-    return server ? server->Params(file) : ConnectionParams{file.string(), "SYSDBA", ""};
+    return server ? server->Params(file) : testing::EmbeddedParams(file);
   }
   void Prepare(const std::filesystem::path& file) const {
     if (server) testing::HandOverToServer(file);
@@ -92,22 +94,17 @@ double TimeRun(const CaseFiles& files, const Route& route) {
   return SecondsSince(start);
 }
 
-double TimeBound(const std::filesystem::path& database, const Route& route, std::int64_t headers,
-                 std::int64_t lines) {
+// The seconds that opening `database` and appending `headers` and `lines`
+// rows with `append` (AppendInsideEngine or AppendThroughWriter) take.
+double TimeAppend(void (*append)(FbConnection&, std::int64_t, std::int64_t), const std::filesystem::path& database,
+                  const Route& route, std::int64_t headers, std::int64_t lines) {
   const auto start = Clock::now();
-  AppendInsideEngine(*FbConnection::Open(route.Params(database)), headers, lines);
-  return SecondsSince(start);
-}
-
-double TimeWriter(const std::filesystem::path& database, const Route& route, std::int64_t headers,
-                  std::int64_t lines) {
-  const auto start = Clock::now();
-  AppendThroughWriter(*FbConnection::Open(route.Params(database)), headers, lines);
+  append(*FbConnection::Open(route.Params(database)), headers, lines);
   return SecondsSince(start);
 }
 
 std::int64_t Count(const std::filesystem::path& database, const Route& route, const char* table) {
-  return CountRows(*FbConnection::Open(route.Params(database)), table);
+  return testing::CountRows(*FbConnection::Open(route.Params(database)), table);
 }
 
 // In the child: the run, the writer alone and the bound side by side on
@@ -136,13 +133,13 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
   if (headers <= 0 || lines <= 0) throw std::runtime_error("the run appended no rows");
 
   ::sync();
-  const double writerSeconds = TimeWriter(writer, route, headers, lines);
+  const double writerSeconds = TimeAppend(AppendThroughWriter, writer, route, headers, lines);
   if (Count(writer, route, "FACIALFINCAPTION") != headersBefore + headers ||
       Count(writer, route, "FACIALFINDETAIL") != linesBefore + lines)
     throw std::runtime_error("the writer alone appended a different number of rows");
 
   ::sync();
-  const double boundSeconds = TimeBound(bound, route, headers, lines);
+  const double boundSeconds = TimeAppend(AppendInsideEngine, bound, route, headers, lines);
   if (Count(bound, route, "FACIALFINCAPTION") != headersBefore + headers ||
       Count(bound, route, "FACIALFINDETAIL") != linesBefore + lines)
     throw std::runtime_error("the engine's bound appended a different number of rows");
@@ -162,13 +159,7 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   const CaseFiles master = CaseIn(dir / "master");
   Measurement m;
   m.scale = scale;
-  std::istringstream built(RunInChild([&] {
-    std::filesystem::create_directories(dir / "master");
-    std::filesystem::copy_file(reference, master.database);
-    const ExchangeCounts counts = WriteExchange(master.exchange, size, scale);
-    return std::to_string(counts.headers) + " " + std::to_string(counts.lines);
-  }));
-  built >> m.counts.headers >> m.counts.lines;
+  m.counts = BuildCaseInChild(reference, master, size, scale);
   std::vector<double> runs, bounds, writers, ratios, writerRatios;
   for (int i = 0; i < repeat; ++i) {
     std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
@@ -219,14 +210,9 @@ int Run(const BenchOptions& options) {
   }
   const CaseSize size = options.small ? SmallSize() : FullSize();
   testing::TempDir temp;
-  const std::filesystem::path root = options.dir ? *options.dir : temp.Path();
-  std::filesystem::create_directories(root);
+  const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
-  std::filesystem::remove(reference);
-  RunInChild([&] {
-    BuildTargetDatabase(reference, size);
-    return std::string();
-  });
+  BuildTargetDatabaseInChild(reference, size);
   std::printf("whole run (ExchangeAndTarget::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
               "%s, forced writes on; medians of %d; trips = statement executions, cursor opens and fetches of the run\n",
               route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()

@@ -71,6 +71,12 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
   return options;
 }
 
+std::filesystem::path CaseRoot(const BenchOptions& options, const std::filesystem::path& otherwise) {
+  const std::filesystem::path root = options.dir ? *options.dir : otherwise;
+  std::filesystem::create_directories(root);
+  return root;
+}
+
 int BenchMain(int argc, char** argv, const char* name, const std::function<int(const BenchOptions&)>& run) {
   std::string error;
   const auto options = ParseBenchOptions(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -28,6 +28,10 @@ struct BenchOptions {
 // a scale list that is not positive whole numbers in rising order.
 std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& args, std::string& error);
 
+// The folder a benchmark builds its cases in: options.dir when given,
+// `otherwise` when not; made when missing.
+std::filesystem::path CaseRoot(const BenchOptions& options, const std::filesystem::path& otherwise);
+
 // The main of a benchmark called `name`: parses the command line and calls
 // `run`; wrong options exit with 2 and a failure with 1, each with a message
 // on standard error.

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "tests/support/file_text.h"
+
 namespace paytrans::bench {
 
 namespace {
@@ -19,13 +21,6 @@ void WriteAll(int fd, const std::string& text) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  return text;
 }
 
 [[noreturn]] void ChildMain(int fd, const std::function<std::string()>& work) {
@@ -58,7 +53,7 @@ std::string RunInChild(const std::function<std::string()>& work) {
     ChildMain(pipeFds[1], work);
   }
   ::close(pipeFds[1]);
-  const std::string result = ReadAll(pipeFds[0]);
+  const std::string result = testing::ReadAll(pipeFds[0]);
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "bench/support/child_process.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "demo/demo_folder.h"
+#include "tests/support/test_database.h"
 
 namespace paytrans::bench {
 
@@ -65,7 +67,7 @@ void LoadTransferredDocuments(FbConnection& db, FbTransaction& tx, const CaseSiz
 
 void BuildTargetDatabase(const std::filesystem::path& file, const CaseSize& size) {
   demo::CreateTargetDatabase(file, /*forcedWrites=*/true);
-  auto db = FbConnection::Open(ConnectionParams{file.string(), "SYSDBA", ""});
+  auto db = FbConnection::Open(testing::EmbeddedParams(file));
   db->ExecuteScript(demo::ReadDemoFile("demo_rows.sql"));
   FbTransaction tx(*db, TransactionKind::kWriteNoWait);
   LoadOrganizations(*db, tx, size);
@@ -73,6 +75,14 @@ void BuildTargetDatabase(const std::filesystem::path& file, const CaseSize& size
   LoadClassifiers(*db, tx, size);
   LoadTransferredDocuments(*db, tx, size);
   tx.Commit();
+}
+
+void BuildTargetDatabaseInChild(const std::filesystem::path& file, const CaseSize& size) {
+  std::filesystem::remove(file);
+  RunInChild([&] {
+    BuildTargetDatabase(file, size);
+    return std::string();
+  });
 }
 
 }  // namespace paytrans::bench

@@ -13,4 +13,10 @@ namespace paytrans::bench {
 // latter through prepared statements in one transaction. Throws Failure.
 void BuildTargetDatabase(const std::filesystem::path& file, const CaseSize& size);
 
+// BuildTargetDatabase in a child process of its own (RunInChild), over
+// whatever `file` was, so that this process has still not used the Firebird
+// client afterwards. Throws std::runtime_error with the child's message when
+// the building fails.
+void BuildTargetDatabaseInChild(const std::filesystem::path& file, const CaseSize& size);
+
 }  // namespace paytrans::bench

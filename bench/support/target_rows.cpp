@@ -67,12 +67,6 @@ void AppendThroughWriter(FbConnection& connection, std::int64_t headers, std::in
   writer.Commit();
 }
 
-std::int64_t CountRows(FbConnection& connection, const std::string& table) {
-  FbTransaction snapshot(connection, TransactionKind::kReadSnapshot);
-  FbStatement count(connection, snapshot, "SELECT COUNT(*) FROM " + table);
-  return count.FetchFirst({})->at(0).ToInteger();
-}
-
 void AppendInsideEngine(FbConnection& connection, std::int64_t headers, std::int64_t lines) {
   FbTransaction transaction(connection, TransactionKind::kWriteNoWait);
   const std::int64_t firstHeader = NextId(connection, transaction, "FACIALFINCAPTION");

@@ -7,9 +7,6 @@
 
 namespace paytrans::bench {
 
-// The number of rows of `table`, read in a snapshot of its own.
-std::int64_t CountRows(FbConnection& connection, const std::string& table);
-
 // The engine's own bound for a run's writes: appends `headers` rows to
 // FACIALFINCAPTION (42 columns) and `lines` rows to FACIALFINDETAIL (41
 // columns), filled in the columns a transferred payment order fills, with

@@ -13,9 +13,9 @@ struct Outcome {
   QString out, err;
 };
 
-// Runs the program to its end; `withoutDisplay` removes every variable that
-// would let it open a window.
-Outcome RunProgram(const QStringList& args, bool withoutDisplay = false) {
+// Runs the built program through QProcess to its end; `withoutDisplay`
+// removes every variable that would let it open a window.
+Outcome RunPaytransQProcess(const QStringList& args, bool withoutDisplay = false) {
   QProcess process;
   if (withoutDisplay) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -48,7 +48,7 @@ class PaytransProgramTest : public QObject {
     };
     for (const auto& c : cases) {
       const QString name = c.args.join(' ');
-      const Outcome o = RunProgram(c.args, true);
+      const Outcome o = RunPaytransQProcess(c.args, true);
       QVERIFY2(o.exitCode == c.exitCode, qPrintable(name + ": " + o.err));
       QVERIFY2(c.prefix ? o.out.startsWith(c.out) : o.out == c.out, qPrintable(name + ": " + o.out));
       for (const QString& part : c.errParts) QVERIFY2(o.err.contains(part), qPrintable(name + ": " + o.err));
@@ -61,7 +61,7 @@ class PaytransProgramTest : public QObject {
   void ReportsStartUpErrorWithoutWindow() {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.ini"));
-    const Outcome batch = RunProgram({"--batch", "--config", missing});
+    const Outcome batch = RunPaytransQProcess({"--batch", "--config", missing});
     QCOMPARE(batch.exitCode, 1);
     QCOMPARE(batch.out, QString());
     QVERIFY2(batch.err.contains(missing), qPrintable(batch.err));
@@ -69,7 +69,7 @@ class PaytransProgramTest : public QObject {
     const QChar last = batch.err.at(batch.err.size() - 2);
     QVERIFY2(last.unicode() <= '.', qPrintable(batch.err));
 
-    const Outcome headless = RunProgram({"--config", missing}, true);
+    const Outcome headless = RunPaytransQProcess({"--config", missing}, true);
     QCOMPARE(headless.exitCode, 1);
     QCOMPARE(headless.out, QString());
     QCOMPARE(headless.err, batch.err);
@@ -91,7 +91,7 @@ class PaytransProgramTest : public QObject {
       QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
       QStringList args = {"--config", folder + QStringLiteral("/paytrans.ini")};
       if (!withoutDisplay) args.prepend(QStringLiteral("--batch"));
-      const Outcome o = RunProgram(args, withoutDisplay);
+      const Outcome o = RunPaytransQProcess(args, withoutDisplay);
       QVERIFY2(o.exitCode == 0, qPrintable(o.err));
       QCOMPARE(o.out, expected);
       QCOMPARE(o.err, QString());

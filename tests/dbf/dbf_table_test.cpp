@@ -13,11 +13,13 @@
 
 #include "base/failure.h"
 #include "tests/support/dbf_peer.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans {
 namespace {
 
+using testing::FailureOf;
 using testing::PeerRow;
 using testing::ReadPeerTable;
 using testing::TempDir;
@@ -45,16 +47,6 @@ void PutWord16(std::string& bytes, std::size_t at, unsigned v) {
 std::string Record(const std::string& file, std::size_t row) {
   const std::size_t length = Word16(file, 10);
   return file.substr(Word16(file, 8) + row * length, length);
-}
-
-// The message of the Failure that `action` throws.
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(no failure)";
 }
 
 std::string Repeat(const std::string& text, int times) {

@@ -7,32 +7,20 @@
 
 #include <string>
 
-#include "base/failure.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/row_count.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans {
 namespace {
 
+using testing::CountRows;
 using testing::EmbeddedParams;
+using testing::FailureOf;
 using testing::TempDir;
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no Failure";
-}
-
-std::int64_t Count(FbConnection& connection, const std::string& table) {
-  FbTransaction transaction(connection, TransactionKind::kReadSnapshot);
-  FbStatement count(connection, transaction, "SELECT COUNT(*) FROM " + table);
-  return count.FetchFirst({})->at(0).Integer();
-}
 
 // A loopback port that nothing listens on: one the system just gave out and
 // took back.
@@ -117,13 +105,13 @@ TEST(FbConnectionTest, RunsAScriptWhoseStatementsUseWhatEarlierOnesMade) {
     INSERT INTO T VALUES (1, 'a;b');
     INSERT INTO T VALUES (2, 'it''s')
   )");
-  EXPECT_EQ(Count(*connection, "T"), 2);
+  EXPECT_EQ(CountRows(*connection, "T"), 2);
 
   const std::string message = FailureOf([&] {
     connection->ExecuteScript("INSERT INTO T VALUES (3, 'c'); INSERT INTO NOSUCH VALUES (1);");
   });
   EXPECT_NE(message.find("Table unknown -NOSUCH"), std::string::npos) << message;
-  EXPECT_EQ(Count(*connection, "T"), 2) << "the rows before the error are rolled back";
+  EXPECT_EQ(CountRows(*connection, "T"), 2) << "the rows before the error are rolled back";
 }
 
 }  // namespace

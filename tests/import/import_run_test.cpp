@@ -141,8 +141,11 @@ TEST(ImportRunTest, HeaderAndLineLayoutsByPosition) {
     EXPECT_EQ(ordinary[i], ordinaryExpected[i]) << "ordinary position " << i;
     EXPECT_EQ(chequeRow[i], chequeExpected[i]) << "cheque position " << i;
   }
-  for (std::size_t i = 0; i < line.size(); ++i)
-    if (lineExpected[i] != "*") EXPECT_EQ(line[i], lineExpected[i]) << "line position " << i;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (lineExpected[i] != "*") {
+      EXPECT_EQ(line[i], lineExpected[i]) << "line position " << i;
+    }
+  }
 
   // The creation times: today's, with no fraction of a second.
   for (const std::string& created : {ordinary[19], chequeRow[19], line[33]}) {

@@ -26,7 +26,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
-#include "tests/support/program_run.h"
+#include "tests/support/paytrans_process.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans::testing {
@@ -92,7 +92,7 @@ std::vector<std::string> TargetRows(const ImportState& state) {
   return rows;
 }
 
-void ExpectFinished(const ProgramOutcome& outcome) {
+void ExpectFinished(const ProcessOutcome& outcome) {
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "Ждите!!!\nГотово!!!\n");
@@ -118,14 +118,14 @@ CaseOutcomes RunCleanly(const ImportFixture& fixture) {
   CaseCopy copy(fixture.database, fixture.exchange);
   outcomes.before = ReadImportState(copy.database, copy.exchange);
   const auto start = std::chrono::steady_clock::now();
-  ProgramRun first({"--batch", "--config", copy.config.string()});
+  PaytransProcess first({"--batch", "--config", copy.config.string()});
   EXPECT_TRUE(first.WaitForOutput(kRunBegins));
   const auto begun = std::chrono::steady_clock::now();
   ExpectFinished(first.Wait());
   outcomes.startUp = begun - start;
   outcomes.run = std::chrono::steady_clock::now() - begun;
   outcomes.once = ReadImportState(copy.database, copy.exchange);
-  ExpectFinished(RunBatch(copy.config));
+  ExpectFinished(RunBatchProcess(copy.config));
   outcomes.twice = ReadImportState(copy.database, copy.exchange);
   return outcomes;
 }
@@ -156,7 +156,7 @@ std::unique_ptr<CaseOutcomes> InterruptedRunTest::mixedOutcomes_;
 TEST_F(InterruptedRunTest, UninterruptedRunImportsEachValidDocumentOnce) {
   const CaseOutcomes& o = *mixedOutcomes_;
   CaseCopy copy(mixed_->database, mixed_->exchange);
-  ExpectFinished(RunBatch(copy.config));
+  ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(ReadImportState(copy.database, copy.exchange), o.once);
 
   EXPECT_EQ(QueryRows(copy.database,
@@ -200,7 +200,7 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);
     CaseCopy copy(mixed_->database, mixed_->exchange);
-    const ProgramOutcome killed = RunBatch(copy.config, {"PAYTRANS_CRASH_AT=" + c.point});
+    const ProcessOutcome killed = RunBatchProcess(copy.config, {"PAYTRANS_CRASH_AT=" + c.point});
     ASSERT_EQ(killed.signal, SIGKILL) << "exit " << killed.exitCode << ": " << killed.err;
 
     const ImportState afterKill = ReadImportState(copy.database, copy.exchange);
@@ -209,7 +209,7 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
       EXPECT_EQ(ExchangeBytes(copy.exchange), originalBytes);
     }
 
-    ExpectFinished(RunBatch(copy.config));
+    ExpectFinished(RunBatchProcess(copy.config));
     EXPECT_EQ(ReadImportState(copy.database, copy.exchange), c.committed ? o.twice : o.once);
   }
 }
@@ -235,19 +235,19 @@ TEST_F(InterruptedRunTest, KilledAtAnyMomentIsFinishedOrUndoneByTheNextStart) {
     SCOPED_TRACE(std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(kill.delay).count()) +
                  " µs after " + (kill.afterRunBegins ? "the run began" : "the start"));
     CaseCopy copy(large.database, large.exchange);
-    ProgramRun run({"--batch", "--config", copy.config.string()});
+    PaytransProcess run({"--batch", "--config", copy.config.string()});
     if (kill.afterRunBegins) {
       EXPECT_TRUE(run.WaitForOutput(kRunBegins));
     }
     std::this_thread::sleep_for(kill.delay);
     run.Kill();
-    const ProgramOutcome killed = run.Wait();
+    const ProcessOutcome killed = run.Wait();
     EXPECT_TRUE(killed.signal == SIGKILL || killed.exitCode == 0) << killed.exitCode << ": " << killed.err;
 
     const auto target = TargetRows(ReadImportState(copy.database, copy.exchange));
     EXPECT_TRUE(target == TargetRows(o.before) || target == TargetRows(o.once)) << target.size() << " target rows";
 
-    ExpectFinished(RunBatch(copy.config));
+    ExpectFinished(RunBatchProcess(copy.config));
     const ImportState after = ReadImportState(copy.database, copy.exchange);
     EXPECT_TRUE(after == o.once || after == o.twice) << ::testing::PrintToString(after);
   }
@@ -263,7 +263,7 @@ TEST(SecondInstanceTest, RefusesWhileAnotherHoldsTheFolderAndChangesNothing) {
   const auto generatorBefore = generator();
   {
     const auto lock = FolderLock::Acquire(copy.exchange);
-    const ProgramOutcome refused = RunBatch(copy.config);
+    const ProcessOutcome refused = RunBatchProcess(copy.config);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "Another paytrans is already importing from " + copy.exchange.string() +
                                ". Wait until it has finished, then start paytrans again.\n");
@@ -273,7 +273,7 @@ TEST(SecondInstanceTest, RefusesWhileAnotherHoldsTheFolderAndChangesNothing) {
     EXPECT_EQ(generator(), generatorBefore);
   }
   // The lock was the only obstacle.
-  ExpectFinished(RunBatch(copy.config));
+  ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_NE(generator(), generatorBefore);
 }
 

@@ -7,7 +7,7 @@
 
 #include "tests/support/import_fixture.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/program_run.h"
+#include "tests/support/paytrans_process.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans {
@@ -17,8 +17,8 @@ using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
 using testing::ImportFixture;
-using testing::ProgramOutcome;
-using testing::RunBatch;
+using testing::ProcessOutcome;
+using testing::RunBatchProcess;
 
 std::filesystem::path WriteConfig(const ImportFixture& fixture, const std::string& server,
                                   const std::string& password = {}) {
@@ -51,7 +51,7 @@ TEST(ProgramTest, ARunThatFailsPrintsThePlatformsMessageAndChangesNoRow) {
     const std::string bytes = fixture.ExchangeBytes();
     const auto rows = fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION")[0][0];
 
-    const ProgramOutcome outcome = RunBatch(WriteConfig(fixture));
+    const ProcessOutcome outcome = RunBatchProcess(WriteConfig(fixture));
 
     EXPECT_EQ(outcome.exitCode, 1) << c.name;
     EXPECT_EQ(outcome.out, "Ждите!!!\n") << c.name;
@@ -88,7 +88,7 @@ TEST(ProgramTest, StartUpFailuresTouchNothing) {
     const std::string bytes = fixture.ExchangeBytes();
     const std::int64_t generator = fixture.Generator();
 
-    const ProgramOutcome outcome = RunBatch(WriteConfig(fixture));
+    const ProcessOutcome outcome = RunBatchProcess(WriteConfig(fixture));
 
     EXPECT_EQ(outcome.exitCode, 1) << c.name;
     EXPECT_EQ(outcome.out, "") << c.name;
@@ -102,7 +102,7 @@ TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));
   fixture.AddLine(Line(1, 1));
-  const ProgramOutcome outcome = RunBatch(WriteConfig(fixture));
+  const ProcessOutcome outcome = RunBatchProcess(WriteConfig(fixture));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "Ждите!!!\nГотово!!!\n");
   EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINDETAIL WHERE ID > 900")[0][0].ToInteger(), 1);
@@ -120,7 +120,7 @@ TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
   const std::string bytes = fixture.ExchangeBytes();
 
   const std::string wrong = "not-" + server->password;
-  const ProgramOutcome refused = RunBatch(WriteConfig(fixture, address, wrong));
+  const ProcessOutcome refused = RunBatchProcess(WriteConfig(fixture, address, wrong));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err,
             "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
@@ -129,8 +129,8 @@ TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
   EXPECT_EQ(fixture.ExchangeBytes(), bytes);
 
   // The right password from the environment wins over the file's wrong one.
-  const ProgramOutcome accepted =
-      RunBatch(WriteConfig(fixture, address, wrong), {"ISC_PASSWORD=" + server->password});
+  const ProcessOutcome accepted =
+      RunBatchProcess(WriteConfig(fixture, address, wrong), {"ISC_PASSWORD=" + server->password});
   EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
   EXPECT_EQ(accepted.out, "Ждите!!!\nГотово!!!\n");
   EXPECT_EQ((accepted.out + accepted.err).find(server->password), std::string::npos);

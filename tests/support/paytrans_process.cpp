@@ -1,4 +1,4 @@
-#include "tests/support/program_run.h"
+#include "tests/support/paytrans_process.h"
 
 #include "tests/support/file_text.h"
 
@@ -45,7 +45,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+PaytransProcess::PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> argv = {PAYTRANS_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> envp = ChildEnvironment(env);
@@ -66,13 +66,13 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<s
   }
 }
 
-ProgramRun::~ProgramRun() {
+PaytransProcess::~PaytransProcess() {
   if (pid_ < 0) return;
   Kill();
   Wait();
 }
 
-bool ProgramRun::WaitForOutput(const std::string& text) {
+bool PaytransProcess::WaitForOutput(const std::string& text) {
   while (FileText(output_ / "out").find(text) == std::string::npos) {
     if (ended_ || ::waitpid(pid_, &status_, WNOHANG) == pid_) {
       ended_ = true;
@@ -83,17 +83,17 @@ bool ProgramRun::WaitForOutput(const std::string& text) {
   return true;
 }
 
-void ProgramRun::Kill() {
+void PaytransProcess::Kill() {
   if (pid_ > 0 && !ended_) ::kill(pid_, SIGKILL);
 }
 
-ProgramOutcome ProgramRun::Wait() {
+ProcessOutcome PaytransProcess::Wait() {
   while (!ended_ && ::waitpid(pid_, &status_, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
   }
   pid_ = -1;
   ended_ = true;
-  ProgramOutcome outcome;
+  ProcessOutcome outcome;
   if (WIFEXITED(status_)) outcome.exitCode = WEXITSTATUS(status_);
   if (WIFSIGNALED(status_)) outcome.signal = WTERMSIG(status_);
   outcome.out = FileText(output_ / "out");
@@ -101,12 +101,12 @@ ProgramOutcome ProgramRun::Wait() {
   return outcome;
 }
 
-ProgramOutcome RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  return ProgramRun(args, env).Wait();
+ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return PaytransProcess(args, env).Wait();
 }
 
-ProgramOutcome RunBatch(const std::filesystem::path& config, const std::vector<std::string>& env) {
-  return RunProgram({"--batch", "--config", config.string()}, env);
+ProcessOutcome RunBatchProcess(const std::filesystem::path& config, const std::vector<std::string>& env) {
+  return RunPaytransProcess({"--batch", "--config", config.string()}, env);
 }
 
 }  // namespace paytrans::testing

@@ -10,8 +10,8 @@
 
 namespace paytrans::testing {
 
-// How a started program ended and what it printed.
-struct ProgramOutcome {
+// How a paytrans child process ended and what it printed.
+struct ProcessOutcome {
   int exitCode = -1;  // the exit code when it exited, -1 when a signal ended it
   int signal = 0;     // the signal that ended it, 0 when it exited
   std::string out, err;
@@ -22,15 +22,15 @@ struct ProgramOutcome {
 // environment without PAYTRANS_CRASH_AT, with QT_QPA_PLATFORM=offscreen, and
 // then `env` ("NAME=value" each, overriding). The child is started with
 // posix_spawn, so it is safe after this process has used the Firebird client.
-class ProgramRun {
+class PaytransProcess {
  public:
   // Starts PAYTRANS_BINARY with `args`; throws std::runtime_error when it
   // cannot be started.
-  explicit ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  explicit PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
   // Kills and reaps the child if it is still running.
-  ~ProgramRun();
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
+  ~PaytransProcess();
+  PaytransProcess(const PaytransProcess&) = delete;
+  PaytransProcess& operator=(const PaytransProcess&) = delete;
 
   // Waits until the child's standard output holds `text`: true then, false
   // when the child ends first.
@@ -40,7 +40,7 @@ class ProgramRun {
   void Kill();
 
   // Waits for the child to end. Call once.
-  ProgramOutcome Wait();
+  ProcessOutcome Wait();
 
  private:
   TempDir output_;
@@ -49,10 +49,13 @@ class ProgramRun {
   int status_ = 0;
 };
 
-// Runs paytrans to its end.
-ProgramOutcome RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// Starts the built paytrans as a PaytransProcess with `args` and `env` and
+// waits for it to end. Not paytrans::RunProgram, the program's own entry.
+ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
-// Runs `paytrans --batch --config <config>` to its end.
-ProgramOutcome RunBatch(const std::filesystem::path& config, const std::vector<std::string>& env = {});
+// Runs `paytrans --batch --config <config>` as a child process to its end,
+// as RunPaytransProcess does. Not paytrans::RunBatch, the batch front end
+// inside the program.
+ProcessOutcome RunBatchProcess(const std::filesystem::path& config, const std::vector<std::string>& env = {});
 
 }  // namespace paytrans::testing
