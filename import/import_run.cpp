@@ -9,6 +9,7 @@
 #include "import/id_offsets.h"
 #include "import/preparation.h"
 #include "import/regional_settings.h"
+#include "import/run_summary.h"
 #include "import/transfer_headers.h"
 #include "import/transfer_lines.h"
 #include "import/validate_headers.h"
@@ -42,12 +43,14 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   RunContext context = PrepareRun(exchange, target, events);
   events.PassDone(1, kPasses);
   ReferenceChecks checks(target);
+  const std::vector<Value> exchangeIds = HeaderIds(exchange.Caption());
   const std::uint32_t lastHeaderId = ValidateHeaders(exchange.Caption(), checks, context);
   // Line IDs go above the headers' new IDs as well.
   context.lineIdOffset = RaisedOffset(context.lineIdOffset, lastHeaderId);
   events.PassDone(2, kPasses);
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
   events.PassDone(3, kPasses);
+  events.DocumentsChecked(SummarizeRun(exchange, exchangeIds));
   CrashPoint("validated");
 
   TargetWriter writer(targetDatabase);

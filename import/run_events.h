@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "import/run_summary.h"
+
 namespace paytrans {
 
 // What a run tells whoever started it: the window or batch mode, which turn
 // the events into their status text, button and output. Import reports
-// RunStarted and PassDone; whoever performs the run reports RunFinished when
+// RunStarted, PassDone and DocumentsChecked; whoever performs the run reports RunFinished when
 // it returns and RunFailed when it (or the start-up before it) throws. Calls
 // come from the thread that performs the run; an implementation that owns
 // widgets must hand them over to its own thread.
@@ -21,6 +23,10 @@ class RunEvents {
 
   // `done` of the run's `total` passes are done. Cheap; ignored by default.
   virtual void PassDone(int done, int total) { (void)done, (void)total; }
+
+  // Validation is done: what the run imports and rejects if it finishes.
+  // Reported once, before anything is appended. Ignored by default.
+  virtual void DocumentsChecked(const RunSummary& summary) { (void)summary; }
 
   // The run has ended well: its rows are committed and the exchange files
   // hold only the rejected documents.

@@ -32,8 +32,8 @@ TEST(PreparationTest, DemoReferenceRowsGiveTheRunsValues) {
   EXPECT_EQ(context.chequeDestAccount, 30u);
   EXPECT_EQ(context.constant7, 2.0);
   EXPECT_EQ(context.headerIdOffset, 900u);
-  EXPECT_EQ(fixture.events.names, (std::vector<std::string>{"started", "pass 1/6", "pass 2/6", "pass 3/6", "pass 4/6",
-                                                            "pass 5/6", "pass 6/6"}));
+  EXPECT_EQ(fixture.events.names, (std::vector<std::string>{"started", "pass 1/6", "pass 2/6", "pass 3/6", "checked",
+                                                            "pass 4/6", "pass 5/6", "pass 6/6"}));
 }
 
 TEST(PreparationTest, EdgeCasesOfTheReferenceValues) {

@@ -20,9 +20,14 @@ class RecordedEvents : public RunEvents {
   void PassDone(int done, int total) override {
     names.push_back("pass " + std::to_string(done) + "/" + std::to_string(total));
   }
+  void DocumentsChecked(const RunSummary& checked) override {
+    names.push_back("checked");
+    summary = checked;
+  }
   void RunFinished() override { names.push_back("finished"); }
   void RunFailed(const std::string& message) override { names.push_back("failed " + message); }
   std::vector<std::string> names;
+  RunSummary summary;  // the last one reported
 };
 
 // What the preparation and both validation passes left.

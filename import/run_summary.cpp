@@ -1,0 +1,137 @@
+#include "import/run_summary.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "import/error_texts.h"
+
+namespace paytrans {
+
+namespace {
+
+// The line field whose check writes each line rejection text.
+struct LineCheck {
+  const char* text;
+  const char* field;
+};
+constexpr std::array<LineCheck, 6> kLineChecks = {{
+    {kBadFacialAccount, "SOURCEFACI"},
+    {kBadKvr, "SOURCEKVR"},
+    {kBadKesr, "SOURCEKES"},
+    {kBadKvsr, "SOURCEKVS"},
+    {kBadKcsr, "SOURCEKCS"},
+    {kBadKfsr, "SOURCEKFS"},
+}};
+
+const char* FieldOfLineText(const std::string& text) {
+  for (const LineCheck& check : kLineChecks)
+    if (text == check.text) return check.field;
+  return nullptr;
+}
+
+std::string TextOf(const DbfTable& table, std::size_t row, std::size_t field) {
+  return table.Get(row, field).ToText();
+}
+
+// The first live line, in table order, that carries its header's own
+// rejection text: the line whose check rejected the document.
+void NameFailedLines(const DbfTable& detail, const DetailColumns& c, RunSummary& summary,
+                     const std::unordered_map<double, std::size_t>& documentById) {
+  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
+    if (detail.IsDeleted(row) || detail.IsEmptyText(row, c.error)) continue;
+    const Value ref = detail.Get(row, c.recordInd);
+    if (ref.IsNull() || ref.IsText()) continue;
+    const auto document = documentById.find(ref.ToFloat());
+    if (document == documentById.end()) continue;
+    DocumentOutcome& outcome = summary.documents[document->second];
+    if (outcome.imported || !outcome.failedLine.empty()) continue;
+    const std::string text = TextOf(detail, row, c.error);
+    const char* field = FieldOfLineText(text);
+    if (field == nullptr || text != outcome.error) continue;
+    outcome.failedLine = TextOf(detail, row, c.id);
+    outcome.failedCode = std::string(field) + " " + TextOf(detail, row, detail.Field(field));
+  }
+}
+
+}  // namespace
+
+std::vector<Value> HeaderIds(const CaptionTable& caption) {
+  const DbfTable& table = caption.Table();
+  std::vector<Value> ids;
+  for (std::size_t row = 0; row < table.RowCount(); ++row)
+    if (!table.IsDeleted(row)) ids.push_back(table.Get(row, caption.Columns().id));
+  return ids;
+}
+
+RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exchangeIds) {
+  CaptionTable& caption = validated.Caption();
+  const DbfTable& headers = caption.Table();
+  const CaptionColumns& h = caption.Columns();
+  RunSummary summary;
+  // The first live header with an ID is the one the lines name, as in HeaderStatus.
+  std::unordered_map<double, std::size_t> documentById;
+  for (std::size_t row = 0; row < headers.RowCount(); ++row) {
+    if (headers.IsDeleted(row)) continue;
+    DocumentOutcome outcome;
+    const std::size_t index = summary.documents.size();
+    if (index < exchangeIds.size()) outcome.exchangeId = exchangeIds[index].ToText();
+    const Value id = headers.Get(row, h.id);
+    outcome.newId = id.ToText();
+    outcome.docNumber = TextOf(headers, row, h.docNumber);
+    outcome.date = DayText(headers.Get(row, h.documentD));
+    outcome.amount = TextOf(headers, row, h.summa);
+    outcome.recipient = TextOf(headers, row, h.innPoluch) + ", " + TextOf(headers, row, h.rs);
+    outcome.imported = caption.ErrorIsEmpty(row);
+    if (!outcome.imported) outcome.error = TextOf(headers, row, h.error);
+    ++(outcome.imported ? summary.importedDocuments : summary.rejectedDocuments);
+    if (!id.IsNull() && !id.IsText()) documentById.try_emplace(id.ToFloat(), index);
+    summary.documents.push_back(std::move(outcome));
+  }
+
+  const DbfTable& detail = validated.Detail();
+  const DetailColumns& d = validated.DetailColumn();
+  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
+    if (detail.IsDeleted(row)) continue;
+    const Value ref = detail.Get(row, d.recordInd);
+    const auto document =
+        ref.IsNull() || ref.IsText() ? documentById.end() : documentById.find(ref.ToFloat());
+    if (document == documentById.end()) {
+      ++summary.orphanLinesRemoved;
+      continue;
+    }
+    DocumentOutcome& outcome = summary.documents[document->second];
+    if (outcome.imported && detail.IsEmptyText(row, d.error)) {
+      ++outcome.lines;
+      ++summary.importedLines;
+    }
+  }
+  NameFailedLines(detail, d, summary, documentById);
+  return summary;
+}
+
+std::string DayText(const Value& days) {
+  if (days.IsNull() || days.IsText()) return days.ToText();
+  const double value = days.ToFloat();
+  // Days from 1 January 0001 to 30 December 1899 and to 31 December 9999.
+  constexpr double kFirstDay = -693593, kLastDay = 2958465;
+  if (!std::isfinite(value) || value < kFirstDay || value > kLastDay) return days.ToText();
+  // Civil date from a day count (Howard Hinnant's algorithm), counted from
+  // 1 March 0000; 30 December 1899 is day 693899 of that count.
+  const long z = static_cast<long>(std::floor(value)) + 693899;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const long day = doy - (153 * mp + 2) / 5 + 1;
+  const long month = mp < 10 ? mp + 3 : mp - 9;
+  const long year = yoe + era * 400 + (month <= 2);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", static_cast<int>(day), static_cast<int>(month),
+                static_cast<int>(year));
+  return text;
+}
+
+}  // namespace paytrans

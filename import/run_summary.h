@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/value.h"
+#include "exchange/exchange_tables.h"
+
+namespace paytrans {
+
+// One document of a run as the window, the report and the run log show it.
+// Texts are as the exchange files hold them ("" for an empty field).
+struct DocumentOutcome {
+  std::string exchangeId;  // the header's ID in caption.DBF before the run renumbered it
+  std::string newId;       // its ID after renumbering: the target ID when it is imported
+  std::string docNumber;   // DOCNUMBER
+  std::string date;        // DOCUMENTD as DD.MM.YYYY (a day number counted from 30 December 1899)
+  std::string amount;      // SUMMA
+  std::string recipient;   // INNPOLUCH and RS, as "INN, account"
+  bool imported = false;   // its ERROR was empty once the lines were checked
+  std::size_t lines = 0;   // its lines that go with it
+  std::string error;       // the ERROR text of a rejected document
+  // For a rejection that one of its lines gave it: that line's ID (after
+  // renumbering) and the field and code it failed on, as "SOURCEKCS 999".
+  std::string failedLine;
+  std::string failedCode;
+};
+
+// What a run does with the exchange tables once validation is done: every
+// live document in table order and the counts the front ends show.
+struct RunSummary {
+  std::vector<DocumentOutcome> documents;
+  std::size_t importedDocuments = 0;
+  std::size_t importedLines = 0;
+  std::size_t rejectedDocuments = 0;
+  std::size_t orphanLinesRemoved = 0;  // lines whose RECORDIND names no header
+};
+
+// The live headers' IDs in table order, to be taken before validation
+// renumbers them.
+std::vector<Value> HeaderIds(const CaptionTable& caption);
+
+// The summary of validated exchange tables: `exchangeIds` are HeaderIds
+// taken before validation. A document is imported when its ERROR is empty;
+// its lines are the live lines without an error whose RECORDIND names it.
+// Reads the tables only.
+RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exchangeIds);
+
+// A day number counted from 30 December 1899 as DD.MM.YYYY; the value as
+// text when it is not a number of such a day (years 1 to 9999).
+std::string DayText(const Value& days);
+
+}  // namespace paytrans
