@@ -1,4 +1,4 @@
-#include "data/file_image.h"
+#include "dbf/file_image.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "data/failure.h"
+#include "base/failure.h"
 
 namespace paytrans {
 
