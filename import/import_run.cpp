@@ -45,7 +45,7 @@ void Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunContext& 
   observer.Progress(2, kSteps);
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
   observer.Progress(3, kSteps);
-  CrashPoint("validated");
+  CrashPoint(CrashAt::kValidated);
 
   TargetWriter writer(targetDatabase);
   RunJournal journal(exchange.Folder());
@@ -70,7 +70,7 @@ void Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunContext& 
   // If the commit fails, the journal stays: the next start asks the target
   // whether the commit happened after all and finishes or undoes the run.
   writer.Commit();
-  CrashPoint("committed");
+  CrashPoint(CrashAt::kCommitted);
   journal.Complete();
   observer.Progress(kSteps, kSteps);
 
