@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +17,5 @@ std::string DecodeToUtf8(std::string_view bytes, CodePage page);
 // Encodes UTF-8 text into the code page; nullopt when the text is not valid
 // UTF-8 or holds a character the code page cannot represent.
 std::optional<std::string> EncodeFromUtf8(std::string_view text, CodePage page);
-
-// The number of characters (code points) in valid UTF-8 text.
-std::size_t Utf8Length(std::string_view text);
-
-// The first `characters` characters of UTF-8 text (all of it when shorter).
-std::string Utf8Prefix(std::string_view text, std::size_t characters);
 
 }  // namespace paytrans

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace paytrans {
@@ -28,10 +27,26 @@ CrashTarget ReadTarget() {
 
 }  // namespace
 
-void CrashPoint(const char* name) {
+std::string_view CrashPointName(CrashAt point) {
+  switch (point) {
+    case CrashAt::kValidated:
+      return "validated";
+    case CrashAt::kAppended:
+      return "appended";
+    case CrashAt::kStaged:
+      return "staged";
+    case CrashAt::kCommitted:
+      return "committed";
+    case CrashAt::kReplaced:
+      return "replaced";
+  }
+  return {};
+}
+
+void CrashPoint(CrashAt point) {
   static const CrashTarget target = ReadTarget();
   static std::atomic<long> passed{0};
-  if (target.name.empty() || target.name != name) return;
+  if (target.name.empty() || target.name != CrashPointName(point)) return;
   if (++passed < target.count) return;
 #ifdef SIGKILL
   std::raise(SIGKILL);

@@ -1,12 +1,27 @@
 #pragma once
 
+#include <string_view>
+
 namespace paytrans {
 
-// A named point in a run where a test may have the process killed, to prove
-// that an interrupted run is completed or undone by the next start. Set
-// PAYTRANS_CRASH_AT=<name> to be killed (SIGKILL, as by a power cut or the
-// task manager) the first time the run passes <name>, or <name>:<n> for the
-// n-th time. Without the variable this does nothing.
-void CrashPoint(const char* name);
+// The points in a run where a test may have the process killed.
+enum class CrashAt {
+  kValidated,  // Every document is checked; nothing is written to the target yet.
+  kAppended,   // One more INSERT has run, uncommitted; on the writer's thread, so possibly after kStaged.
+  kStaged,     // The finished exchange tables and the run journal are on disk; the target is not committed.
+  kCommitted,  // The target rows are committed; no exchange file is replaced yet.
+  kReplaced,   // One more staged table has replaced its exchange file.
+};
+
+// The name PAYTRANS_CRASH_AT gives `point`: "validated", "appended", "staged",
+// "committed" or "replaced".
+std::string_view CrashPointName(CrashAt point);
+
+// Where a test may have the process killed, to prove that an interrupted run
+// is completed or undone by the next start. Set PAYTRANS_CRASH_AT=<name> to be
+// killed (SIGKILL, as by a power cut or the task manager) the first time the
+// run passes the point of that name, or <name>:<n> for the n-th time. Without
+// the variable this does nothing.
+void CrashPoint(CrashAt point);
 
 }  // namespace paytrans

@@ -13,8 +13,9 @@ class Failure : public std::runtime_error {
   explicit Failure(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The message the platform gives when a value cannot be turned into a number
-// (an empty field, a text that is not a number).
+// The message of the Failure thrown when a value cannot be turned into a
+// number: Null (an empty field), a text that is not a number, a number too
+// large for a whole number.
 inline constexpr const char* kInvalidVariantConversion = "Invalid variant type conversion";
 
 }  // namespace paytrans

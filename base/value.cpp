@@ -5,17 +5,14 @@
 #include <limits>
 
 #include "base/failure.h"
+#include "base/text.h"
 
 namespace paytrans {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
+// The blanks a number may have around it.
+constexpr std::string_view kNumberBlanks = " \t";
 
 std::int64_t RoundToInteger(double v) {
   if (!std::isfinite(v) || v >= 9.2e18 || v <= -9.2e18) throw Failure(kInvalidVariantConversion);
@@ -25,7 +22,7 @@ std::int64_t RoundToInteger(double v) {
 }  // namespace
 
 std::optional<double> ParseNumber(const std::string& text, char decimalPoint) {
-  std::string s = Trimmed(text);
+  std::string s(Trim(text, kNumberBlanks));
   if (s.empty()) return std::nullopt;
   if (decimalPoint != '.') {
     if (s.find('.') != std::string::npos) return std::nullopt;
@@ -43,7 +40,7 @@ std::int64_t Value::ToInteger() const {
   if (IsInteger()) return Integer();
   if (IsFloat()) return RoundToInteger(Float());
   if (IsText()) {
-    const std::string s = Trimmed(Text());
+    const std::string s(Trim(Text(), kNumberBlanks));
     std::int64_t whole = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), whole);
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return whole;

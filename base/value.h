@@ -32,10 +32,11 @@ class Value {
   double Float() const { return std::get<double>(v_); }
   const std::string& Text() const { return std::get<std::string>(v_); }
 
-  // Conversions as the platform makes them. A float goes to the nearest
-  // whole number (halves to even); a text must read as a number, with "." as
-  // the decimal point. Null, or a text that is not a number, throws Failure
-  // with kInvalidVariantConversion.
+  // Conversions to a number. A float goes to the nearest whole number, halves
+  // to even; a text must read as a number (ParseNumber with "." as the decimal
+  // point), and ToInteger takes a whole number in it exactly. Null, a text that
+  // is not a number, or for ToInteger a number beyond +-9.2e18, throws
+  // Failure(kInvalidVariantConversion).
   std::int64_t ToInteger() const;
   double ToFloat() const;
 
@@ -49,8 +50,8 @@ class Value {
   std::variant<std::monostate, std::int64_t, double, std::string> v_;
 };
 
-// Reads a whole text as a number, ignoring surrounding blanks; nullopt when it
-// is not one. `decimalPoint` is the separator that the text uses.
+// Reads a whole text as a number, ignoring spaces and tabs around it; nullopt
+// when it is not one. `decimalPoint` is the separator that the text uses.
 std::optional<double> ParseNumber(const std::string& text, char decimalPoint = '.');
 
 }  // namespace paytrans

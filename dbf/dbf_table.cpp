@@ -8,6 +8,8 @@
 #include <ctime>
 
 #include "base/failure.h"
+#include "base/text.h"
+#include "base/utf8.h"
 #include "dbf/file_image.h"
 
 namespace paytrans {
@@ -53,31 +55,8 @@ void PutToday(char* header) {
   header[3] = static_cast<char>(local.tm_mday);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\0'; }
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view Trim(std::string_view s) {
-  s = TrimRight(s);
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), FoldCase);
-  return out;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
-}
+// The blanks around a cell's text: spaces, and NUL bytes.
+constexpr std::string_view kCellBlanks{" \0", 2};
 
 std::string Hex(unsigned byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -219,13 +198,13 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
   std::size_t recordLength = 1;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const DbfFieldSpec& wanted = fields[i];
-    const std::string name = Upper(wanted.name);
+    const std::string name = AsciiUpper(wanted.name);
     const bool nameOk = !name.empty() && name.size() <= 10 && std::all_of(name.begin(), name.end(), [](char c) {
       return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });
     if (!nameOk) throw refuse(wanted.name, "a name is 1 to 10 letters, digits or underscores");
     for (std::size_t j = 0; j < i; ++j)
-      if (SameName(fields[j].name, name)) throw refuse(name, "the name is used twice");
+      if (EqualIgnoringAsciiCase(fields[j].name, name)) throw refuse(name, "the name is used twice");
     const bool numeric = IsNumeric(wanted.type);
     const bool widthOk = wanted.type == DbfFieldType::kCharacter ? wanted.width >= 1 && wanted.width <= 255
                          : numeric                             ? wanted.width >= 1 && wanted.width <= 20
@@ -257,13 +236,13 @@ std::string DbfTable::FileName() const { return NameOf(path_); }
 
 std::optional<std::size_t> DbfTable::FindField(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (SameName(fields_[i].name, name)) return i;
+    if (EqualIgnoringAsciiCase(fields_[i].name, name)) return i;
   return std::nullopt;
 }
 
 std::size_t DbfTable::Field(std::string_view name) const {
   if (auto index = FindField(name)) return *index;
-  throw Failure(FileName() + ": field " + Upper(name) + " is missing");
+  throw Failure(FileName() + ": field " + AsciiUpper(name) + " is missing");
 }
 
 std::size_t DbfTable::LiveRowCount() const {
@@ -301,7 +280,7 @@ char* DbfTable::FieldData(std::size_t row, std::size_t field) {
 void DbfTable::FailCell(const std::string& what) const { throw Failure(FileName() + ": " + what); }
 
 bool DbfTable::IsEmptyText(std::size_t row, std::size_t field) const {
-  if (fields_.at(field).type == DbfFieldType::kCharacter) return TrimRight(FieldBytes(row, field)).empty();
+  if (fields_.at(field).type == DbfFieldType::kCharacter) return TrimRight(FieldBytes(row, field), kCellBlanks).empty();
   return Get(row, field).ToText().empty();
 }
 
@@ -310,13 +289,13 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
   const DbfField& f = fields_[field];
   switch (f.type) {
     case DbfFieldType::kCharacter: {
-      const std::string_view text = TrimRight(raw);
+      const std::string_view text = TrimRight(raw, kCellBlanks);
       if (text.empty()) return Value::Null();
       return Value(Decode(text, page_));
     }
     case DbfFieldType::kNumeric:
     case DbfFieldType::kFloat: {
-      const std::string_view text = Trim(raw);
+      const std::string_view text = Trim(raw, kCellBlanks);
       if (text.empty() || text.find_first_not_of('*') == std::string_view::npos) return Value::Null();
       const char* first = text.data();
       const char* last = first + text.size();
@@ -331,12 +310,12 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
       FailCell(Where(row, f) + " holds \"" + DecodeToUtf8(text, page_) + "\", which is not a number");
     }
     case DbfFieldType::kDate: {
-      const std::string_view text = Trim(raw);
+      const std::string_view text = Trim(raw, kCellBlanks);
       if (text.empty()) return Value::Null();
       return Value(Decode(text, page_));
     }
     case DbfFieldType::kLogical: {
-      const std::string_view text = Trim(raw);
+      const std::string_view text = Trim(raw, kCellBlanks);
       if (text.empty() || text == "?") return Value::Null();
       return Value(Decode(text, page_));
     }
@@ -386,7 +365,7 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
   if (value.IsInteger()) whole = value.Integer();
   if (value.IsFloat()) real = value.Float();
   if (value.IsText()) {
-    const std::string_view text = Trim(value.Text());
+    const std::string_view text = Trim(value.Text(), kCellBlanks);
     std::int64_t parsed = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (!text.empty() && ec == std::errc() && end == text.data() + text.size())

@@ -64,8 +64,9 @@ class DbfTable {
   // file shorter than its rows). Bytes after the last row are kept as they are.
   static DbfTable Open(const std::filesystem::path& path);
 
-  // Checks and takes `bytes` as the contents of the table file at `path`,
-  // exactly as Open does after reading the file; nothing is read from disk.
+  // For tests: checks and takes `bytes` as the contents of the table file at
+  // `path`, exactly as Open does after reading the file; nothing is read from
+  // disk.
   static DbfTable FromBytes(const std::filesystem::path& path, std::string_view bytes);
 
   // Builds a new empty dBase III table in memory; nothing touches the disk
@@ -77,8 +78,9 @@ class DbfTable {
   // The file this table was opened from or will be saved to.
   const std::filesystem::path& Path() const { return path_; }
 
-  // The code page of the text fields, from the language driver byte: 0x26 and
-  // 0x65 mean CP866; everything else (0xC9, 0x57, 0, unknown) Windows-1251.
+  // For tests: the code page of the text fields, from the language driver
+  // byte: 0x26 and 0x65 mean CP866; everything else (0xC9, 0x57, 0, unknown)
+  // Windows-1251.
   CodePage Page() const { return page_; }
 
   // The columns in file order.

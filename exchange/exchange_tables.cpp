@@ -1,19 +1,8 @@
 #include "exchange/exchange_tables.h"
 
-#include <algorithm>
-#include <cctype>
+#include "base/text.h"
 
 namespace paytrans {
-
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
-}  // namespace
 
 std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, const std::string& name) {
   const auto exact = folder / name;
@@ -21,7 +10,7 @@ std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, cons
   if (std::filesystem::exists(exact, error)) return exact;
   // Files copied from Windows often arrive as caption.dbf or CAPTION.DBF.
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (SameNameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
+    if (EqualIgnoringAsciiCase(entry.path().filename().string(), name)) return entry.path();
   }
   return exact;
 }

@@ -32,7 +32,8 @@ class ExchangeTables {
   // Rows not marked deleted, headers plus lines.
   std::size_t LiveRowCount() const;
 
-  // Writes both tables back to their files.
+  // For tests: writes both tables back to their files. A run stages them
+  // through RunJournal instead.
   void Save() const;
 
  private:

@@ -93,7 +93,7 @@ void RunJournal::Stage(const ExchangeTables& finished, const std::optional<Marke
     Discard();
     throw;
   }
-  CrashPoint("staged");
+  CrashPoint(CrashAt::kStaged);
 }
 
 void RunJournal::Complete() {
@@ -106,7 +106,7 @@ void RunJournal::Complete() {
     // A staged file already gone was moved into place before an interruption.
     if (!std::filesystem::exists(staged, error)) continue;
     MoveDurably(staged, folder_ / name);
-    CrashPoint("replaced");
+    CrashPoint(CrashAt::kReplaced);
   }
   Discard();
 }

@@ -45,8 +45,8 @@ class FbConnection {
   // message.
   void ExecuteScript(const std::string& sql);
 
-  // Whether a table or view of that name (as stored: unquoted names are upper
-  // case) exists.
+  // For tests: whether a table or view of that name (as stored: unquoted names
+  // are upper case) exists.
   bool TableExists(const std::string& table);
 
   // Throws Failure with the engine's message ("... Table unknown ...") when

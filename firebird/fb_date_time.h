@@ -16,15 +16,16 @@ struct FbDateTime {
 // The engine's time units in one day.
 inline constexpr std::uint32_t kFbTimeUnitsPerDay = 864'000'000;
 
-// Converts a desktop date-time number (days since 30 December 1899, the time
-// of day as the fraction) into the engine's form, rounded to the nearest unit.
-// As the desktop convention has it, the fraction of a negative number is still
-// the time of day after midnight of the day the whole part names: -1.25 is
-// 29 December 1899, 06:00. nullopt for a number that is not finite or lies
-// outside years 1 to 9999.
+// Converts a date-time number (days since 30 December 1899, the fraction being
+// the time of day) into the engine's form, rounded to the nearest unit, halves
+// to even. The fraction of a negative number is still the time of day after
+// midnight of the day the whole part names: -1.25 is 29 December 1899, 06:00.
+// nullopt for a number that is not finite or lies outside years 1 to 9999.
 std::optional<FbDateTime> FbDateTimeFromDays(double days);
 
-// The inverse: the desktop date-time number for a date and a time of day.
+// The inverse: days since 30 December 1899 for a date and a time of day, the
+// fraction being the time of day; before that day the number is negative and
+// the fraction is subtracted.
 double DaysFromFbDateTime(FbDateTime moment);
 
 }  // namespace paytrans

@@ -16,9 +16,9 @@ namespace paytrans {
 class FbConnection;
 class FbTransaction;
 
-// How many statement executions, cursor opens and row fetches this process
-// has asked of the engine through FbStatement; through a server each is at
-// most one round trip.
+// For tests: how many statement executions, cursor opens and row fetches this
+// process has asked of the engine through FbStatement; through a server each
+// is at most one round trip. The whole-run benchmark reports it.
 std::uint64_t FbRoundTrips();
 
 // A statement prepared once and executed many times in one transaction
@@ -35,8 +35,9 @@ class FbStatement {
   FbStatement(const FbStatement&) = delete;
   FbStatement& operator=(const FbStatement&) = delete;
 
-  // Runs the statement with one value per parameter, ignoring any result.
-  // Throws Failure when a value does not convert or the engine refuses.
+  // For tests: runs the statement with one value per parameter, ignoring any
+  // result. Throws Failure when a value does not convert or the engine
+  // refuses. The program's INSERTs go through EncodeParams and ExecuteEncoded.
   void Execute(const std::vector<Value>& params);
 
   // The parameters converted into the engine's message, as Execute would send
@@ -55,11 +56,13 @@ class FbStatement {
   void ForEachRow(const std::vector<Value>& params,
                   const std::function<bool(const std::vector<Value>&)>& visit);
 
+  // For tests: the number of parameters.
   std::size_t ParamCount() const { return params_.size(); }
   // How the engine describes a parameter, 0-based.
   const FbField& Param(std::size_t param) const { return params_.at(param); }
+  // For tests: the number of output columns.
   std::size_t ColumnCount() const { return columns_.size(); }
-  // The name (alias) of an output column, 0-based.
+  // For tests: the name (alias) of an output column, 0-based.
   const std::string& ColumnName(std::size_t column) const { return columns_.at(column).name; }
 
  private:

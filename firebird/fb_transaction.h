@@ -26,12 +26,16 @@ class FbTransaction {
   FbTransaction(const FbTransaction&) = delete;
   FbTransaction& operator=(const FbTransaction&) = delete;
 
-  // Commit and Rollback end the transaction; Start begins a new one of the
-  // same kind, so that statements prepared on this object keep working.
-  // Each throws Failure with the engine's message.
+  // Commit ends the transaction; Start begins a new one of the same kind, so
+  // that statements prepared on this object keep working. Each throws Failure
+  // with the engine's message.
   void Commit();
-  void Rollback();
   void Start();
+
+  // For tests: ends the transaction, undoing its changes; Start begins a new
+  // one. Throws Failure with the engine's message. The program undoes a
+  // transaction by destroying the object.
+  void Rollback();
 
   bool IsOpen() const { return static_cast<bool>(transaction_); }
 

@@ -1,15 +1,17 @@
 #include "firebird/sql_script.h"
 
+#include "base/text.h"
+
 namespace paytrans {
 
 namespace {
 
+// The blanks around a statement, line ends included.
+constexpr std::string_view kStatementBlanks = " \t\r\n";
+
 void AddStatement(std::string& current, std::vector<std::string>& out) {
-  const auto first = current.find_first_not_of(" \t\r\n");
-  if (first != std::string::npos) {
-    const auto last = current.find_last_not_of(" \t\r\n");
-    out.push_back(current.substr(first, last - first + 1));
-  }
+  const std::string_view statement = Trim(current, kStatementBlanks);
+  if (!statement.empty()) out.emplace_back(statement);
   current.clear();
 }
 

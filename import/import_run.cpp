@@ -51,7 +51,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
   events.PassDone(3, kPasses);
   events.DocumentsChecked(SummarizeRun(exchange, exchangeIds));
-  CrashPoint("validated");
+  CrashPoint(CrashAt::kValidated);
 
   TargetWriter writer(targetDatabase);
   RunJournal journal(exchange.Folder());
@@ -76,7 +76,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // If the commit fails, the journal stays: the next start asks the target
   // whether the commit happened after all and finishes or undoes the run.
   writer.Commit();
-  CrashPoint("committed");
+  CrashPoint(CrashAt::kCommitted);
   journal.Complete();
   events.PassDone(kPasses, kPasses);
   return context;

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "base/failure.h"
+#include "base/text.h"
 #include "base/value.h"
 
 namespace paytrans {
@@ -27,11 +28,10 @@ RegionalSettings RegionalSettings::FromEnvironment() {
 long long ReadRegionalInteger(const Value& value, const RegionalSettings& regional) {
   if (!value.IsText()) return value.ToInteger();
   const std::string& text = value.Text();
-  const auto first = text.find_first_not_of(' ');
-  const auto last = text.find_last_not_of(' ');
-  if (first != std::string::npos) {
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
+  const std::string_view trimmed = Trim(text, " ");
+  if (!trimmed.empty()) {
+    const char* begin = trimmed.data();
+    const char* end = trimmed.data() + trimmed.size();
     long long whole = 0;
     const auto [stop, error] = std::from_chars(begin + (*begin == '+' && end - begin > 1), end, whole);
     if (error == std::errc() && stop == end) return whole;

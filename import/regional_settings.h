@@ -19,10 +19,11 @@ struct RegionalSettings {
 
 class Value;
 
-// A value read as a whole number the way the user's regional settings read
-// it: numbers are rounded to the nearest whole number; a text must be a whole
-// number or a number with the regional decimal separator. Null or any other
-// text throws Failure ("Invalid variant type conversion").
+// A value read as a whole number under the user's regional settings: numbers
+// are rounded to the nearest whole number, halves to even; a text, spaces
+// around it allowed, must be a whole number or a number with the regional
+// decimal separator. Null or any other text throws Failure ("Invalid variant
+// type conversion").
 long long ReadRegionalInteger(const Value& value, const RegionalSettings& regional);
 
 }  // namespace paytrans

@@ -1,28 +1,19 @@
 #include "startup/settings.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "base/failure.h"
+#include "base/text.h"
 
 namespace paytrans {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+// The blanks around a line, a section name, a key or a value; a carriage
+// return is one of them, so a file saved with Windows line ends reads the same.
+constexpr std::string_view kLineBlanks = " \t\r";
 
 std::string Where(const std::filesystem::path& file, int line) {
   return "settings file " + file.string() + ", line " + std::to_string(line);
@@ -82,17 +73,17 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
   std::istringstream lines{std::string(text)};
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
-    const std::string line = Trim(raw);
+    const std::string line(Trim(raw, kLineBlanks));
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      section = Lower(Trim(line.substr(1, line.size() - 2)));
+      section = AsciiLower(Trim(std::string_view(line).substr(1, line.size() - 2), kLineBlanks));
       continue;
     }
     const auto equals = line.find('=');
     if (equals == std::string::npos)
       throw Failure(Where(file, number) + ": expected a [section] or a key = value line.");
-    const std::string key = Lower(Trim(line.substr(0, equals)));
-    const std::string value = Trim(line.substr(equals + 1));
+    const std::string key = AsciiLower(Trim(std::string_view(line).substr(0, equals), kLineBlanks));
+    const std::string value(Trim(std::string_view(line).substr(equals + 1), kLineBlanks));
     if (section != "1c" && section != "tolm") continue;
     if (!Assign(settings, section, key, value))
       throw Failure(Where(file, number) + ": unknown setting \"" + key + "\" in [" + section + "].");

@@ -1,7 +1,7 @@
 #include "target/reference_checks.h"
 
-#include "base/code_page.h"
 #include "base/failure.h"
+#include "base/utf8.h"
 
 namespace paytrans {
 

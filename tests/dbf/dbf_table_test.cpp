@@ -12,6 +12,7 @@
 #include <random>
 
 #include "base/failure.h"
+#include "base/utf8.h"
 #include "tests/support/dbf_peer.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"

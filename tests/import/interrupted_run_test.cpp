@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/crash_point.h"
 #include "firebird/fb_api.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
@@ -92,10 +93,17 @@ std::vector<std::string> TargetRows(const ImportState& state) {
   return rows;
 }
 
+// The PAYTRANS_CRASH_AT value that kills a run at `point`: the first time
+// it passes there, or the n-th time when n is given.
+std::string CrashAtText(CrashAt point, std::size_t n = 0) {
+  std::string text(CrashPointName(point));
+  return n == 0 ? text : text + ":" + std::to_string(n);
+}
+
 void ExpectFinished(const ProcessOutcome& outcome) {
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "Ждите!!!\nГотово!!!\n");
+  EXPECT_EQ(outcome.out.substr(0, outcome.out.find("Imported documents: ")), "Ждите!!!\nГотово!!!\n");
   EXPECT_EQ(outcome.err, "");
 }
 
@@ -192,10 +200,14 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
     bool committed;         // the target rows were committed before the kill
     bool exchangeAsBefore;  // caption.DBF and detail.DBF not yet replaced
   } cases[] = {
-      {"validated", false, true},  {"appended:1", false, true},
-      {"appended:2", false, true}, {"appended:" + std::to_string(appended), false, true},
-      {"staged", false, true},     {"committed", true, true},
-      {"replaced:1", true, false}, {"replaced:2", true, false},
+      {CrashAtText(CrashAt::kValidated), false, true},
+      {CrashAtText(CrashAt::kAppended, 1), false, true},
+      {CrashAtText(CrashAt::kAppended, 2), false, true},
+      {CrashAtText(CrashAt::kAppended, appended), false, true},
+      {CrashAtText(CrashAt::kStaged), false, true},
+      {CrashAtText(CrashAt::kCommitted), true, true},
+      {CrashAtText(CrashAt::kReplaced, 1), true, false},
+      {CrashAtText(CrashAt::kReplaced, 2), true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);
