@@ -2,6 +2,7 @@
 
 #include "app/error_text.h"
 #include "app/status_texts.h"
+#include "app/summary_text.h"
 
 namespace paytrans {
 
@@ -14,12 +15,17 @@ class ConsoleEvents : public RunEvents {
   ConsoleEvents(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   void RunStarted() override { out_ << kStatusWaiting << std::endl; }
-  void RunFinished() override { out_ << kStatusDone << std::endl; }
+  void DocumentsChecked(const RunSummary& summary) override { summary_ = SummaryText(summary); }
+  void RunFinished() override {
+    out_ << kStatusDone << std::endl;
+    if (!summary_.empty()) out_ << summary_ << std::endl;
+  }
   void RunFailed(const std::string& message) override { err_ << ErrorText(message) << std::endl; }
 
  private:
   std::ostream& out_;
   std::ostream& err_;
+  std::string summary_;
 };
 
 }  // namespace

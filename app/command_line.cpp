@@ -1,61 +1,83 @@
 #include "app/command_line.h"
 
+#include <array>
+#include <string_view>
+
 namespace paytrans {
 
 namespace {
 
-constexpr std::string_view kConfigOption = "--config";
+// The options that take a file name.
+struct FileOption {
+  std::string_view name;
+  std::optional<std::filesystem::path> CommandLine::*file;
+};
+constexpr std::array<FileOption, 2> kFileOptions = {{
+    {"--config", &CommandLine::configFile},
+    {"--report", &CommandLine::reportFile},
+}};
+
+// The flags.
+struct FlagOption {
+  std::string_view name;
+  bool CommandLine::*flag;
+};
+constexpr std::array<FlagOption, 4> kFlagOptions = {{
+    {"--batch", &CommandLine::batch},
+    {"--help", &CommandLine::help},
+    {"--version", &CommandLine::version},
+    {"--log", &CommandLine::log},
+}};
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine parsed;
-  CommandLine& options = parsed.options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    std::optional<std::string> configValue;
-    if (arg == "--batch") {
-      options.batch = true;
-    } else if (arg == "--help") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == kConfigOption) {
-      if (i + 1 == args.size()) {
-        parsed.error = "option --config needs a file name";
-        return parsed;
-      }
-      configValue = args[++i];
-    } else if (arg.starts_with(std::string(kConfigOption) + "=")) {
-      configValue = arg.substr(kConfigOption.size() + 1);
-    } else if (arg.starts_with("-")) {
-      parsed.error = "unknown option: " + arg;
-      return parsed;
-    } else {
-      parsed.error = "unexpected argument: " + arg;
-      return parsed;
+    bool known = false;
+    for (const FlagOption& option : kFlagOptions) {
+      if (arg != option.name) continue;
+      parsed.options.*option.flag = true;
+      known = true;
     }
-    if (configValue) {
-      if (configValue->empty()) {
-        parsed.error = "option --config needs a file name";
+    for (const FileOption& option : kFileOptions) {
+      std::optional<std::string> value;
+      if (arg == option.name) {
+        if (i + 1 == args.size()) value = "";
+        else value = args[++i];
+      } else if (arg.starts_with(std::string(option.name) + "=")) {
+        value = arg.substr(option.name.size() + 1);
+      }
+      if (!value) continue;
+      known = true;
+      const std::string name(option.name);
+      if (value->empty()) {
+        parsed.error = "option " + name + " needs a file name";
         return parsed;
       }
-      if (options.configFile) {
-        parsed.error = "option --config given twice";
+      if (parsed.options.*option.file) {
+        parsed.error = "option " + name + " given twice";
         return parsed;
       }
-      options.configFile = *configValue;
+      parsed.options.*option.file = *value;
     }
+    if (known) continue;
+    parsed.error = (arg.starts_with("-") ? "unknown option: " : "unexpected argument: ") + arg;
+    return parsed;
   }
   return parsed;
 }
 
 std::string UsageText() {
-  return "Usage: paytrans [--batch] [--config FILE]\n"
+  return "Usage: paytrans [--batch] [--config FILE] [--report FILE]\n"
          "Imports the payment documents of the exchange tables into the accounting database.\n"
          "\n"
          "  --batch        run once without a window; report on standard output and error\n"
          "  --config FILE  read the settings from FILE\n"
+         "  --report FILE  write every document of the run and its outcome to FILE\n"
+         "                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)\n"
+         "  --log          show where the run log is and exit\n"
          "  --help         show this text and exit\n"
          "  --version      show the version and exit\n"
          "\n"

@@ -12,7 +12,9 @@ struct CommandLine {
   bool batch = false;    // --batch: one run without a window.
   bool help = false;     // --help: print the usage and stop.
   bool version = false;  // --version: print the version and stop.
+  bool log = false;      // --log: print where the run log is and stop.
   std::optional<std::filesystem::path> configFile;  // --config FILE
+  std::optional<std::filesystem::path> reportFile;  // --report FILE
 };
 
 // A parsed command line, or what was wrong with it.
@@ -22,8 +24,9 @@ struct ParsedCommandLine {
 };
 
 // Parses the arguments after the program name. Accepts --batch, --help,
-// --version, --config FILE and --config=FILE; anything else, a missing or
-// empty FILE and a second --config are errors. Prints nothing.
+// --version, --log, and --config FILE and --report FILE (also written
+// --config=FILE); anything else, a missing or empty FILE and an option given
+// twice are errors. Prints nothing.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help and after a command-line error; ends with

@@ -15,6 +15,8 @@ std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::fil
   return session;
 }
 
+const Settings& ImportSession::Config() const { return opened_->Config(); }
+
 void ImportSession::Run(RunEvents& events) { Import(opened_->Exchange(), opened_->Target(), events); }
 
 }  // namespace paytrans

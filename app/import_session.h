@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "import/run_events.h"
+#include "startup/settings.h"
 
 namespace paytrans {
 
@@ -25,6 +26,9 @@ class ImportSession {
   // Performs the import run, reporting to `events`. Throws Failure when the
   // run ends with an error. Call it once.
   void Run(RunEvents& events);
+
+  // The settings start-up read.
+  const Settings& Config() const;
 
  private:
   ImportSession();

@@ -13,7 +13,9 @@
 
 #include "app/error_text.h"
 #include "app/form_font.h"
+#include "app/rejected_documents_view.h"
 #include "app/status_texts.h"
+#include "app/summary_text.h"
 
 namespace paytrans {
 
@@ -23,6 +25,9 @@ constexpr int kClientWidth = 418;
 constexpr int kClientHeight = 183;
 constexpr int kDesignDpi = 96;
 constexpr int kProgressRange = 1000;
+// The window with the table of rejected documents below the usual area.
+constexpr int kRejectedWidth = 760;
+constexpr int kRejectedHeight = 240;
 constexpr const char* kCaption = "Импорт,версия 2.0";
 constexpr const char* kCreatedStatus = "Label1";
 constexpr const char* kErrorCaption = "paytrans";
@@ -37,6 +42,9 @@ class ImportWindow::Events : public RunEvents {
   explicit Events(ImportWindow* window) : window_(window) {}
 
   void RunStarted() override { Post([window = window_] { window->ShowStarted(); }); }
+  void DocumentsChecked(const RunSummary& summary) override {
+    Post([window = window_, summary] { window->summary_ = summary; });
+  }
   void RunFinished() override { Post([window = window_] { window->ShowFinished(); }); }
   void RunFailed(const std::string& message) override {
     Post([window = window_, message] { window->ShowFailure(message); });
@@ -71,6 +79,7 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
       statusLabel_(new QLabel(this)),
       exitButton_(new QPushButton(QStringLiteral("Хорошо!"), this)),
       progressBar_(new QProgressBar(this)),
+      summaryLabel_(new QLabel(this)),
       events_(std::make_unique<Events>(this)) {
   setObjectName(QStringLiteral("form2"));
   setWindowTitle(QString::fromUtf8(kCaption));
@@ -96,6 +105,12 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
   progressBar_->setTextVisible(false);
   progressBar_->setFocusPolicy(Qt::NoFocus);
   progressBar_->hide();
+
+  summaryLabel_->setObjectName(QStringLiteral("Summary"));
+  summaryLabel_->setGeometry(Scaled(32), Scaled(56), Scaled(kClientWidth - 64), Scaled(32));
+  summaryLabel_->setWordWrap(true);
+  summaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  summaryLabel_->hide();
 }
 
 ImportWindow::~ImportWindow() { run_.waitForFinished(); }
@@ -146,6 +161,22 @@ void ImportWindow::ShowFinished() {
   state_ = State::Done;
   SetStatus(QString::fromUtf8(kStatusDone));
   exitButton_->setEnabled(true);
+  if (summary_) ShowSummary(*summary_);
+}
+
+void ImportWindow::ShowSummary(const RunSummary& summary) {
+  summaryLabel_->setText(QString::fromStdString(SummaryText(summary)));
+  summaryLabel_->show();
+  if (summary.rejectedDocuments == 0) return;
+  // Grows below the button, which keeps its place; the window stays centred.
+  auto* rejected = new RejectedDocumentsView(summary, this);
+  rejected->setGeometry(Scaled(16), Scaled(kClientHeight), Scaled(kRejectedWidth - 32), Scaled(kRejectedHeight));
+  const QPoint centre = frameGeometry().center();
+  setFixedSize(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16));
+  QRect frame = frameGeometry();
+  frame.moveCenter(centre);
+  move(frame.topLeft());
+  rejected->show();
 }
 
 void ImportWindow::ShowFailure(const std::string& message) {

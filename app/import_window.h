@@ -3,9 +3,11 @@
 #include <QFuture>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/run_job.h"
+#include "import/run_summary.h"
 
 class QLabel;
 class QProgressBar;
@@ -18,7 +20,9 @@ namespace paytrans {
 // reports a pass done, a progress bar. A fixed 418 x 183 client area (at
 // 96 dpi), centred when first shown, with a close box and no minimise or
 // maximise box, on top of other windows. It turns the run's events into its
-// label, button and error box.
+// label, button and error box. After a run that finished, a line under the
+// status gives its counts; when documents were rejected, the window grows to
+// show them in a table (RejectedDocumentsView) below the button.
 class ImportWindow : public QWidget {
   Q_OBJECT
 
@@ -34,8 +38,8 @@ class ImportWindow : public QWidget {
   // Waits for a run that is still working.
   ~ImportWindow() override;
 
-  // Where the run is now; Running from the first activation until the run
-  // returns or throws.
+  // For tests: where the run is now; Running from the first activation until
+  // the window has shown how the run ended.
   State CurrentState() const { return state_; }
 
   // The exit code that ending the program now gives: 1 after a failed run,
@@ -58,6 +62,7 @@ class ImportWindow : public QWidget {
   void StartRun();
   void ShowStarted();
   void ShowFinished();
+  void ShowSummary(const RunSummary& summary);
   void ShowFailure(const std::string& message);
   void SetStatus(const QString& text);
   void ShowProgress(int done, int total);
@@ -69,6 +74,8 @@ class ImportWindow : public QWidget {
   QLabel* statusLabel_;
   QPushButton* exitButton_;
   QProgressBar* progressBar_;
+  QLabel* summaryLabel_;
+  std::optional<RunSummary> summary_;  // once the run has checked its documents
   std::unique_ptr<Events> events_;
   QFuture<void> run_;
 };

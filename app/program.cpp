@@ -9,6 +9,8 @@
 #include "app/command_line.h"
 #include "app/window_run.h"
 #include "app/import_session.h"
+#include "app/recorded_job.h"
+#include "app/run_log.h"
 
 namespace paytrans {
 
@@ -31,9 +33,21 @@ bool HasDisplay() {
 }
 
 int RunWithoutWindow(const CommandLine& options) {
-  return RunBatch(
-      [&options](RunEvents& events) { ImportSession::Start(options.configFile)->Run(events); }, std::cout,
-      std::cerr);
+  std::unique_ptr<ImportSession> session;
+  const RunJob job = [&options, &session](RunEvents& events) {
+    session = ImportSession::Start(options.configFile);
+    session->Run(events);
+  };
+  return RunBatch(RecordedJob(job, session, RecordPlacesOf(options), std::cerr), std::cout, std::cerr);
+}
+
+int ShowRunLog() {
+  if (const auto log = RunLogPath()) {
+    std::cout << log->string() << "\n";
+    return 0;
+  }
+  std::cerr << "paytrans: there is no run log: neither XDG_STATE_HOME nor HOME is set\n";
+  return 1;
 }
 
 }  // namespace
@@ -53,6 +67,7 @@ int RunProgram(int argc, char** argv) {
     std::cout << "paytrans " << PAYTRANS_VERSION << "\n";
     return 0;
   }
+  if (options.log) return ShowRunLog();
   if (options.batch || !HasDisplay()) return RunWithoutWindow(options);
   return RunWindow(options, argc, argv);
 }

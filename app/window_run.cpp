@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
+#include <iostream>
 #include <memory>
 
 #include "app/error_text.h"
 #include "app/import_window.h"
 #include "app/import_session.h"
+#include "app/recorded_job.h"
 
 namespace paytrans {
 
@@ -36,11 +38,13 @@ int RunWindow(const CommandLine& options, int& argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   std::unique_ptr<ImportSession> session;
-  ImportWindow form([&session](RunEvents& events) { session->Run(events); });
+  const RecordPlaces places = RecordPlacesOf(options);
+  ImportWindow form(RecordedJob([&session](RunEvents& events) { session->Run(events); }, session, places, std::cerr));
   QObject::connect(&form, &ImportWindow::ExitRequested, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
 
   const std::string error = StartUpError(options, session);
   if (!session) {
+    RecordFailedStart(error, places, std::cerr);
     QMessageBox::critical(nullptr, QString::fromUtf8(kApplicationName), QString::fromStdString(error));
     return 1;
   }

@@ -27,6 +27,18 @@ class BatchRunTest : public QObject {
            e.PassDone(2, 2);
          },
          0, "Ждите!!!\nГотово!!!\n", ""},
+        {"run that checks its documents",
+         [](RunEvents& e) {
+           e.RunStarted();
+           RunSummary summary;
+           summary.importedDocuments = 2;
+           summary.importedLines = 5;
+           summary.rejectedDocuments = 1;
+           e.DocumentsChecked(summary);
+         },
+         0,
+         "Ждите!!!\nГотово!!!\nImported documents: 2 (lines: 5). Rejected documents: 1. Orphan lines removed: 0.\n",
+         ""},
         {"run that only starts", [](RunEvents& e) { e.RunStarted(); }, 0, "Ждите!!!\nГотово!!!\n", ""},
         {"run that fails",
          [](RunEvents& e) {

@@ -16,6 +16,8 @@ class CommandLineTest : public QObject {
       std::vector<std::string> args;
       bool batch, help, version;
       std::optional<std::filesystem::path> configFile;
+      std::optional<std::filesystem::path> reportFile = std::nullopt;
+      bool log = false;
     } cases[] = {
         {{}, false, false, false, std::nullopt},
         {{"--batch"}, true, false, false, std::nullopt},
@@ -23,6 +25,9 @@ class CommandLineTest : public QObject {
         {{"--version", "--batch"}, true, false, true, std::nullopt},
         {{"--config", "/etc/paytrans.ini"}, false, false, false, "/etc/paytrans.ini"},
         {{"--batch", "--config=my settings.ini"}, true, false, false, "my settings.ini"},
+        {{"--report", "run.csv", "--batch", "--config=a.ini"}, true, false, false, "a.ini", "run.csv"},
+        {{"--report=--config"}, false, false, false, std::nullopt, "--config"},
+        {{"--log"}, false, false, false, std::nullopt, std::nullopt, true},
     };
     for (const auto& c : cases) {
       const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -31,6 +36,8 @@ class CommandLineTest : public QObject {
       QCOMPARE(parsed.options.help, c.help);
       QCOMPARE(parsed.options.version, c.version);
       QCOMPARE(parsed.options.configFile, c.configFile);
+      QCOMPARE(parsed.options.reportFile, c.reportFile);
+      QCOMPARE(parsed.options.log, c.log);
     }
   }
 
@@ -45,6 +52,9 @@ class CommandLineTest : public QObject {
         {{"--config"}, "option --config needs a file name"},
         {{"--config="}, "option --config needs a file name"},
         {{"--config", "a.ini", "--config=b.ini"}, "option --config given twice"},
+        {{"--report"}, "option --report needs a file name"},
+        {{"--report=a.csv", "--report", "b.csv"}, "option --report given twice"},
+        {{"--reports=a.csv"}, "unknown option: --reports=a.csv"},
     };
     for (const auto& c : cases) QCOMPARE(ParseCommandLine(c.args).error, c.error);
   }

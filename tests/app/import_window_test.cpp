@@ -1,6 +1,7 @@
 #include "app/import_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -8,14 +9,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <future>
 
+#include "app/rejected_documents_view.h"
+#include "app/run_report.h"
 #include "base/failure.h"
 #include "tests/app/app_test.h"
 #include "tests/app/box_confirmer.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace paytrans {
 namespace {
@@ -36,6 +42,28 @@ struct FakeRun {
 
 // What the real run reports once it has counted the rows.
 void SayWait(RunEvents& o) { o.RunStarted(); }
+
+// A summary of `rejected` rejected documents beside two imported ones.
+RunSummary SummaryWith(int rejected) {
+  RunSummary summary;
+  summary.importedDocuments = 2;
+  summary.importedLines = 4;
+  summary.rejectedDocuments = static_cast<std::size_t>(rejected);
+  summary.documents.resize(2);
+  summary.documents[0].imported = summary.documents[1].imported = true;
+  for (int i = 0; i < rejected; ++i) {
+    DocumentOutcome d;
+    d.docNumber = std::to_string(20 + i);
+    d.date = "14.12.2026";
+    d.amount = "10.5";
+    d.recipient = "7702000002, 4070";
+    d.error = "Неверный КЦСР";
+    d.failedLine = "905";
+    d.failedCode = "SOURCEKCS 999";
+    summary.documents.push_back(d);
+  }
+  return summary;
+}
 
 QLabel* Label(ImportWindow& form) { return form.findChild<QLabel*>(QStringLiteral("Label1")); }
 QPushButton* Button(ImportWindow& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1")); }
@@ -58,7 +86,7 @@ bool Reactivate(ImportWindow& form) {
   return true;
 }
 
-class Tform2Test : public QObject {
+class ImportWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -215,9 +243,58 @@ class Tform2Test : public QObject {
     QCOMPARE(exits.count(), 1);
     QCOMPARE(exits.at(0).at(0).toInt(), 1);
   }
+
+  // After a run the counts stand under the status; the window grows only to
+  // show rejected documents, which can be copied and saved.
+  void ShowsTheSummaryAndTheRejectedDocuments() {
+    for (int rejected : {0, 3}) {
+      FakeRun fake;
+      ImportWindow form(fake.Job([rejected](RunEvents& o) {
+        SayWait(o);
+        o.DocumentsChecked(SummaryWith(rejected));
+      }));
+      const QPoint centre = [&] {
+        form.show();
+        return form.frameGeometry().center();
+      }();
+      QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+      auto* summary = form.findChild<QLabel*>(QStringLiteral("Summary"));
+      QVERIFY(summary && summary->isVisible());
+      QCOMPARE(summary->text(), QStringLiteral("Imported documents: 2 (lines: 4). Rejected documents: %1. "
+                                               "Orphan lines removed: 0.")
+                                    .arg(rejected));
+      QVERIFY(!summary->geometry().intersects(Label(form)->geometry()));
+      QCOMPARE(Label(form)->text(), QStringLiteral("Готово!!!"));
+      auto* view = form.findChild<RejectedDocumentsView*>();
+      if (rejected == 0) {
+        QCOMPARE(form.size(), QSize(418, 183));
+        QVERIFY(view == nullptr);
+        continue;
+      }
+      QVERIFY(view && view->isVisible());
+      QVERIFY(form.height() > 183 && form.width() > 418);
+      QVERIFY((form.frameGeometry().center() - centre).manhattanLength() <= 2);
+      QVERIFY(!view->geometry().intersects(Button(form)->geometry()));
+      auto* table = view->findChild<QTableWidget*>();
+      QCOMPARE(table->rowCount(), 3);
+      QCOMPARE(table->item(2, 0)->text(), QStringLiteral("22"));
+      QCOMPARE(table->item(0, 4)->text(), QStringLiteral("Неверный КЦСР"));
+      QCOMPARE(table->item(0, 6)->text(), QStringLiteral("SOURCEKCS 999"));
+      QCOMPARE(view->TabSeparatedText().split(QLatin1Char('\n'))[1],
+               QStringLiteral("20\t14.12.2026\t10.5\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999"));
+      view->CopyToClipboard();
+      QCOMPARE(QApplication::clipboard()->text(), view->TabSeparatedText());
+      testing::TempDir dir;
+      const auto file = dir / "rejected.csv";
+      QCOMPARE(view->SaveCsv(QString::fromStdString(file.string())), QString());
+      QCOMPARE(testing::FileText(file), RejectedDocumentsCsv(SummaryWith(3)));
+      QVERIFY(!view->SaveCsv(QString::fromStdString((dir / "no/such/folder/x.csv").string())).isEmpty());
+      QTest::mouseClick(Button(form), Qt::LeftButton);
+    }
+  }
 };
 
-PAYTRANS_APP_TEST(Tform2Test);
+PAYTRANS_APP_TEST(ImportWindowTest);
 
 }  // namespace
 }  // namespace paytrans

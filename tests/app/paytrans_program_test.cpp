@@ -17,11 +17,14 @@ struct Outcome {
 // removes every variable that would let it open a window.
 Outcome RunPaytransQProcess(const QStringList& args, bool withoutDisplay = false) {
   QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (withoutDisplay) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
-    process.setProcessEnvironment(env);
   }
+  // The run log goes to a folder of the test's own.
+  static QTemporaryDir state;
+  env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+  process.setProcessEnvironment(env);
   process.start(QStringLiteral(PAYTRANS_PROGRAM), args);
   if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return {};
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -93,7 +96,7 @@ class PaytransProgramTest : public QObject {
       if (!withoutDisplay) args.prepend(QStringLiteral("--batch"));
       const Outcome o = RunPaytransQProcess(args, withoutDisplay);
       QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-      QCOMPARE(o.out, expected);
+      QVERIFY2(o.out.startsWith(expected + QStringLiteral("Imported documents: ")), qPrintable(o.out));
       QCOMPARE(o.err, QString());
     }
 #endif

@@ -3,8 +3,10 @@
 // fails, and that nothing was changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/paytrans_process.h"
@@ -104,8 +106,54 @@ TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
   fixture.AddLine(Line(1, 1));
   const ProcessOutcome outcome = RunBatchProcess(WriteConfig(fixture));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "Ждите!!!\nГотово!!!\n");
+  EXPECT_EQ(outcome.out,
+            "Ждите!!!\nГотово!!!\nImported documents: 1 (lines: 1). Rejected documents: 0. Orphan lines removed: 0.\n");
   EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINDETAIL WHERE ID > 900")[0][0].ToInteger(), 1);
+}
+
+// The report and the run log after a good run and after a failed one.
+TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    int exitCode;
+    std::string report;  // JSON Lines, as written
+    const char* logged;  // the outcome and counts in the log's line
+  } cases[] = {
+      {"good", "", 0,
+       "{\"exchange_id\":\"1\",\"new_id\":\"901\",\"document\":\"1\",\"outcome\":\"imported\","
+       "\"target_id\":\"901\",\"error\":\"\"}\n"
+       "{\"exchange_id\":\"2\",\"new_id\":\"902\",\"document\":\"1\",\"outcome\":\"rejected\","
+       "\"target_id\":\"\",\"error\":\"Неверный Л.С.\"}\n"
+       "{\"run\":\"finished\",\"imported_documents\":1,\"imported_lines\":1,\"rejected_documents\":1,"
+       "\"orphan_lines_removed\":0}\n",
+       "\"outcome\":\"finished\",\"imported_documents\":1,\"imported_lines\":1,\"rejected_documents\":1,"
+       "\"orphan_lines_removed\":0,\"error\":\"\"}\n"},
+      {"failed", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", 1,
+       "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion\"}\n",
+       "\"outcome\":\"failed\",\"error\":\"Invalid variant type conversion\"}\n"},
+  };
+  for (const auto& c : cases) {
+    ImportFixture fixture(c.sql);
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddHeader(With(OrdinaryHeader(2), "SOURCEFACI", 999));
+    fixture.AddLine(Line(1, 1));
+    const auto report = fixture.dir / "run.jsonl";
+    std::ofstream(report) << "an older report\n";
+
+    const ProcessOutcome outcome = testing::RunPaytransProcess(
+        {"--batch", "--config", WriteConfig(fixture, fixture.database.string(), "secret").string(), "--report",
+         report.string()});
+
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name << ": " << outcome.err;
+    EXPECT_EQ(testing::FileText(report), c.report) << c.name;
+    const std::string& log = outcome.runLog;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
+    EXPECT_NE(log.find("\"exchange_folder\":\"" + fixture.exchange.string() + "\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"target\":\"" + fixture.database.string() + " (user sysdba)\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.find("\"outcome\"")), c.logged) << c.name;
+  }
 }
 
 // Through the private Firebird server on 127.0.0.1, where the login counts.
@@ -132,7 +180,7 @@ TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
   const ProcessOutcome accepted =
       RunBatchProcess(WriteConfig(fixture, address, wrong), {"ISC_PASSWORD=" + server->password});
   EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
-  EXPECT_EQ(accepted.out, "Ждите!!!\nГотово!!!\n");
+  EXPECT_EQ(accepted.out.substr(0, accepted.out.find("Imported")), "Ждите!!!\nГотово!!!\n");
   EXPECT_EQ((accepted.out + accepted.err).find(server->password), std::string::npos);
 }
 

@@ -22,8 +22,13 @@ namespace {
 
 std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
 
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> wanted = {"QT_QPA_PLATFORM=offscreen"};
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& state, const std::vector<std::string>& extra) {
+  std::vector<std::string> wanted;
+  for (const std::string& given : {std::string("QT_QPA_PLATFORM=offscreen"), "XDG_STATE_HOME=" + state.string()}) {
+    bool overridden = false;
+    for (const auto& e : extra) overridden = overridden || NameOf(e) == NameOf(given);
+    if (!overridden) wanted.push_back(given);
+  }
   wanted.insert(wanted.end(), extra.begin(), extra.end());
   std::vector<std::string> env;
   for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -48,7 +53,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 PaytransProcess::PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> argv = {PAYTRANS_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> envp = ChildEnvironment(env);
+  std::vector<std::string> envp = ChildEnvironment(output_ / "state", env);
   const auto out = output_ / "out";
   const auto err = output_ / "err";
 
@@ -98,6 +103,8 @@ ProcessOutcome PaytransProcess::Wait() {
   if (WIFSIGNALED(status_)) outcome.signal = WTERMSIG(status_);
   outcome.out = FileText(output_ / "out");
   outcome.err = FileText(output_ / "err");
+  if (std::filesystem::exists(output_ / "state/paytrans/runs.log"))
+    outcome.runLog = FileText(output_ / "state/paytrans/runs.log");
   return outcome;
 }
 

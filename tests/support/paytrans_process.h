@@ -15,12 +15,14 @@ struct ProcessOutcome {
   int exitCode = -1;  // the exit code when it exited, -1 when a signal ended it
   int signal = 0;     // the signal that ended it, 0 when it exited
   std::string out, err;
+  std::string runLog;  // what the run log held after the run
 };
 
 // The built paytrans started as a child process, its standard input empty and
 // its standard output and error collected. The child gets this process's
-// environment without PAYTRANS_CRASH_AT, with QT_QPA_PLATFORM=offscreen, and
-// then `env` ("NAME=value" each, overriding). The child is started with
+// environment without PAYTRANS_CRASH_AT, with QT_QPA_PLATFORM=offscreen and
+// XDG_STATE_HOME in a folder of its own (so that its run log stays out of the
+// user's), and then `env` ("NAME=value" each, overriding). The child is started with
 // posix_spawn, so it is safe after this process has used the Firebird client.
 class PaytransProcess {
  public:

@@ -64,7 +64,9 @@ TEST_F(ReferenceChecksTest, OrganizationAccounts) {
   for (const auto& c : cases) {
     const auto accountId = checks_.FindOrgAccount(c.inn, c.account);
     EXPECT_EQ(accountId.has_value(), c.expected != 0) << c.inn << " " << c.account;
-    if (accountId) EXPECT_EQ(*accountId, c.expected) << c.inn << " " << c.account;
+    if (accountId) {
+      EXPECT_EQ(*accountId, c.expected) << c.inn << " " << c.account;
+    }
   }
   // The same question asked again gets the same answer.
   EXPECT_EQ(checks_.FindOrgAccount("111", "A1"), std::optional<std::uint32_t>(21u));

@@ -1,0 +1,102 @@
+#include "app/recorded_job.h"
+
+#include <exception>
+
+#include "app/error_text.h"
+#include "app/run_log.h"
+#include "base/failure.h"
+
+namespace paytrans {
+
+namespace {
+
+// Passes every event on and keeps the summary for the record.
+class NotingEvents : public RunEvents {
+ public:
+  NotingEvents(RunEvents& next, RunOutcome& outcome) : next_(next), outcome_(outcome) {}
+
+  void RunStarted() override { next_.RunStarted(); }
+  void PassDone(int done, int total) override { next_.PassDone(done, total); }
+  void DocumentsChecked(const RunSummary& summary) override {
+    outcome_.summary = summary;
+    next_.DocumentsChecked(summary);
+  }
+  void RunFinished() override { next_.RunFinished(); }
+  void RunFailed(const std::string& message) override { next_.RunFailed(message); }
+
+ private:
+  RunEvents& next_;
+  RunOutcome& outcome_;
+};
+
+std::string FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return kUnknownErrorMessage;
+  }
+}
+
+RunRecord NewRunRecord() {
+  RunRecord record;
+  record.start = LogTimeNow();
+  record.user = CurrentUser();
+  record.host = CurrentHost();
+  return record;
+}
+
+// The record to the log and the report, as RecordedJob promises.
+void KeepRecord(const RunRecord& record, const RecordPlaces& places, std::ostream& warnings) {
+  if (places.logFile) {
+    try {
+      AppendRunRecord(*places.logFile, record);
+    } catch (const std::exception& e) {
+      warnings << "paytrans: " << e.what() << std::endl;
+    }
+  }
+  if (!places.reportFile) return;
+  try {
+    WriteReport(*places.reportFile, record.outcome);
+  } catch (const std::exception& e) {
+    if (!record.outcome.failure)
+      throw Failure(std::string("The documents were imported, but the report could not be written: ") + e.what());
+    warnings << "paytrans: " << e.what() << std::endl;
+  }
+}
+
+}  // namespace
+
+RecordPlaces RecordPlacesOf(const CommandLine& options) { return {options.reportFile, RunLogPath()}; }
+
+RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, RecordPlaces places,
+                   std::ostream& warnings) {
+  return [job = std::move(job), &session, places = std::move(places), &warnings](RunEvents& events) {
+    RunRecord record = NewRunRecord();
+    NotingEvents noting(events, record.outcome);
+    std::exception_ptr failure;
+    try {
+      job(noting);
+    } catch (...) {
+      failure = std::current_exception();
+      record.outcome.failure = FailureText(failure);
+    }
+    record.end = LogTimeNow();
+    if (session) {
+      record.exchangeFolder = session->Config().exchangeFolder.string();
+      record.target = TargetName(session->Config());
+    }
+    KeepRecord(record, places, warnings);
+    if (failure) std::rethrow_exception(failure);
+  };
+}
+
+void RecordFailedStart(const std::string& message, const RecordPlaces& places, std::ostream& warnings) {
+  RunRecord record = NewRunRecord();
+  record.end = record.start;
+  record.outcome.failure = message;
+  KeepRecord(record, places, warnings);
+}
+
+}  // namespace paytrans

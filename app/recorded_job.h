@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/command_line.h"
+#include "app/import_session.h"
+#include "app/run_job.h"
+
+namespace paytrans {
+
+// Where a run's record goes: the report the user asked for, and the run log.
+struct RecordPlaces {
+  std::optional<std::filesystem::path> reportFile;
+  std::optional<std::filesystem::path> logFile;
+};
+
+// The report the command line asks for and the run log, when there is one.
+RecordPlaces RecordPlacesOf(const CommandLine& options);
+
+// `job` made to keep its record. The job is performed with what it reports
+// noted, and then, whether it succeeded or failed, its record goes to the run
+// log and its report to `places.reportFile`; the job's failure, if any, is
+// thrown on after that. The exchange folder and the target of the record come
+// from `session` once it holds a started session. A log that cannot be
+// written is told on `warnings` and changes nothing else; a report that
+// cannot be written after a good run throws Failure ("The documents were
+// imported, but the report could not be written: ..."), since a scheduled
+// import must not pass for complete without its report. `session` and
+// `warnings` must outlive the job.
+RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, RecordPlaces places,
+                   std::ostream& warnings);
+
+// Keeps the record of a start that failed before a run could begin (the
+// window's start-up), with `message` as its failure, as RecordedJob does.
+void RecordFailedStart(const std::string& message, const RecordPlaces& places, std::ostream& warnings);
+
+}  // namespace paytrans

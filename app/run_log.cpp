@@ -1,0 +1,114 @@
+#include "app/run_log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <cstdlib>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#include "app/json_text.h"
+#include "base/failure.h"
+
+namespace paytrans {
+
+namespace {
+
+std::string Count(const char* name, std::size_t value) {
+  return std::string(",\"") + name + "\":" + std::to_string(value);
+}
+
+}  // namespace
+
+std::string LogTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return std::string(text, length);
+}
+
+std::string CurrentUser() {
+#ifdef _WIN32
+  const char* name = std::getenv("USERNAME");
+  return name ? name : "";
+#else
+  if (const passwd* entry = getpwuid(geteuid())) return entry->pw_name;
+  return std::to_string(geteuid());
+#endif
+}
+
+std::string CurrentHost() {
+#ifdef _WIN32
+  const char* name = std::getenv("COMPUTERNAME");
+  return name ? name : "";
+#else
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+#endif
+}
+
+std::string TargetName(const Settings& settings) { return settings.server + " (user " + settings.user + ")"; }
+
+std::optional<std::filesystem::path> RunLogPath(const EnvironmentLookup& environment) {
+  const std::filesystem::path tail = std::filesystem::path("paytrans") / "runs.log";
+#ifdef _WIN32
+  if (auto local = environment("LOCALAPPDATA"); local && !local->empty()) return *local / tail;
+#endif
+  if (auto state = environment("XDG_STATE_HOME"); state && !state->empty()) return *state / tail;
+  if (auto home = environment("HOME"); home && !home->empty()) return std::filesystem::path(*home) / ".local/state" / tail;
+  return std::nullopt;
+}
+
+std::string RunRecordLine(const RunRecord& record) {
+  const RunOutcome& outcome = record.outcome;
+  std::string line = "{\"start\":" + JsonString(record.start) + ",\"end\":" + JsonString(record.end) +
+                     ",\"user\":" + JsonString(record.user) + ",\"host\":" + JsonString(record.host) +
+                     ",\"exchange_folder\":" + JsonString(record.exchangeFolder) +
+                     ",\"target\":" + JsonString(record.target) + ",\"outcome\":\"" +
+                     (outcome.failure ? "failed" : "finished") + "\"";
+  if (const auto& s = outcome.summary) {
+    line += Count("imported_documents", outcome.failure ? 0 : s->importedDocuments);
+    line += Count("imported_lines", outcome.failure ? 0 : s->importedLines);
+    line += Count("rejected_documents", s->rejectedDocuments);
+    line += Count("orphan_lines_removed", outcome.failure ? 0 : s->orphanLinesRemoved);
+  }
+  return line + ",\"error\":" + JsonString(outcome.failure.value_or("")) + "}\n";
+}
+
+void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) {
+  const auto fail = [&log](const std::string& why) {
+    throw Failure("The run log " + log.string() + " could not be written: " + why);
+  };
+  std::error_code error;
+  std::filesystem::create_directories(log.parent_path(), error);
+  if (error) fail(error.message());
+  const auto size = std::filesystem::file_size(log, error);
+  if (!error && size >= kRunLogLimit) {
+    std::filesystem::rename(log, log.string() + ".1", error);
+    if (error) fail(error.message());
+  }
+  const std::string line = RunRecordLine(record);
+  // One write of the whole line in append mode, so that two programs logging
+  // at once do not mix their lines.
+  std::FILE* file = std::fopen(log.string().c_str(), "ab");
+  if (file == nullptr) fail(std::strerror(errno));
+  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0 || !written) fail(std::strerror(written ? errno : savedErrno));
+}
+
+}  // namespace paytrans

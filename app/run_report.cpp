@@ -1,0 +1,101 @@
+#include "app/run_report.h"
+
+#include <initializer_list>
+
+#include "app/json_text.h"
+#include "base/text.h"
+#include "dbf/file_image.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CsvRow(std::initializer_list<std::string> fields) {
+  std::string row;
+  const char* separator = "";
+  for (const std::string& field : fields) {
+    row += separator + CsvField(field);
+    separator = ",";
+  }
+  return row + "\r\n";
+}
+
+const char* OutcomeName(const DocumentOutcome& document, bool runFailed) {
+  if (runFailed) return "not imported";
+  return document.imported ? "imported" : "rejected";
+}
+
+// The error a report gives a document: its own, or the run's failure.
+std::string ReportedError(const DocumentOutcome& document, const RunOutcome& outcome) {
+  if (!document.error.empty()) return document.error;
+  return outcome.failure.value_or("");
+}
+
+std::string TargetId(const DocumentOutcome& document, bool runFailed) {
+  return document.imported && !runFailed ? document.newId : std::string();
+}
+
+}  // namespace
+
+std::string RejectedDocumentsCsv(const RunSummary& summary) {
+  std::string csv(kByteOrderMark);
+  csv += CsvRow({"document", "date", "amount", "recipient", "error", "line", "line code"});
+  for (const DocumentOutcome& d : summary.documents)
+    if (!d.imported) csv += CsvRow({d.docNumber, d.date, d.amount, d.recipient, d.error, d.failedLine, d.failedCode});
+  return csv;
+}
+
+std::string ReportCsv(const RunOutcome& outcome) {
+  const bool failed = outcome.failure.has_value();
+  std::string csv(kByteOrderMark);
+  csv += CsvRow({"exchange id", "new id", "document", "outcome", "target id", "error"});
+  if (!outcome.summary) {
+    if (failed) csv += CsvRow({"", "", "", "failed", "", *outcome.failure});
+    return csv;
+  }
+  for (const DocumentOutcome& d : outcome.summary->documents)
+    csv += CsvRow({d.exchangeId, d.newId, d.docNumber, OutcomeName(d, failed), TargetId(d, failed),
+                   ReportedError(d, outcome)});
+  return csv;
+}
+
+std::string ReportJsonLines(const RunOutcome& outcome) {
+  const bool failed = outcome.failure.has_value();
+  std::string lines;
+  if (outcome.summary) {
+    for (const DocumentOutcome& d : outcome.summary->documents) {
+      lines += "{\"exchange_id\":" + JsonString(d.exchangeId) + ",\"new_id\":" + JsonString(d.newId) +
+               ",\"document\":" + JsonString(d.docNumber) + ",\"outcome\":" + JsonString(OutcomeName(d, failed)) +
+               ",\"target_id\":" + JsonString(TargetId(d, failed)) +
+               ",\"error\":" + JsonString(ReportedError(d, outcome)) + "}\n";
+    }
+  }
+  if (failed) return lines + "{\"run\":\"failed\",\"error\":" + JsonString(*outcome.failure) + "}\n";
+  static const RunSummary kNothingChecked;
+  const RunSummary& s = outcome.summary ? *outcome.summary : kNothingChecked;
+  return lines + "{\"run\":\"finished\",\"imported_documents\":" + std::to_string(s.importedDocuments) +
+         ",\"imported_lines\":" + std::to_string(s.importedLines) +
+         ",\"rejected_documents\":" + std::to_string(s.rejectedDocuments) +
+         ",\"orphan_lines_removed\":" + std::to_string(s.orphanLinesRemoved) + "}\n";
+}
+
+void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {
+  const std::string extension = AsciiLower(file.extension().string());
+  const bool json = extension == ".jsonl" || extension == ".json";
+  const std::string text = json ? ReportJsonLines(outcome) : ReportCsv(outcome);
+  ReplaceFile(file, {text});
+}
+
+}  // namespace paytrans

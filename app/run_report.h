@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "import/run_summary.h"
+
+namespace paytrans {
+
+// How one run ended, for its report: the documents it checked (none when it
+// failed before validation was done) and, for a failed run, the failure.
+struct RunOutcome {
+  std::optional<RunSummary> summary;
+  std::optional<std::string> failure;
+};
+
+// The rejected documents as CSV (RFC 4180, comma-separated, CRLF line ends),
+// UTF-8 with a byte-order mark so that spreadsheet programs read it in
+// Cyrillic, a header row first: number, date, amount, recipient, error, line,
+// line's code.
+std::string RejectedDocumentsCsv(const RunSummary& summary);
+
+// The report of a run: every document with its exchange ID before and after
+// renumbering, its number, its outcome ("imported", "rejected", or "not
+// imported" after a failed run), the target ID it got and the error text.
+// ReportCsv gives CSV as RejectedDocumentsCsv does, the failure of a run that
+// checked no document as one row of outcome "failed". ReportJsonLines gives
+// one JSON object a line, the documents first and a last line for the run
+// ({"run":"finished",...counts} or {"run":"failed","error":...}).
+std::string ReportCsv(const RunOutcome& outcome);
+std::string ReportJsonLines(const RunOutcome& outcome);
+
+// Writes the report of `outcome` to `file`, as JSON Lines when its name ends
+// in .jsonl or .json and as CSV otherwise, replacing the file in one step (a
+// reader sees the old report or the new one, never a part). Throws Failure
+// naming the file when it cannot be written.
+void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome);
+
+}  // namespace paytrans

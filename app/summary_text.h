@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "import/run_summary.h"
+
+namespace paytrans {
+
+// The counts of a run in one line, as batch mode prints it after "Готово!!!"
+// and the window shows it under the status: "Imported documents: 3 (lines:
+// 7). Rejected documents: 1. Orphan lines removed: 0."
+std::string SummaryText(const RunSummary& summary);
+
+}  // namespace paytrans
