@@ -57,6 +57,18 @@ void RefuseReadablePassword(const std::filesystem::path& file) {
 #endif
 }
 
+// What a path that is not a regular file is, in a message.
+std::string KindOfFile(const std::filesystem::file_status& status) {
+  switch (status.type()) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a pipe";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "a device";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ProcessEnvironment(const char* name) {
@@ -70,6 +82,9 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
   settings.file = file;
   std::string section;
   bool havePath = false;
+  // Notepad and other editors start UTF-8 files with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::istringstream lines{std::string(text)};
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
@@ -111,9 +126,13 @@ std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path
 Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, const EnvironmentLookup& environment) {
   const auto file = SettingsFilePath(commandLine, environment);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error))
+  const auto status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status))
     throw Failure("The settings file " + file.string() +
                   " was not found. Create it (see the README) or name another one with --config FILE.");
+  if (!std::filesystem::is_regular_file(status))
+    throw Failure("The settings file " + file.string() + " is " + KindOfFile(status) +
+                  ". Name the settings file itself with --config FILE.");
   Settings settings = ParseSettings(ReadFile(file), file);
   // A relative folder is taken from where the settings file lies, not from
   // wherever the program happens to be started.

@@ -29,7 +29,8 @@ struct Settings {
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> ProcessEnvironment(const char* name);
 
-// Parses the text of a settings file. Values are taken literally after the
+// Parses the text of a settings file, which may start with a UTF-8
+// byte-order mark. Values are taken literally after the
 // surrounding blanks are dropped (a Windows path keeps its backslashes);
 // section and key names ignore letter case; lines starting with ';' or '#'
 // are comments. Throws Failure naming `file` and the line for a line that is
@@ -48,7 +49,8 @@ std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path
 // taken relative to the file's own folder. ISC_PASSWORD, when set, wins
 // over the file's password. A file that holds a password and can be read by
 // group or others is refused with a message that says how to fix it. Throws
-// Failure for a missing or unreadable file.
+// Failure for a missing or unreadable file, and for a path that is a folder,
+// a pipe or a device, saying which.
 Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine,
                       const EnvironmentLookup& environment = ProcessEnvironment);
 

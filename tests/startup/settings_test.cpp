@@ -1,6 +1,7 @@
 #include "startup/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -108,6 +109,25 @@ TEST(SettingsTest, MissingFileSaysWhereItLooked) {
   EXPECT_EQ(FailureOf([&] { LoadSettings(dir / "none.ini", FakeEnvironment({})); }),
             "The settings file " + (dir / "none.ini").string() +
                 " was not found. Create it (see the README) or name another one with --config FILE.");
+}
+
+TEST(SettingsTest, APathThatIsNoFileIsNamedAsWhatItIs) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "folder.ini");
+  ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+  for (const auto& [name, kind] : {std::pair{"folder.ini", "a folder"}, std::pair{"pipe.ini", "a pipe"}}) {
+    EXPECT_EQ(FailureOf([&] { LoadSettings(dir / name, FakeEnvironment({})); }),
+              "The settings file " + (dir / name).string() + " is " + kind +
+                  ". Name the settings file itself with --config FILE.");
+  }
+}
+
+// Notepad saves UTF-8 with a byte-order mark; the first line is still read.
+TEST(SettingsTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  EXPECT_EQ(ParseSettings("\xEF\xBB\xBF[1c]\npath = /srv/exchange\n", "s.ini").exchangeFolder, "/srv/exchange");
+  TempDir dir;
+  WriteFile(dir / "bom.ini", "\xEF\xBB\xBF[1c]\r\npath = папка\r\n", kPrivate);
+  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder, dir / "папка");
 }
 
 }  // namespace
