@@ -56,6 +56,7 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, QWidget*
     }
   }
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->resizeColumnsToContents();
 
