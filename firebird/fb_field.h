@@ -30,7 +30,8 @@ std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata,
 
 // Stores `value` into the field's place in `message`, converted into the
 // field's own type the way a desktop dataset does it: numbers are rounded to
-// whole numbers (halves to even) or to the column's decimals, a number goes
+// whole numbers (halves to even) or, as the engine rounds, to the column's
+// decimals (halves away from zero: 0.125 is 0.13 in NUMERIC(18,2)), a number goes
 // into a date as days since 30 December 1899, into a text as its decimal
 // text; a text goes into a number or a date when it reads as a number, and
 // into a text column in Windows-1251. Throws Failure when the value does not
