@@ -26,14 +26,16 @@ constexpr unsigned kTextBlobParamLength = 4096;
 FbRef<Firebird::IMessageMetadata> TextBlobsAsVarchar(FbRef<Firebird::IMessageMetadata> described, FbStatus& status) {
   Firebird::IMessageMetadata* metadata = described.Get();
   const unsigned count = metadata->getCount(&status);
+  const auto isTextBlob = [&](unsigned i) {
+    return (metadata->getType(&status, i) & ~1u) == SQL_BLOB && metadata->getSubType(&status, i) == 1;
+  };
   bool textBlobs = false;
-  for (unsigned i = 0; i < count; ++i)
-    textBlobs = textBlobs || ((metadata->getType(&status, i) & ~1u) == SQL_BLOB && metadata->getSubType(&status, i) == 1);
+  for (unsigned i = 0; i < count; ++i) textBlobs = textBlobs || isTextBlob(i);
   if (!textBlobs) return described;
   FbRef<Firebird::IMetadataBuilder> builder(metadata->getBuilder(&status));
   for (unsigned i = 0; i < count; ++i) {
+    if (!isTextBlob(i)) continue;
     const unsigned type = metadata->getType(&status, i);
-    if ((type & ~1u) != SQL_BLOB || metadata->getSubType(&status, i) != 1) continue;
     builder->setType(&status, i, SQL_VARYING | (type & 1u));
     builder->setSubType(&status, i, 0);
     builder->setLength(&status, i, kTextBlobParamLength);
@@ -54,7 +56,8 @@ FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, c
         Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned type = statement_->getType(&status_);
     yieldsCursor_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-    inMetadata_ = TextBlobsAsVarchar(FbRef<Firebird::IMessageMetadata>(statement_->getInputMetadata(&status_)), status_);
+    inMetadata_ =
+        TextBlobsAsVarchar(FbRef<Firebird::IMessageMetadata>(statement_->getInputMetadata(&status_)), status_);
     outMetadata_ = FbRef<Firebird::IMessageMetadata>(statement_->getOutputMetadata(&status_));
     params_ = DescribeFields(inMetadata_.Get(), &status_);
     columns_ = DescribeFields(outMetadata_.Get(), &status_);

@@ -216,8 +216,9 @@ TEST(DbfTableTest, LanguageDriverByteNamesTheCodePage) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02X", c.driver);
       EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes("caption.DBF", bytes); }),
-                std::string("caption.DBF is written in a code page paytrans cannot read: its language driver byte is ") +
-                    hex + ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 (CP866)");
+                std::string("caption.DBF is written in a code page paytrans cannot read: its language driver ") +
+                    "byte is " + hex + ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and " +
+                    "0x65 (CP866)");
     }
   }
 }

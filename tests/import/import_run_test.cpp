@@ -85,7 +85,8 @@ TEST(ImportRunTest, ARejectedLineKeepsTheWholeDocument) {
 
     EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
     EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINDETAIL WHERE ID > 900").empty());
-    EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=901 ERROR=" + std::string(c.text)});
+    EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),
+              std::vector<std::string>{"ID=901 ERROR=" + std::string(c.text)});
     EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
               (std::vector<std::string>{"ID=902 RECORDIND=901 ERROR=",
                                         "ID=903 RECORDIND=901 ERROR=" + std::string(c.text)}));
@@ -365,7 +366,8 @@ TEST(ImportRunTest, NumbersTheRunCannotUseEndItBeforeAnythingIsWritten) {
     std::string message;
   } cases[] = {
       {"caption.DBF", "ID", 0, "1.5", "caption.DBF: field ID in row 1 holds 1.5, which is not a whole number"},
-      {"detail.DBF", "RECORDIND", 1, "1.5", "detail.DBF: field RECORDIND in row 2 holds 1.5, which is not a whole number"},
+      {"detail.DBF", "RECORDIND", 1, "1.5",
+       "detail.DBF: field RECORDIND in row 2 holds 1.5, which is not a whole number"},
       {"detail.DBF", "ID", 0, "2.25", "detail.DBF: field ID in row 1 holds 2.25, which is not a whole number"},
       {"caption.DBF", "ID", 0, "4294967000",
        "caption.DBF: field ID in row 1 holds 4294967000, which would be 4294967900 after renumbering, beyond the 32 "
