@@ -100,4 +100,23 @@ std::optional<std::string> EncodeFromUtf8(std::string_view text, CodePage page) 
   return out;
 }
 
+bool ByteFitsCodePage(unsigned char byte, CodePage from, CodePage to) {
+  // Worked out once per pair of pages: it is asked for every byte of every text sent to the target.
+  using Fits = std::array<bool, 256>;
+  static const auto build = [](CodePage source, CodePage target) {
+    Fits fits{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const char32_t cp = b < 0x80 ? b : HighTable(source)[b - 0x80];
+      fits[b] = cp < 0x80 || (cp != 0xFFFD && HighByteOf(cp, target).has_value());
+    }
+    return fits;
+  };
+  static const std::array<Fits, 4> table = {build(CodePage::kWindows1251, CodePage::kWindows1251),
+                                            build(CodePage::kWindows1251, CodePage::kCp866),
+                                            build(CodePage::kCp866, CodePage::kWindows1251),
+                                            build(CodePage::kCp866, CodePage::kCp866)};
+  const std::size_t pair = (from == CodePage::kCp866 ? 2 : 0) + (to == CodePage::kCp866 ? 1 : 0);
+  return table[pair][byte];
+}
+
 }  // namespace paytrans

@@ -18,4 +18,8 @@ std::string DecodeToUtf8(std::string_view bytes, CodePage page);
 // UTF-8 or holds a character the code page cannot represent.
 std::optional<std::string> EncodeFromUtf8(std::string_view text, CodePage page);
 
+// Whether the character that `byte` stands for in `from` exists in `to`
+// (always for ASCII; never for a byte that `from` leaves undefined).
+bool ByteFitsCodePage(unsigned char byte, CodePage from, CodePage to);
+
 }  // namespace paytrans

@@ -25,7 +25,23 @@ constexpr char kLive = ' ';
 constexpr char kDeleted = '*';
 constexpr unsigned char kDriverWindows1251 = 0xC9;
 constexpr unsigned char kDriverCp866 = 0x26;
-constexpr unsigned char kDriverCp866Dos = 0x65;
+
+// The code page a language driver byte names, among those the program reads:
+// none given (0x00), Windows ANSI Cyrillic (0x57, 0xC9), DOS Russian (0x26,
+// 0x65). Any other byte names a page whose texts would decode wrongly.
+std::optional<CodePage> PageOfDriver(unsigned driver) {
+  switch (driver) {
+    case 0x00:
+    case 0x57:
+    case kDriverWindows1251:
+      return CodePage::kWindows1251;
+    case kDriverCp866:
+    case 0x65:
+      return CodePage::kCp866;
+    default:
+      return std::nullopt;
+  }
+}
 
 unsigned Byte(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
@@ -114,6 +130,20 @@ std::string Decode(std::string_view bytes, CodePage page) {
   return out;
 }
 
+// Rows a producer appended without counting them in the header (or is
+// appending right now) would be invisible: their lines would look like
+// orphans. Less than a whole record after the rows, besides the end marker,
+// is left over and kept as it is.
+void CheckNoUncountedRows(const std::filesystem::path& path, std::string_view tail, std::uint64_t rowCount,
+                          std::size_t recordLength) {
+  if (!tail.empty() && tail.front() == kEndOfFile) tail.remove_prefix(1);
+  if (!tail.empty() && tail.back() == kEndOfFile) tail.remove_suffix(1);
+  if (tail.size() < recordLength) return;
+  throw Failure(NameOf(path) + " holds " + std::to_string(tail.size()) + " bytes beyond the rows its header counts (" +
+                std::to_string(rowCount) +
+                "), at least one whole row more; paytrans reads only tables whose header counts every row");
+}
+
 }  // namespace
 
 DbfTable DbfTable::Open(const std::filesystem::path& path) { return FromImage(path, ReadWholeFile(path)); }
@@ -151,7 +181,8 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
   DbfTable table;
   table.path_ = path;
   const unsigned driver = Byte(bytes, 29);
-  table.page_ = driver == kDriverCp866 || driver == kDriverCp866Dos ? CodePage::kCp866 : CodePage::kWindows1251;
+  const std::optional<CodePage> page = PageOfDriver(driver);
+  table.page_ = page.value_or(CodePage::kWindows1251);
   std::size_t offset = 0;
   for (std::size_t i = 0; i < fieldCount; ++i) {
     const std::string_view descriptor = bytes.substr(kHeaderSize + kDescriptorSize * i, kDescriptorSize);
@@ -178,6 +209,11 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
                   std::to_string(offset + 1));
   const std::uint64_t dataEnd = headerLength + rowCount * recordLength;
   if (dataEnd > bytes.size()) throw invalid("the file is shorter than its header says");
+  if (!page)
+    throw Failure(NameOf(path) + " is written in a code page paytrans cannot read: its language driver byte is " +
+                  Hex(driver) + ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 "
+                  "(CP866)");
+  CheckNoUncountedRows(path, bytes.substr(static_cast<std::size_t>(dataEnd)), rowCount, recordLength);
 
   table.headerLength_ = headerLength;
   table.recordLength_ = recordLength;
@@ -284,6 +320,12 @@ bool DbfTable::IsEmptyText(std::size_t row, std::size_t field) const {
   return Get(row, field).ToText().empty();
 }
 
+bool DbfTable::TextFits(std::size_t row, std::size_t field, CodePage page) const {
+  const std::string_view bytes = FieldBytes(row, field);
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [&](char c) { return ByteFitsCodePage(static_cast<unsigned char>(c), page_, page); });
+}
+
 Value DbfTable::Get(std::size_t row, std::size_t field) const {
   const std::string_view raw = FieldBytes(row, field);
   const DbfField& f = fields_[field];
@@ -296,7 +338,10 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
     case DbfFieldType::kNumeric:
     case DbfFieldType::kFloat: {
       const std::string_view text = Trim(raw, kCellBlanks);
-      if (text.empty() || text.find_first_not_of('*') == std::string_view::npos) return Value::Null();
+      if (text.empty()) return Value::Null();
+      // The producer writes asterisks for a number too wide for the field: the amount is lost, not empty.
+      if (text.find_first_not_of('*') == std::string_view::npos)
+        FailCell(Where(row, f) + " holds asterisks: the number was too wide for the field when it was written");
       const char* first = text.data();
       const char* last = first + text.size();
       if (f.decimals == 0) {

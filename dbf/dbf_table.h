@@ -61,7 +61,12 @@ class DbfTable {
   // not a valid dBase table: <reason>" when it is not a dBase III/IV table we
   // can use (too short, unknown version, header length, field count or record
   // length that do not match the field list, a memo or unknown field type, a
-  // file shorter than its rows). Bytes after the last row are kept as they are.
+  // file shorter than its rows). A language driver byte other than 0x00, 0x57,
+  // 0xC9, 0x26 and 0x65 throws Failure "<name> is written in a code page
+  // paytrans cannot read: ..." naming the byte; a whole row's length of bytes
+  // after the rows the header counts (the 0x1A end marker aside) throws
+  // Failure "<name> holds <n> bytes beyond the rows its header counts
+  // (<count>), ...". Fewer bytes after the last row are kept as they are.
   static DbfTable Open(const std::filesystem::path& path);
 
   // For tests: checks and takes `bytes` as the contents of the table file at
@@ -78,9 +83,8 @@ class DbfTable {
   // The file this table was opened from or will be saved to.
   const std::filesystem::path& Path() const { return path_; }
 
-  // For tests: the code page of the text fields, from the language driver
-  // byte: 0x26 and 0x65 mean CP866; everything else (0xC9, 0x57, 0, unknown)
-  // Windows-1251.
+  // The code page of the text fields, from the language driver byte: 0x26 and
+  // 0x65 mean CP866; 0xC9, 0x57 and 0 Windows-1251 (Open refuses any other).
   CodePage Page() const { return page_; }
 
   // The columns in file order.
@@ -105,9 +109,10 @@ class DbfTable {
 
   // The value of one field. C: the text decoded from the code page with
   // trailing blanks dropped (leading ones kept); Null when only blanks. N/F:
-  // Null when blank or all asterisks (an overflowed number); an int64 for a
-  // whole number in a field without decimals; a double otherwise; anything
-  // else throws Failure naming file, field and row. D: the "YYYYMMDD" text,
+  // Null when blank; an int64 for a whole number in a field without decimals;
+  // a double otherwise; all asterisks (a number that overflowed the field
+  // when it was written) or anything else throws Failure naming file, field
+  // and row. D: the "YYYYMMDD" text,
   // Null when blank. L: the letter as text, Null when blank or '?'.
   // A row or field out of range throws Failure.
   Value Get(std::size_t row, std::size_t field) const;
@@ -115,6 +120,11 @@ class DbfTable {
   // Whether Get(row, field) gives no text: Null, or an empty text. Cheaper
   // than Get for a character field, which it does not decode.
   bool IsEmptyText(std::size_t row, std::size_t field) const;
+
+  // Whether every character of the text in `row` and `field` (a C field)
+  // exists in `page`, so that it can be sent on in that code page. Reads the
+  // bytes without decoding them.
+  bool TextFits(std::size_t row, std::size_t field, CodePage page) const;
 
   // Writes one field; no other byte of the image changes. Null writes blanks.
   // C: UTF-8 text (numbers in their ToText form) encoded into the code page,

@@ -1,5 +1,7 @@
 #include "exchange/caption_table.h"
 
+#include "exchange/error_field.h"
+
 namespace paytrans {
 
 CaptionTable::CaptionTable(DbfTable table) : table_(std::move(table)), columns_(CaptionColumns::Resolve(table_)) {}
@@ -20,7 +22,7 @@ bool CaptionTable::ErrorIsEmpty(std::size_t row) const {
 
 void CaptionTable::MarkHeaderError(const std::string& errorText, double headerId) {
   const auto row = FindHeader(headerId);
-  if (row && ErrorIsEmpty(*row)) table_.Set(*row, columns_.error, Value(errorText));
+  if (row && ErrorIsEmpty(*row)) WriteErrorText(table_, *row, columns_.error, errorText);
 }
 
 std::int8_t CaptionTable::HeaderStatus(double headerId) {

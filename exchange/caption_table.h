@@ -31,8 +31,9 @@ class CaptionTable {
   bool ErrorIsEmpty(std::size_t row) const;
 
   // For the first live header in table order whose ID equals `headerId`
-  // exactly: writes `errorText` into its ERROR when that is empty, and
-  // otherwise keeps the text it has. Does nothing when no header has the ID.
+  // exactly: writes `errorText` into its ERROR when that is empty (cut to
+  // the field's width, see WriteErrorText), and otherwise keeps the text it
+  // has. Does nothing when no header has the ID.
   void MarkHeaderError(const std::string& errorText, double headerId);
 
   // For the first live header in table order whose ID equals `headerId`:

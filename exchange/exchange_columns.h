@@ -13,7 +13,10 @@ struct CaptionColumns {
       period, trustNumbe, error, payDate, payPrior, nds, taxNote, acCazna, destAccoun, payType, operaType, buhPay;
 
   // Throws Failure "caption.DBF: field <NAME> is missing" for the first field
-  // the table lacks.
+  // the table lacks, and "caption.DBF: field <NAME> is of type C, but paytrans
+  // reads a number from it: it must be of type N or F" for the first field
+  // read as a number (all but SOURCEACC, INNKAZNA, INNPOLUCH, RS, NOTE,
+  // PERIOD, ERROR, NDS and TAXNOTE) that is not of type N or F.
   static CaptionColumns Resolve(const DbfTable& table);
 };
 
@@ -23,7 +26,8 @@ struct DetailColumns {
       surFinTyp, direction, summa, note, progIndex, recordInd, promise, error;
 
   // Throws Failure "detail.DBF: field <NAME> is missing" for the first field
-  // the table lacks.
+  // the table lacks, and the type failure of CaptionColumns for the first
+  // field read as a number (all but NOTE and ERROR) not of type N or F.
   static DetailColumns Resolve(const DbfTable& table);
 };
 

@@ -68,9 +68,12 @@ constexpr std::int64_t kPowersOfTen[] = {1,
                                          100000000000000000,
                                          1000000000000000000};
 
-// `v` times 10^decimals, rounded half to even. The rounding works on the
-// shortest decimal text of `v`, so 0.285 at two decimals is 28.5 -> 28 and
-// 1.015 is 101.5 -> 102, not whatever the binary product happens to be.
+// `v` times 10^decimals, rounded to a whole number: halves to even for a
+// whole-number column (decimals 0), as a desktop dataset rounds a float into
+// an integer; halves away from zero for a column with decimals, as the engine
+// rounds an amount into NUMERIC and DECIMAL. The rounding works on the
+// shortest decimal text of `v`, so 0.125 at two decimals is 12.5 -> 13 and
+// 10.245 is 1024.5 -> 1025, not whatever the binary product happens to be.
 std::optional<std::int64_t> ScaledInteger(double v, int decimals) {
   if (!std::isfinite(v)) return std::nullopt;
   char buffer[40];
@@ -103,7 +106,8 @@ std::optional<std::int64_t> ScaledInteger(double v, int decimals) {
   if (shift < 0 && firstDropped >= 0) {
     const char d = digits[firstDropped];
     const bool restNonZero = digits.find_first_not_of('0', firstDropped + 1) != std::string::npos;
-    if (d > '5' || (d == '5' && (restNonZero || (whole & 1)))) ++whole;
+    const bool halfUp = decimals > 0 || restNonZero || (whole & 1);
+    if (d > '5' || (d == '5' && halfUp)) ++whole;
   }
   if (v < 0) {
     if (whole > kLimit) return std::nullopt;

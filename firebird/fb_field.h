@@ -29,11 +29,12 @@ std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata,
                                     Firebird::ThrowStatusWrapper* status);
 
 // Stores `value` into the field's place in `message`, converted into the
-// field's own type: numbers are rounded to whole numbers or to the column's
-// decimals, halves to even on the number's shortest decimal text; a number
-// goes into a date as days since 30 December 1899 (the fraction being the time
-// of day), into a text as its decimal text; a text goes into a number or a
-// date when it reads as a number, and into a text column in Windows-1251.
+// field's own type: numbers are rounded to whole numbers (halves to even on
+// the number's shortest decimal text) or, as the engine rounds, to the
+// column's decimals (halves away from zero: 0.125 is 0.13 in NUMERIC(18,2)); a
+// number goes into a date as days since 30 December 1899 (the fraction being
+// the time of day), into a text as its decimal text; a text goes into a number
+// or a date when it reads as a number, and into a text column in Windows-1251.
 // Throws Failure when the value does not fit the field (out of range, too
 // long, not Windows-1251) or the field's type is one the program does not fill
 // (BLOB, arrays); a text that is not a number throws

@@ -15,6 +15,35 @@ std::atomic<std::uint64_t> roundTrips{0};
 
 void CountRoundTrip() { roundTrips.fetch_add(1, std::memory_order_relaxed); }
 
+// How long a text a BLOB SUB_TYPE TEXT parameter takes, in bytes: far more
+// than any exchange field holds (255), few enough that a row's message stays
+// small while it waits for the engine.
+constexpr unsigned kTextBlobParamLength = 4096;
+
+// The parameters as the program sends them: a text BLOB as a VARCHAR, which
+// the engine turns into the BLOB itself, so that a text goes into a BLOB
+// column as into any other text column.
+FbRef<Firebird::IMessageMetadata> TextBlobsAsVarchar(FbRef<Firebird::IMessageMetadata> described, FbStatus& status) {
+  Firebird::IMessageMetadata* metadata = described.Get();
+  const unsigned count = metadata->getCount(&status);
+  const auto isTextBlob = [&](unsigned i) {
+    return (metadata->getType(&status, i) & ~1u) == SQL_BLOB && metadata->getSubType(&status, i) == 1;
+  };
+  bool textBlobs = false;
+  for (unsigned i = 0; i < count; ++i) textBlobs = textBlobs || isTextBlob(i);
+  if (!textBlobs) return described;
+  FbRef<Firebird::IMetadataBuilder> builder(metadata->getBuilder(&status));
+  for (unsigned i = 0; i < count; ++i) {
+    if (!isTextBlob(i)) continue;
+    const unsigned type = metadata->getType(&status, i);
+    builder->setType(&status, i, SQL_VARYING | (type & 1u));
+    builder->setSubType(&status, i, 0);
+    builder->setLength(&status, i, kTextBlobParamLength);
+    builder->setCharSet(&status, i, metadata->getCharSet(&status, i));
+  }
+  return FbRef<Firebird::IMessageMetadata>(builder->getMetadata(&status));
+}
+
 }  // namespace
 
 std::uint64_t FbRoundTrips() { return roundTrips.load(std::memory_order_relaxed); }
@@ -27,7 +56,8 @@ FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, c
         Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned type = statement_->getType(&status_);
     yieldsCursor_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-    inMetadata_ = FbRef<Firebird::IMessageMetadata>(statement_->getInputMetadata(&status_));
+    inMetadata_ =
+        TextBlobsAsVarchar(FbRef<Firebird::IMessageMetadata>(statement_->getInputMetadata(&status_)), status_);
     outMetadata_ = FbRef<Firebird::IMessageMetadata>(statement_->getOutputMetadata(&status_));
     params_ = DescribeFields(inMetadata_.Get(), &status_);
     columns_ = DescribeFields(outMetadata_.Get(), &status_);

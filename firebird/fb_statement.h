@@ -23,9 +23,11 @@ std::uint64_t FbRoundTrips();
 
 // A statement prepared once and executed many times in one transaction
 // object. Parameters are converted into the types the engine describes them
-// with (see WriteField): `INSERT INTO T VALUES (?, ...)` with one parameter
-// per column fills a row by position. The connection and the transaction
-// object must outlive the statement.
+// with (see WriteField), but for a BLOB SUB_TYPE TEXT parameter, which takes
+// a text of up to 4096 bytes in Windows-1251 that the engine stores as the
+// BLOB: `INSERT INTO T VALUES (?, ...)` with one parameter per column fills a
+// row by position. The connection and the transaction object must outlive
+// the statement.
 class FbStatement {
  public:
   // Prepares `sql` (dialect 3); throws Failure with the engine's message, as

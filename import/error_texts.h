@@ -11,5 +11,7 @@ inline constexpr const char* kBadKesr = "Неверный КЭСР";
 inline constexpr const char* kBadKvsr = "Неверный КВСР";
 inline constexpr const char* kBadKcsr = "Неверный КЦСР";
 inline constexpr const char* kBadKfsr = "Неверный КФСР";
+// Followed by the name of the field whose text the target cannot take.
+inline constexpr const char* kUnsendableCharacter = "Недопустимый символ в поле ";
 
 }  // namespace paytrans

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "base/failure.h"
 #include "import/error_texts.h"
 
 namespace paytrans {
@@ -12,6 +13,8 @@ namespace paytrans {
 namespace {
 
 // The line field whose check writes each line rejection text.
+constexpr const char* kUnreadable = "(unreadable)";
+
 struct LineCheck {
   const char* text;
   const char* field;
@@ -31,8 +34,15 @@ const char* FieldOfLineText(const std::string& text) {
   return nullptr;
 }
 
+// A field as the summary shows it. The summary covers rejected documents too,
+// whose fields the run never uses and so never refuses: a number that cannot
+// be read (asterisks) is shown as such instead of ending the run.
 std::string TextOf(const DbfTable& table, std::size_t row, std::size_t field) {
-  return table.Get(row, field).ToText();
+  try {
+    return table.Get(row, field).ToText();
+  } catch (const Failure&) {
+    return kUnreadable;
+  }
 }
 
 // The first live line, in table order, that carries its header's own
@@ -80,7 +90,11 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     const Value id = headers.Get(row, h.id);
     outcome.newId = id.ToText();
     outcome.docNumber = TextOf(headers, row, h.docNumber);
-    outcome.date = DayText(headers.Get(row, h.documentD));
+    try {
+      outcome.date = DayText(headers.Get(row, h.documentD));
+    } catch (const Failure&) {
+      outcome.date = kUnreadable;
+    }
     outcome.amount = TextOf(headers, row, h.summa);
     outcome.recipient = TextOf(headers, row, h.innPoluch) + ", " + TextOf(headers, row, h.rs);
     outcome.imported = caption.ErrorIsEmpty(row);

@@ -1,19 +1,27 @@
 #include "import/validate_headers.h"
 
+#include <string>
+
+#include "exchange/error_field.h"
 #include "import/cheque_header.h"
 #include "import/error_texts.h"
 #include "import/id_offsets.h"
+#include "import/unsendable_text.h"
 
 namespace paytrans {
 
 namespace {
 
 // The checks and fills of one header not rejected before; returns the
-// rejection text, or nullptr when the header passes.
-const char* CheckHeader(CaptionTable& caption, std::size_t row, double facialId, ReferenceChecks& checks,
+// rejection text, or empty when the header passes.
+std::string CheckHeader(CaptionTable& caption, std::size_t row, double facialId, ReferenceChecks& checks,
                         const RunContext& context) {
   DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
+  // First: a text the target cannot take would fail the lookups and the transfer, and with them every run.
+  std::string unsendable =
+      UnsendableTextError(table, row, {c.sourceAcc, c.innKazna, c.innPoluch, c.rs, c.note, c.nds, c.taxNote});
+  if (!unsendable.empty()) return unsendable;
   if (!checks.FindFacialAccount(facialId)) return kBadFacialAccount;
   const auto treasuryAccount =
       checks.FindOrgAccount(table.Get(row, c.innKazna).ToText(), table.Get(row, c.sourceAcc).ToText());
@@ -33,7 +41,7 @@ const char* CheckHeader(CaptionTable& caption, std::size_t row, double facialId,
   table.Set(row, c.payType, Value(std::int64_t{context.payTypeElectronic}));
   table.Set(row, c.operaType, Value(std::int64_t{operationType}));
   table.Set(row, c.buhPay, Value(std::int64_t{context.buhPaymentCurrent}));
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -42,16 +50,18 @@ std::uint32_t ValidateHeaders(CaptionTable& caption, ReferenceChecks& checks, co
   DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
   std::uint32_t lastHeaderId = 0;
+  const std::string file = table.Path().filename().string();
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     if (table.IsDeleted(row)) continue;
-    lastHeaderId = RenumberedHeaderId(table.Get(row, c.id), context.headerIdOffset);
+    lastHeaderId =
+        RenumberedHeaderId(table.Get(row, c.id), context.headerIdOffset, {file, table.Fields()[c.id].name, row});
     caption.SetId(row, Value(std::int64_t{lastHeaderId}));
     // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
     // header rejected before.
     const double facialId = table.Get(row, c.sourceFaci).ToFloat();
     if (!caption.ErrorIsEmpty(row)) continue;
-    if (const char* rejection = CheckHeader(caption, row, facialId, checks, context))
-      table.Set(row, c.error, Value(rejection));
+    const std::string rejection = CheckHeader(caption, row, facialId, checks, context);
+    if (!rejection.empty()) WriteErrorText(table, row, c.error, rejection);
   }
   return lastHeaderId;
 }

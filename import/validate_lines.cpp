@@ -1,7 +1,11 @@
 #include "import/validate_lines.h"
 
+#include <string>
+
+#include "exchange/error_field.h"
 #include "import/error_texts.h"
 #include "import/id_offsets.h"
+#include "import/unsendable_text.h"
 
 namespace paytrans {
 
@@ -25,18 +29,23 @@ const char* FailedClassifier(const DbfTable& detail, std::size_t row, const Deta
   return nullptr;
 }
 
+// A rejected line rejects its header too, so that the document stays whole
+// in the exchange tables until it is corrected: imported without the line,
+// the line would be deleted as an orphan by the next run.
+void RejectLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef, CaptionTable& caption,
+                const std::string& rejection) {
+  WriteErrorText(detail, row, c.error, rejection);
+  caption.MarkHeaderError(rejection, headerRef);
+}
+
 void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef, double facialId,
                CaptionTable& caption, ReferenceChecks& checks) {
+  const std::string unsendable = UnsendableTextError(detail, row, {c.note});
+  if (!unsendable.empty()) return RejectLine(detail, row, c, headerRef, caption, unsendable);
   const auto account = checks.FindFacialAccount(facialId);
-  if (!account) {
-    detail.Set(row, c.error, Value(kBadFacialAccount));
-    return;
-  }
-  if (const char* rejection = FailedClassifier(detail, row, c, checks)) {
-    detail.Set(row, c.error, Value(rejection));
-    caption.MarkHeaderError(rejection, headerRef);
-    return;
-  }
+  if (!account) return RejectLine(detail, row, c, headerRef, caption, kBadFacialAccount);
+  if (const char* rejection = FailedClassifier(detail, row, c, checks))
+    return RejectLine(detail, row, c, headerRef, caption, rejection);
   detail.Set(row, c.surFinTyp, Value(std::int64_t{account->finType}));
   detail.Set(row, c.surcMnstp, Value(std::int64_t{account->steward}));
   detail.Set(row, c.sourceFac, Value(std::int64_t{0}));
@@ -47,10 +56,14 @@ void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double
 
 void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& caption, ReferenceChecks& checks,
                    const RunContext& context) {
+  const std::string file = detail.Path().filename().string();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    detail.Set(row, c.id, ShiftedLineValue(detail.Get(row, c.id), context.lineIdOffset));
-    detail.Set(row, c.recordInd, ShiftedLineValue(detail.Get(row, c.recordInd), context.headerIdOffset));
+    detail.Set(row, c.id,
+               ShiftedLineValue(detail.Get(row, c.id), context.lineIdOffset, {file, detail.Fields()[c.id].name, row}));
+    detail.Set(row, c.recordInd,
+               ShiftedLineValue(detail.Get(row, c.recordInd), context.headerIdOffset,
+                                {file, detail.Fields()[c.recordInd].name, row}));
     const double headerRef = detail.Get(row, c.recordInd).ToFloat();
     // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
     // line rejected before.

@@ -9,15 +9,18 @@
 namespace paytrans {
 
 // Line validation: walks detail.DBF once in physical order. Every line gets
-// ID + lineIdOffset and RECORDIND + headerIdOffset (not rounded; an empty ID
-// stays empty), so it still names its renumbered header. A line without an
-// error is checked for its facial account ("Неверный Л.С.", the header is not
-// marked), then for its KVR, KESR, KVSR, KCSR and KFSR codes; the first
-// classifier that fails writes its text into the line and, through
-// MarkHeaderError, into its header when the header's ERROR is empty. A line
-// that passes gets SURFINTYP, SURCMNSTP from its facial account and 0 in
-// SOURCEFAC and SURFINSUR. An empty RECORDIND or SOURCEFACI, or an empty code
-// on a line whose facial account was found, throws Failure.
+// ID + lineIdOffset and RECORDIND + headerIdOffset (see ShiftedLineValue; an
+// empty ID stays empty), so it still names its renumbered header. A line
+// without an error is checked for a NOTE the target cannot take (see
+// UnsendableTextError), for its facial account ("Неверный Л.С."), then for
+// its KVR, KESR, KVSR, KCSR and KFSR codes; the first check that fails writes
+// its text into the line (cut to the field's width) and, through
+// MarkHeaderError, into its header when the header's ERROR is empty, so that
+// the document stays whole. A line that passes gets SURFINTYP, SURCMNSTP from
+// its facial account and 0 in SOURCEFAC and SURFINSUR. An empty RECORDIND or
+// SOURCEFACI, an ID or RECORDIND that is not a whole number or does not fit
+// 32 bits once renumbered, or an empty code on a line whose facial account
+// was found, throws Failure.
 void ValidateLines(DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, ReferenceChecks& checks,
                    const RunContext& context);
 

@@ -5,10 +5,12 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "base/failure.h"
@@ -143,7 +145,6 @@ TEST(DbfTableTest, ReadsFieldTextsByType) {
       {"ID", "       -42", std::int64_t{-42}},
       {"ID", "      12.5", 12.5},
       {"ID", "          ", Value()},
-      {"ID", "**********", Value()},
       {"SUMMA", "       12.50", 12.5},
       {"SUMMA", "        1.00", 1.0},
       {"RATE", "      -0.125", -0.125},
@@ -173,14 +174,113 @@ TEST(DbfTableTest, ReadsFieldTextsByType) {
 }
 
 TEST(DbfTableTest, NumericFieldThatIsNotANumberFails) {
+  const struct {
+    const char* raw;
+    const char* message;
+  } cases[] = {
+      {"   12a 3  ", "t.DBF: field ID (N 10.0) in row 2 holds \"12a 3\", which is not a number"},
+      // An amount the producer could not fit into the field is lost, not empty.
+      {"**********",
+       "t.DBF: field ID (N 10.0) in row 2 holds asterisks: the number was too wide for the field when it was written"},
+      {"     *****",
+       "t.DBF: field ID (N 10.0) in row 2 holds asterisks: the number was too wide for the field when it was written"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto path = MakeTable(dir, 2);
+    std::string bytes = ReadBytes(path);
+    bytes.replace(Word16(bytes, 8) + Word16(bytes, 10) + 1, 10, c.raw);
+    WriteBytes(path, bytes);
+    const DbfTable table = DbfTable::Open(path);
+    EXPECT_EQ(FailureOf([&] { table.Get(1, 0); }), c.message) << c.raw;
+    EXPECT_EQ(FailureOf([&] { table.IsEmptyText(1, 0); }), c.message) << c.raw;
+  }
+}
+
+TEST(DbfTableTest, LanguageDriverByteNamesTheCodePage) {
+  const struct {
+    unsigned char driver;
+    std::optional<CodePage> page;  // nullopt: refused
+  } cases[] = {
+      {0x00, CodePage::kWindows1251}, {0x57, CodePage::kWindows1251}, {0xC9, CodePage::kWindows1251},
+      {0x26, CodePage::kCp866},       {0x65, CodePage::kCp866},       {0x03, std::nullopt},
+      {0x64, std::nullopt},           {0x1F, std::nullopt},
+  };
   TempDir dir;
-  const auto path = MakeTable(dir, 2);
-  std::string bytes = ReadBytes(path);
-  bytes.replace(Word16(bytes, 8) + Word16(bytes, 10) + 1, 10, "   12a 3  ");
-  WriteBytes(path, bytes);
-  const DbfTable table = DbfTable::Open(path);
-  EXPECT_EQ(FailureOf([&] { table.Get(1, 0); }),
-            "t.DBF: field ID (N 10.0) in row 2 holds \"12a 3\", which is not a number");
+  const std::string good = ReadBytes(MakeTable(dir, 1));
+  for (const auto& c : cases) {
+    std::string bytes = good;
+    bytes[29] = static_cast<char>(c.driver);
+    if (c.page) {
+      EXPECT_EQ(DbfTable::FromBytes("caption.DBF", bytes).Page(), *c.page) << int(c.driver);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", c.driver);
+      EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes("caption.DBF", bytes); }),
+                std::string("caption.DBF is written in a code page paytrans cannot read: its language driver ") +
+                    "byte is " + hex + ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and " +
+                    "0x65 (CP866)");
+    }
+  }
+}
+
+TEST(DbfTableTest, RowsBeyondTheRecordCountAreRefused) {
+  TempDir dir;
+  const std::string good = ReadBytes(MakeTable(dir, 2));  // ends with the 0x1A end marker
+  const std::string rows = good.substr(0, good.size() - 1);
+  const std::string row = Record(good, 0);
+  const std::string refused =
+      "detail.DBF holds 74 bytes beyond the rows its header counts (2), at least one whole row more; paytrans "
+      "reads only tables whose header counts every row";
+  const struct {
+    std::string bytes;
+    std::string message;  // empty: opens, with 2 rows
+  } cases[] = {
+      {good, ""},
+      {rows, ""},
+      {rows + "\x1A\x1A", ""},
+      {rows + row.substr(0, 73) + "\x1A", ""},  // less than a row: kept as it was
+      {rows + row + "\x1A", refused},
+      {rows + row, refused},
+      {rows + "\x1A" + row, refused},
+      {rows + row + row + "\x1A",
+       "detail.DBF holds 148 bytes beyond the rows its header counts (2), at least one whole row more; paytrans "
+       "reads only tables whose header counts every row"},
+  };
+  for (const auto& c : cases) {
+    const std::string failure = FailureOf([&] {
+      EXPECT_EQ(DbfTable::FromBytes("detail.DBF", c.bytes).RowCount(), 2u);
+    });
+    EXPECT_EQ(failure, c.message.empty() ? "(no failure)" : c.message) << c.bytes.size();
+  }
+}
+
+TEST(DbfTableTest, TextFitsTellsWhetherAnotherCodePageHoldsTheText) {
+  const struct {
+    CodePage page;
+    std::string raw;
+    bool fitsWindows1251;
+    bool fitsCp866;
+  } cases[] = {
+      {CodePage::kWindows1251, "\xC0\xE1\xE2 12", true, true},  // Абв 12
+      {CodePage::kWindows1251, "a\x98" "b", false, false},         // undefined in Windows-1251
+      {CodePage::kWindows1251, "\x85", true, false},            // …
+      {CodePage::kCp866, "\x80\xA1\xE2", true, true},          // Абт
+      {CodePage::kCp866, "\xC3\xC4\xB4", false, true},         // ├─┤
+      {CodePage::kCp866, "\xF8\xFC", true, true},               // °№
+      {CodePage::kCp866, "\xFB", false, true},                   // √
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    DbfTable table = DbfTable::Create(dir / "t.DBF", {{"NOTE", DbfFieldType::kCharacter, 10}}, c.page);
+    table.Append({});
+    table.Save();
+    std::string bytes = ReadBytes(table.Path());
+    bytes.replace(Word16(bytes, 8) + 1, c.raw.size(), c.raw);
+    const DbfTable edited = DbfTable::FromBytes("t.DBF", bytes);
+    EXPECT_EQ(edited.TextFits(0, 0, CodePage::kWindows1251), c.fitsWindows1251) << c.raw;
+    EXPECT_EQ(edited.TextFits(0, 0, CodePage::kCp866), c.fitsCp866) << c.raw;
+  }
 }
 
 TEST(DbfTableTest, EditedRowsReadBackAndOtherBytesStay) {

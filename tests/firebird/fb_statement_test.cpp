@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_transaction.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
 
@@ -21,7 +22,10 @@ using testing::TempDir;
 constexpr const char* kScratchTable =
     "CREATE TABLE CONV (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT,"
     " N NUMERIC(18,2), D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, V VARCHAR(10), C CHAR(5),"
-    " RAW VARCHAR(10) CHARACTER SET NONE);";
+    " RAW VARCHAR(10) CHARACTER SET NONE);"
+    "CREATE TABLE TEXTS (ID INTEGER NOT NULL PRIMARY KEY, T BLOB SUB_TYPE TEXT,"
+    " W BLOB SUB_TYPE TEXT CHARACTER SET WIN1251, U BLOB SUB_TYPE TEXT CHARACTER SET UTF8,"
+    " R BLOB SUB_TYPE TEXT CHARACTER SET NONE, B BLOB SUB_TYPE BINARY);";
 const std::vector<std::string> kColumns = {"ID", "S", "I", "B", "N", "D", "DT", "TS", "V", "C", "RAW"};
 
 class FbStatementTest : public ::testing::Test {
@@ -72,8 +76,9 @@ TEST_F(FbStatementTest, ConvertsValuesIntoTheColumnTypeAndBack) {
       {"I", " 7.6 ", "8", 8},
       {"B", std::int64_t{9007199254740993}, "9007199254740993", std::int64_t{9007199254740993}},
       {"N", 1.015, "1.02", 1.02},  // 1.015 * 100 is 101.49999... in binary
-      {"N", 0.125, "0.12", 0.12},
-      {"N", -1234.565, "-1234.56", -1234.56},
+      {"N", 0.125, "0.13", 0.13},  // halves away from zero, as the engine rounds an amount
+      {"N", 10.245, "10.25", 10.25},
+      {"N", -1234.565, "-1234.57", -1234.57},
       {"N", 901, "901.00", 901.0},
       {"N", "12.3", "12.30", 12.3},
       {"D", 0.1, Value::Null(), 0.1},
@@ -171,6 +176,43 @@ TEST_F(FbStatementTest, RefusesValuesThatDoNotFitTheColumn) {
   }
   FbStatement count(*connection_, *transaction_, "SELECT COUNT(*) FROM CONV");
   EXPECT_EQ(count.FetchFirst({}), (std::vector<Value>{2}));
+}
+
+// An amount with more decimals than its column is rounded as the engine
+// rounds the same number given as text.
+TEST_F(FbStatementTest, RoundsAmountsAsTheEngineDoes) {
+  const double amounts[] = {0.125, 10.245, -1234.565, 1.015, 0.285, 2.675, -0.005, 0.0049, 99.995, 1e-9};
+  FbStatement ours(*connection_, *transaction_, "INSERT INTO CONV (ID, N) VALUES (?, ?)");
+  FbStatement engines(*connection_, *transaction_, "INSERT INTO CONV (ID, N) VALUES (?, CAST(? AS VARCHAR(40)))");
+  int id = 0;
+  for (const double amount : amounts) {
+    ours.Execute({++id, amount});
+    engines.Execute({++id, Value(amount).ToText()});
+    const auto stored = Select("CAST(N AS VARCHAR(40))", id - 1);
+    EXPECT_EQ(stored, Select("CAST(N AS VARCHAR(40))", id)) << amount;
+  }
+}
+
+// A text goes into a BLOB SUB_TYPE TEXT column, whatever its character set,
+// as into a VARCHAR column; binary BLOBs stay refused.
+TEST_F(FbStatementTest, WritesTextsIntoTextBlobs) {
+  FbStatement insert(*connection_, *transaction_, "INSERT INTO TEXTS (ID, T, W, U, R) VALUES (?, ?, ?, ?, ?)");
+  const std::string text = "Оплата по счёту №5 «срочно»";
+  insert.Execute({1, text, text, text, text});
+  insert.Execute({2, Value::Null(), 12, "", Value::Null()});
+  FbStatement select(*connection_, *transaction_,
+                     "SELECT CAST(T AS VARCHAR(100)), CAST(W AS VARCHAR(100)), CAST(U AS VARCHAR(100)),"
+                     " CAST(CAST(R AS VARCHAR(100) CHARACTER SET OCTETS) AS VARCHAR(100) CHARACTER SET WIN1251),"
+                     " OCTET_LENGTH(R) FROM TEXTS WHERE ID = ?");
+  EXPECT_EQ(select.FetchFirst({1}), (std::vector<Value>{text, text, text, text, 27}));
+  EXPECT_EQ(select.FetchFirst({2}), (std::vector<Value>{Value::Null(), "12", "", Value::Null(), Value::Null()}));
+
+  EXPECT_EQ(testing::FailureOf([&] { insert.Execute({3, std::string(4097, 'x'), "", "", ""}); }),
+            "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length "
+            "4096, actual 4097 (parameter 2)");
+  FbStatement binary(*connection_, *transaction_, "INSERT INTO TEXTS (ID, B) VALUES (?, ?)");
+  EXPECT_EQ(testing::FailureOf([&] { binary.Execute({4, 5}); }),
+            "Parameter 2 has type BLOB, which paytrans cannot fill");
 }
 
 TEST_F(FbStatementTest, ReportsAParameterCountMismatch) {

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 
+#include "demo/demo_folder.h"
+#include "demo/exchange_layout.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 
 namespace paytrans {
@@ -60,19 +65,37 @@ TEST(ImportRunTest, OneDocumentEndToEnd) {
   EXPECT_FALSE(std::filesystem::exists(fixture.exchange / ".paytrans"));
 }
 
-TEST(ImportRunTest, AClassifierFailureKeepsTheWholeDocument) {
-  ImportFixture fixture;
-  fixture.AddHeader(OrdinaryHeader(1));
-  fixture.AddLine(Line(1, 1));
-  fixture.AddLine(With(Line(2, 1), "SOURCEKCS", 999));
+// A line that fails a check keeps its whole document out of the target and
+// in the exchange tables, for a later run once it is corrected: a classifier
+// and an unknown facial account alike.
+TEST(ImportRunTest, ARejectedLineKeepsTheWholeDocument) {
+  const struct {
+    const char* field;
+    int value;
+    const char* text;
+  } cases[] = {{"SOURCEKCS", 999, "Неверный КЦСР"}, {"SOURCEFACI", 998, "Неверный Л.С."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ImportFixture fixture;
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddLine(Line(1, 1));
+    fixture.AddLine(With(Line(2, 1), c.field, c.value));
 
-  fixture.Run();
+    fixture.Run();
 
-  EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
-  EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINDETAIL WHERE ID > 900").empty());
-  EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=901 ERROR=Неверный КЦСР"});
-  EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
-            (std::vector<std::string>{"ID=902 RECORDIND=901 ERROR=", "ID=903 RECORDIND=901 ERROR=Неверный КЦСР"}));
+    EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
+    EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINDETAIL WHERE ID > 900").empty());
+    EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),
+              std::vector<std::string>{"ID=901 ERROR=" + std::string(c.text)});
+    EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
+              (std::vector<std::string>{"ID=902 RECORDIND=901 ERROR=",
+                                        "ID=903 RECORDIND=901 ERROR=" + std::string(c.text)}));
+
+    // The next run keeps the document as it is, every line with it.
+    fixture.Run();
+    EXPECT_EQ(RowsOf(fixture.Caption(), {"ID"}), std::vector<std::string>{"ID=1801"});
+    EXPECT_EQ(RowsOf(fixture.Detail(), {"RECORDIND"}), (std::vector<std::string>{"RECORDIND=1801", "RECORDIND=1801"}));
+  }
 }
 
 // Target tables whose columns carry other names and types than the demo's
@@ -199,7 +222,7 @@ TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
   fixture.AddHeader(OrdinaryHeader(1));                                   // transferred
   fixture.AddHeader(With(OrdinaryHeader(2), "INNPOLUCH", "7799999999"));  // rejected
   fixture.AddLine(Line(1, 1));                                            // transferred: deleted
-  fixture.AddLine(With(Line(2, 1), "SOURCEFACI", 998));                   // own error, header gone: kept
+  fixture.AddLine(With(Line(2, 1), "ERROR", "Старая ошибка"));            // own error, header gone: kept
   fixture.AddLine(Line(3, 2));                                            // header rejected: kept
   fixture.AddLine(With(Line(4, 2), "ERROR", "Своя ошибка"));              // both rejected: kept
   fixture.AddLine(Line(5, 70));                                           // orphan: deleted
@@ -209,7 +232,7 @@ TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
 
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=902 ERROR=Получателя нет в базе"});
   EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
-            (std::vector<std::string>{"ID=904 RECORDIND=901 ERROR=Неверный Л.С.", "ID=905 RECORDIND=902 ERROR=",
+            (std::vector<std::string>{"ID=904 RECORDIND=901 ERROR=Старая ошибка", "ID=905 RECORDIND=902 ERROR=",
                                       "ID=906 RECORDIND=902 ERROR=Своя ошибка"}));
   EXPECT_EQ(Ids(fixture.Query("SELECT ID, CAPTIONID FROM FACIALFINDETAIL WHERE ID > 900")),
             std::vector<std::string>{"903>901"});
@@ -220,6 +243,281 @@ TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID"}), std::vector<std::string>{"ID=1805"});
   EXPECT_EQ(RowsOf(fixture.Detail(), {"RECORDIND", "ERROR"}),
             (std::vector<std::string>{"RECORDIND=1805 ERROR=", "RECORDIND=1805 ERROR=Своя ошибка"}));
+}
+
+// The bytes of an exchange file on disk, and their parts.
+std::string FileBytes(const std::filesystem::path& file) { return testing::FileText(file); }
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The length of one record of a layout: the deleted flag and the fields.
+std::size_t RecordLength(const std::vector<DbfFieldSpec>& layout) {
+  std::size_t length = 1;
+  for (const auto& field : layout) length += static_cast<std::size_t>(field.width);
+  return length;
+}
+
+unsigned Word16(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// Writes `raw` (right-aligned, as dBase keeps numbers) into `field` of `row`
+// of an exchange file on disk, byte for byte: values the program itself
+// would never write.
+void PatchField(const std::filesystem::path& file, std::size_t row, const std::string& field, const std::string& raw) {
+  const DbfTable table = DbfTable::Open(file);
+  const DbfField& f = table.Fields()[table.Field(field)];
+  std::string bytes = FileBytes(file);
+  const std::size_t at = Word16(bytes, 8) + row * Word16(bytes, 10) + 1 + f.offset;
+  bytes.replace(at, static_cast<std::size_t>(f.width), std::string(f.width - raw.size(), ' ') + raw);
+  WriteBytes(file, bytes);
+}
+
+void PatchByte(const std::filesystem::path& file, std::size_t at, char value) {
+  std::string bytes = FileBytes(file);
+  bytes[at] = value;
+  WriteBytes(file, bytes);
+}
+
+// Lays an exchange file out afresh, empty, with the producer's layout
+// changed by `change`, in `page`.
+void Relayout(const std::filesystem::path& file, std::vector<DbfFieldSpec> layout,
+              const std::function<void(std::vector<DbfFieldSpec>&)>& change, CodePage page = CodePage::kWindows1251) {
+  change(layout);
+  DbfTable::Create(file, layout, page).Save();
+}
+
+void SetType(std::vector<DbfFieldSpec>& layout, const std::string& name, DbfFieldType type, int width) {
+  for (auto& field : layout)
+    if (field.name == name) field = DbfFieldSpec{name, type, width, 0};
+}
+
+// Files the program cannot read as they are meant are refused at start-up:
+// nothing of the run happens, not even the advance of G_SHARED.
+TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
+  const struct {
+    const char* name;
+    std::function<void(ImportFixture&)> before;  // lays the files out before the rows go in
+    std::function<void(ImportFixture&)> after;   // edits them afterwards
+    std::string message;
+  } cases[] = {
+      {"caption ID typed C",
+       [](ImportFixture& f) {
+         Relayout(f.exchange / "caption.DBF", demo::CaptionLayout(),
+                  [](auto& l) { SetType(l, "ID", DbfFieldType::kCharacter, 10); });
+       },
+       [](ImportFixture&) {},
+       "caption.DBF: field ID is of type C, but paytrans reads a number from it: it must be of type N or F"},
+      {"detail RECORDIND typed C",
+       [](ImportFixture& f) {
+         Relayout(f.exchange / "detail.DBF", demo::DetailLayout(),
+                  [](auto& l) { SetType(l, "RECORDIND", DbfFieldType::kCharacter, 10); });
+       },
+       [](ImportFixture&) {},
+       "detail.DBF: field RECORDIND is of type C, but paytrans reads a number from it: it must be of type N or F"},
+      {"detail SUMMA typed C",
+       [](ImportFixture& f) {
+         Relayout(f.exchange / "detail.DBF", demo::DetailLayout(),
+                  [](auto& l) { SetType(l, "SUMMA", DbfFieldType::kCharacter, 15); });
+       },
+       [](ImportFixture&) {},
+       "detail.DBF: field SUMMA is of type C, but paytrans reads a number from it: it must be of type N or F"},
+      {"a code page the program does not know", [](ImportFixture&) {},
+       [](ImportFixture& f) { PatchByte(f.exchange / "caption.DBF", 29, '\x03'); },
+       "caption.DBF is written in a code page paytrans cannot read: its language driver byte is 0x03, but paytrans "
+       "reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 (CP866)"},
+      {"a line beyond the record count", [](ImportFixture&) {},
+       [](ImportFixture& f) { PatchByte(f.exchange / "detail.DBF", 4, '\x01'); },
+       "detail.DBF holds " + std::to_string(RecordLength(demo::DetailLayout())) +
+           " bytes beyond the rows its header counts (1), at least one whole row more; paytrans reads only tables "
+           "whose header counts every row"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportFixture fixture;
+    c.before(fixture);
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddLine(Line(1, 1));
+    fixture.AddLine(Line(2, 1));
+    c.after(fixture);
+    const std::string bytes = fixture.ExchangeBytes();
+    const std::int64_t generator = fixture.Generator();
+
+    const std::string failure = testing::FailureOf([&] { fixture.Run(); });
+
+    EXPECT_EQ(failure, c.message);
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+    EXPECT_EQ(fixture.Generator(), generator);
+    EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
+  }
+}
+
+// A value the run cannot use as it stands ends the run before anything is
+// written: a fraction where a whole number belongs, an ID that would leave
+// its 32 bits, an amount lost to asterisks.
+TEST(ImportRunTest, NumbersTheRunCannotUseEndItBeforeAnythingIsWritten) {
+  const struct {
+    const char* file;
+    const char* field;
+    std::size_t row;
+    std::string raw;
+    std::string message;
+  } cases[] = {
+      {"caption.DBF", "ID", 0, "1.5", "caption.DBF: field ID in row 1 holds 1.5, which is not a whole number"},
+      {"detail.DBF", "RECORDIND", 1, "1.5",
+       "detail.DBF: field RECORDIND in row 2 holds 1.5, which is not a whole number"},
+      {"detail.DBF", "ID", 0, "2.25", "detail.DBF: field ID in row 1 holds 2.25, which is not a whole number"},
+      {"caption.DBF", "ID", 0, "4294967000",
+       "caption.DBF: field ID in row 1 holds 4294967000, which would be 4294967900 after renumbering, beyond the 32 "
+       "bits of an ID (0 to 4294967295)"},
+      {"caption.DBF", "ID", 0, "-901",
+       "caption.DBF: field ID in row 1 holds -901, which would be -1 after renumbering, beyond the 32 bits of an ID "
+       "(0 to 4294967295)"},
+      {"detail.DBF", "RECORDIND", 1, "4294967000",
+       "detail.DBF: field RECORDIND in row 2 holds 4294967000, which would be 4294967900 after renumbering, beyond "
+       "the 32 bits of an ID (0 to 4294967295)"},
+      {"caption.DBF", "SUMMA", 0, "***************",
+       "caption.DBF: field SUMMA (N 15.2) in row 1 holds asterisks: the number was too wide for the field when it "
+       "was written"},
+      {"detail.DBF", "SUMMA", 1, "*****",
+       "detail.DBF: field SUMMA (N 15.2) in row 2 holds asterisks: the number was too wide for the field when it "
+       "was written"},
+      {"caption.DBF", "DOCNUMBER", 0, "12x",
+       "caption.DBF: field DOCNUMBER (N 10.0) in row 1 holds \"12x\", which is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ImportFixture fixture;
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddLine(Line(1, 1));
+    fixture.AddLine(Line(2, 1));
+    PatchField(fixture.exchange / c.file, c.row, c.field, c.raw);
+    const std::string bytes = fixture.ExchangeBytes();
+
+    EXPECT_EQ(testing::FailureOf([&] { fixture.Run(); }), c.message);
+
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+    EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
+    EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINDETAIL WHERE ID > 900").empty());
+  }
+}
+
+// The amounts of a rejected document are not used, so asterisks there end
+// nothing: the document waits in the exchange tables as it was.
+TEST(ImportRunTest, AsterisksInARejectedDocumentAreLeftAlone) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddHeader(With(OrdinaryHeader(2), "INNPOLUCH", "7799999999"));
+  fixture.AddLine(Line(1, 1));
+  fixture.AddLine(Line(2, 2));
+  PatchField(fixture.exchange / "caption.DBF", 1, "SUMMA", "***************");
+  PatchField(fixture.exchange / "detail.DBF", 1, "SUMMA", "***************");
+
+  fixture.Run();
+
+  EXPECT_EQ(Ids(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500")), std::vector<std::string>{"901"});
+  EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=902 ERROR=Получателя нет в базе"});
+  const DbfTable detail = fixture.Detail();
+  ASSERT_EQ(detail.LiveRowCount(), 1u);
+  EXPECT_EQ(testing::FailureOf([&] { detail.Get(0, detail.Field("SUMMA")); }),
+            "detail.DBF: field SUMMA (N 15.2) in row 1 holds asterisks: the number was too wide for the field when it "
+            "was written");
+}
+
+// A text the target's character set cannot hold rejects its document alone,
+// with a text naming the field, instead of failing every run.
+TEST(ImportRunTest, ATextTheTargetCannotHoldRejectsItsDocument) {
+  const struct {
+    CodePage page;
+    const char* file;
+    std::size_t row;
+    std::string raw;  // written at the start of NOTE
+    const char* headerError;
+    const char* lineErrors;  // of the lines left, each after a '|'
+  } cases[] = {
+      {CodePage::kWindows1251, "caption.DBF", 0, "a\x98" "b", "Недопустимый символ в поле NOTE", "||"},
+      {CodePage::kCp866, "detail.DBF", 1, "\xDA\xC4\xBF \xB3", "Недопустимый символ в поле NOTE",
+       "||Недопустимый символ в поле NOTE"},
+      {CodePage::kCp866, "caption.DBF", 0, "\xC9\xCD\xBB", "Недопустимый символ в поле NOTE", "||"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    ImportFixture fixture;
+    demo::CreateEmptyExchange(fixture.exchange, c.page);
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddHeader(OrdinaryHeader(2));
+    fixture.AddLine(Line(1, 1));
+    fixture.AddLine(Line(2, 1));
+    fixture.AddLine(Line(3, 2));
+    std::string bytes = FileBytes(fixture.exchange / c.file);
+    const DbfTable table = DbfTable::Open(fixture.exchange / c.file);
+    bytes.replace(Word16(bytes, 8) + c.row * Word16(bytes, 10) + 1 + table.Fields()[table.Field("NOTE")].offset,
+                  c.raw.size(), c.raw);
+    WriteBytes(fixture.exchange / c.file, bytes);
+
+    fixture.Run();
+
+    EXPECT_EQ(Ids(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500")), std::vector<std::string>{"902"});
+    EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),
+              std::vector<std::string>{"ID=901 ERROR=" + std::string(c.headerError)});
+    std::string lineErrors;
+    for (const std::string& row : RowsOf(fixture.Detail(), {"ERROR"})) lineErrors += "|" + row.substr(6);
+    EXPECT_EQ(lineErrors, c.lineErrors);
+  }
+}
+
+// An ERROR field narrower than a rejection text takes its beginning, as the
+// producer's platform cuts a text to its field, and the run goes on.
+TEST(ImportRunTest, RejectionTextsAreCutToANarrowErrorField) {
+  ImportFixture fixture;
+  Relayout(fixture.exchange / "caption.DBF", demo::CaptionLayout(),
+           [](auto& l) { SetType(l, "ERROR", DbfFieldType::kCharacter, 12); });
+  Relayout(fixture.exchange / "detail.DBF", demo::DetailLayout(),
+           [](auto& l) { SetType(l, "ERROR", DbfFieldType::kCharacter, 5); });
+  fixture.AddHeader(With(OrdinaryHeader(1), "SOURCEFACI", 999));
+  fixture.AddHeader(OrdinaryHeader(2));
+  fixture.AddHeader(OrdinaryHeader(3));
+  fixture.AddLine(Line(1, 2));
+  fixture.AddLine(With(Line(2, 2), "SOURCEKCS", 999));
+  fixture.AddLine(Line(3, 3));
+
+  fixture.Run();
+
+  EXPECT_EQ(Ids(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500")), std::vector<std::string>{"903"});
+  EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),
+            (std::vector<std::string>{"ID=901 ERROR=Неверный Л.С", "ID=902 ERROR=Неверный КЦС"}));
+  EXPECT_EQ(RowsOf(fixture.Detail(), {"RECORDIND", "ERROR"}),
+            (std::vector<std::string>{"RECORDIND=902 ERROR=", "RECORDIND=902 ERROR=Невер"}));
+}
+
+// Text columns of the appended tables declared as BLOB SUB_TYPE TEXT take
+// their texts as VARCHAR columns do.
+TEST(ImportRunTest, TextsGoIntoBlobTextColumns) {
+  const std::string blobs =
+      "ALTER TABLE FACIALFINCAPTION DROP NOTE; ALTER TABLE FACIALFINCAPTION ADD NOTE BLOB SUB_TYPE TEXT;"
+      "ALTER TABLE FACIALFINCAPTION ALTER NOTE POSITION 16;"
+      "ALTER TABLE FACIALFINCAPTION DROP TAXNOTE; ALTER TABLE FACIALFINCAPTION ADD TAXNOTE BLOB SUB_TYPE TEXT;"
+      "ALTER TABLE FACIALFINCAPTION ALTER TAXNOTE POSITION 35;"
+      "ALTER TABLE FACIALFINDETAIL DROP NOTE; ALTER TABLE FACIALFINDETAIL ADD NOTE BLOB SUB_TYPE 1 CHARACTER SET "
+      "WIN1251; ALTER TABLE FACIALFINDETAIL ALTER NOTE POSITION 31;";
+  ImportFixture fixture(blobs);
+  fixture.AddHeader(With(OrdinaryHeader(1, 7, 100, "Оплата по счёту №5"), "TAXNOTE", "Налог"));
+  fixture.AddLine(Line(1, 1, 100, "Строка «первая»"));
+  fixture.AddLine(Line(2, 1, 50, ""));
+
+  fixture.Run();
+
+  const auto header = fixture.Query(
+      "SELECT CAST(NOTE AS VARCHAR(300)), CAST(TAXNOTE AS VARCHAR(300)) FROM FACIALFINCAPTION WHERE ID = 901");
+  ASSERT_EQ(header.size(), 1u);
+  EXPECT_EQ(header[0][0], Value("Оплата по счёту №5"));
+  EXPECT_EQ(header[0][1], Value("Налог"));
+  const auto lines = fixture.Query("SELECT CAST(NOTE AS VARCHAR(300)) FROM FACIALFINDETAIL WHERE ID > 900 ORDER BY ID");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0][0], Value("Строка «первая»"));
+  EXPECT_EQ(lines[1][0], Value::Null());
 }
 
 }  // namespace

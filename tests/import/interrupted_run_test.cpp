@@ -68,8 +68,8 @@ void WriteMixedCase(const std::filesystem::path& exchange) {
              {Line(1, 1, 100, "101-a"), Line(2, 3, 100, "103-a"), Line(3, 1, 200, "101-b"), Line(4, 2, 50, "102-a"),
               Line(5, 4, 10, "201-a"), Line(6, 5, 30, "104-a"), Line(7, 3, 200, "103-b"), Line(8, 6, 20, "202-a"),
               Line(9, 7, 10, "203-a"), With(Line(10, 7, 20, "203-b"), "SOURCEKVR", 999), Line(11, 1, 300, "101-c"),
-              Line(12, 5, 40, "104-b"), Line(13, 8, 80, "105-a"), With(Line(14, 8, 5, "105-bad"), "SOURCEFACI", 998),
-              Line(15, 99, 1, "orphan")});
+              Line(12, 5, 40, "104-b"), Line(13, 8, 80, "105-a"),
+              With(Line(14, 8, 5, "105-bad"), "ERROR", "Своя ошибка"), Line(15, 99, 1, "orphan")});
 }
 
 // A few hundred documents, one in ten rejected, so that a run lasts long
@@ -185,7 +185,7 @@ TEST_F(InterruptedRunTest, UninterruptedRunImportsEachValidDocumentOnce) {
                                       "DOCNUMBER=203 ERROR=Неверный КВР", "DOCNUMBER=204 ERROR=Р/С Казначейства?"}));
   EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE", "ERROR"}),
             (std::vector<std::string>{"NOTE=201-a ERROR=", "NOTE=202-a ERROR=", "NOTE=203-a ERROR=",
-                                      "NOTE=203-b ERROR=Неверный КВР", "NOTE=105-bad ERROR=Неверный Л.С."}));
+                                      "NOTE=203-b ERROR=Неверный КВР", "NOTE=105-bad ERROR=Своя ошибка"}));
   EXPECT_FALSE(o.once.staged);
   EXPECT_EQ(TargetRows(o.twice), TargetRows(o.once));
 }

@@ -30,7 +30,9 @@ TEST(ValidateLinesTest, EachCheckItsTextAndTheHeaderItMarks) {
   } cases[] = {
       {With(With(Line(0, 0), "SOURCEFAC", 5), "SURFINSUR", 5),
        "ERROR= SURFINTYP=2 SURCMNSTP=801 SOURCEFAC=0 SURFINSUR=0", ""},
-      {With(Line(0, 0), "SOURCEFACI", 998), "ERROR=Неверный Л.С. SURFINTYP= SURCMNSTP= SOURCEFAC= SURFINSUR=", ""},
+      // An unknown facial account rejects the header too, so that the document stays whole.
+      {With(Line(0, 0), "SOURCEFACI", 998), "ERROR=Неверный Л.С. SURFINTYP= SURCMNSTP= SOURCEFAC= SURFINSUR=",
+       "Неверный Л.С."},
       {With(Line(0, 0), "SOURCEKVR", 999), "ERROR=Неверный КВР SURFINTYP= SURCMNSTP= SOURCEFAC= SURFINSUR=",
        "Неверный КВР"},
       {With(Line(0, 0), "SOURCEKES", 999), "ERROR=Неверный КЭСР SURFINTYP= SURCMNSTP= SOURCEFAC= SURFINSUR=",
