@@ -15,9 +15,9 @@ struct CrashTarget {
   long count = 0;
 };
 
-CrashTarget ReadTarget() {
+CrashTarget ReadTarget(const char* variable) {
   CrashTarget target;
-  const char* value = std::getenv("PAYTRANS_CRASH_AT");
+  const char* value = std::getenv(variable);
   if (value == nullptr) return target;
   std::string text = value;
   const auto colon = text.find(':');
@@ -29,7 +29,14 @@ CrashTarget ReadTarget() {
 }  // namespace
 
 void CrashPoint(const char* name) {
-  static const CrashTarget target = ReadTarget();
+  static const CrashTarget stop = ReadTarget("PAYTRANS_STOP_AT");
+  static std::atomic<long> stopsPassed{0};
+  if (!stop.name.empty() && stop.name == name && ++stopsPassed == stop.count) {
+#ifdef SIGSTOP
+    std::raise(SIGSTOP);
+#endif
+  }
+  static const CrashTarget target = ReadTarget("PAYTRANS_CRASH_AT");
   static std::atomic<long> passed{0};
   if (target.name.empty() || target.name != name) return;
   if (++passed < target.count) return;
