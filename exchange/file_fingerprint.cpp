@@ -1,8 +1,16 @@
 #include "exchange/file_fingerprint.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <vector>
+
+#include "base/failure.h"
 
 namespace paytrans {
 
@@ -21,24 +29,58 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
 }
 
 // A fast hash to notice changes made by another program, not to resist a
-// forger: eight bytes at a time, the length mixed in at the end.
-std::uint64_t Hash(std::uint64_t hash, std::string_view bytes) {
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    hash = Mix(hash, word);
+// forger: eight bytes at a time, each part's length mixed in at its end, so
+// that the bytes may come in pieces of any size.
+class ContentHash {
+ public:
+  void Add(std::string_view bytes) {
+    length_ += bytes.size();
+    while (!bytes.empty() && pending_ != 0) {
+      word_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes.front())) << (8 * pending_);
+      bytes.remove_prefix(1);
+      if (++pending_ == 8) Flush();
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      hash_ = Mix(hash_, word);
+    }
+    for (; i < bytes.size(); ++i) word_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * pending_++);
   }
-  std::uint64_t last = 0;
-  std::memcpy(&last, bytes.data() + i, bytes.size() - i);
-  hash = Mix(hash, last);
-  return Mix(hash, bytes.size());
+  void EndPart() {
+    hash_ = Mix(Mix(hash_, word_), length_);
+    word_ = 0;
+    pending_ = 0;
+    length_ = 0;
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  void Flush() {
+    hash_ = Mix(hash_, word_);
+    word_ = 0;
+    pending_ = 0;
+  }
+  std::uint64_t hash_ = 0x50415954524E53ull;
+  std::uint64_t word_ = 0;
+  unsigned pending_ = 0;
+  std::uint64_t length_ = 0;
+};
+
+void AddHeader(ContentHash& hash, std::string_view header) {
+  hash.Add(header.substr(0, kVersionByte));
+  hash.EndPart();
+  hash.Add(header.substr(kFixedHeaderFrom));
+  hash.EndPart();
 }
 
 std::uint64_t HashOf(std::string_view image, std::size_t headerLength, std::size_t rowBytes) {
-  std::uint64_t hash = Hash(0x50415954524E53ull, image.substr(0, kVersionByte));
-  hash = Hash(hash, image.substr(kFixedHeaderFrom, headerLength - kFixedHeaderFrom));
-  return Hash(hash, image.substr(headerLength, rowBytes));
+  ContentHash hash;
+  AddHeader(hash, image.substr(0, headerLength));
+  hash.Add(image.substr(headerLength, rowBytes));
+  hash.EndPart();
+  return hash.Value();
 }
 
 std::size_t Little(std::string_view bytes, std::size_t at, std::size_t length) {
@@ -73,6 +115,85 @@ FileChange CompareWithRead(std::string_view current, const FileFingerprint& read
   change.appendedRows = current.substr(readEnd, countEnd - readEnd);
   change.appendedCount = count - read.rows;
   change.tail = current.substr(countEnd);
+  return change;
+}
+
+namespace {
+
+class OpenFile {
+ public:
+  explicit OpenFile(const std::filesystem::path& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0) return;
+    if (errno == ENOENT) {
+      std::error_code ignored;
+      const auto absolute = std::filesystem::absolute(path, ignored);
+      throw Failure(path.filename().string() + " was not found in " +
+                    (absolute.empty() ? path : absolute).parent_path().string());
+    }
+    Fail();
+  }
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  std::size_t Size() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) Fail();
+    return static_cast<std::size_t>(info.st_size);
+  }
+
+  // Up to `length` bytes from `offset`; fewer only where the file ends.
+  std::string Read(std::size_t offset, std::size_t length) const {
+    std::string bytes(length, '\0');
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = ::pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail();
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+  }
+
+ private:
+  [[noreturn]] void Fail() const {
+    throw Failure(path_.filename().string() + " could not be read: " + std::strerror(errno));
+  }
+  std::filesystem::path path_;
+  int fd_;
+};
+
+}  // namespace
+
+FileChange CompareFileWithRead(const std::filesystem::path& file, const FileFingerprint& read) {
+  const OpenFile open(file);
+  const std::size_t size = open.Size();
+  const std::size_t readEnd = read.headerLength + read.rows * read.recordLength;
+  if (size < readEnd || read.headerLength < kMinHeader) return CompareWithRead(open.Read(0, size), read);
+  const std::string header = open.Read(0, read.headerLength);
+  ContentHash hash;
+  AddHeader(hash, header);
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (std::size_t at = read.headerLength; at < readEnd; at += kPiece) {
+    const std::size_t length = std::min(kPiece, readEnd - at);
+    const std::string piece = open.Read(at, length);
+    if (piece.size() != length) return FileChange{};  // shrank meanwhile
+    hash.Add(piece);
+  }
+  hash.EndPart();
+  if (hash.Value() != read.hash) return FileChange{};
+  // The rows read are as they were: judge the rest with a stand-in for them.
+  FileFingerprint rest = read;
+  rest.rows = 0;
+  std::string shortened = header + open.Read(readEnd, size - readEnd);
+  const std::size_t count = Little(shortened, 4, 4);
+  if (count < read.rows) return FileChange{};
+  for (std::size_t i = 0; i < 4; ++i) shortened[4 + i] = static_cast<char>(((count - read.rows) >> (8 * i)) & 0xFF);
+  rest.hash = HashOf(shortened, read.headerLength, 0);
+  FileChange change = CompareWithRead(shortened, rest);
+  if (change.kind == FileChange::Kind::kRowsOnlyAppended) change.appendedCount = count - read.rows;
   return change;
 }
 

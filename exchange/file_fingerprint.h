@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -41,13 +42,18 @@ struct FileChange {
   Kind kind = Kind::kChanged;
   // For kRowsOnlyAppended: the rows after the ones read, as they are, their
   // number, and the bytes after the last counted row (usually the end mark).
-  std::string_view appendedRows;
+  std::string appendedRows;
   std::size_t appendedCount = 0;
-  std::string_view tail;
+  std::string tail;
 };
 
 // Compares `current`, the whole file now, with what was read.
 FileChange CompareWithRead(std::string_view current, const FileFingerprint& read);
+
+// The same for the file at `file`, read piece by piece so that only the
+// appended rows are held in memory. Throws Failure "<name> could not be read:
+// <system error>" (or "<name> was not found in <folder>").
+FileChange CompareFileWithRead(const std::filesystem::path& file, const FileFingerprint& read);
 
 // `fingerprint` as one line of text and back ("<header length> <record
 // length> <rows> <hash in hex>"). ParseFingerprint returns false for anything

@@ -60,10 +60,9 @@ std::string WithCount(std::string_view header, std::size_t count) {
   return changed;
 }
 
-// A file read whole and judged against what the run read of it and against
-// the run's finished table.
+// A file judged against what the run read of it and against the run's
+// finished table.
 struct ReadFile {
-  FileBytes bytes;
   FileChange sinceRead;
   FileChange sinceFinished;
 };
@@ -75,14 +74,12 @@ ReadFile ReadSettled(const std::filesystem::path& file, const FileFingerprint& r
                      const std::optional<FileFingerprint>& finished) {
   const auto giveUp = std::chrono::steady_clock::now() + kExchangePatience;
   for (;;) {
-    ReadFile current{ReadWholeFile(file), {}, {}};
-    const std::string_view bytes(current.bytes.data(), current.bytes.size());
-    current.sinceRead = CompareWithRead(bytes, read);
-    if (finished) current.sinceFinished = CompareWithRead(bytes, *finished);
-    const bool appended = current.sinceRead.kind == FileChange::Kind::kRowsOnlyAppended ||
-                          current.sinceFinished.kind == FileChange::Kind::kRowsOnlyAppended;
-    if (appended || (Settled(current.sinceRead) && Settled(current.sinceFinished)) ||
-        std::chrono::steady_clock::now() >= giveUp)
+    ReadFile current;
+    current.sinceRead = CompareFileWithRead(file, read);
+    if (current.sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) return current;
+    if (finished) current.sinceFinished = CompareFileWithRead(file, *finished);
+    if (current.sinceFinished.kind == FileChange::Kind::kRowsOnlyAppended ||
+        (Settled(current.sinceRead) && Settled(current.sinceFinished)) || std::chrono::steady_clock::now() >= giveUp)
       return current;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
