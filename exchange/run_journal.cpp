@@ -100,6 +100,31 @@ bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// A producer that does not lock may have appended to the replaced file
+// between the last look and the rename, through a descriptor it still held.
+// Those rows go after the finished file's, written in place as a producer
+// appends; a producer's lock keeps them apart.
+void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path& file, const FileFingerprint& read,
+                  std::size_t taken) {
+  const FileChange late =
+      CompareFileWithRead("/proc/self/fd/" + std::to_string(replaced.Descriptor()), read);
+  if (late.kind != FileChange::Kind::kRowsOnlyAppended || late.appendedCount <= taken) return;
+  const ExchangeFileLock lock = ExchangeFileLock::Acquire(file, kExchangePatience);
+  const int fd = lock.Descriptor();
+  char header[12];
+  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
+    throw Failure(file.filename().string() + " could not be read: " + SystemError());
+  const std::string_view fixed(header, sizeof header);
+  const std::size_t count = Little(fixed, 4, 4);
+  const std::string rows = late.appendedRows.substr(taken * read.recordLength) + "\x1A";
+  const std::size_t newCount = count + late.appendedCount - taken;
+  const std::string countBytes = WithCount(fixed, newCount).substr(4, 4);
+  const off_t end = static_cast<off_t>(Little(fixed, 8, 2) + count * Little(fixed, 10, 2));
+  if (::pwrite(fd, rows.data(), rows.size(), end) != static_cast<ssize_t>(rows.size()) ||
+      ::pwrite(fd, countBytes.data(), 4, 4) != 4 || ::fsync(fd) != 0)
+    throw Failure(file.filename().string() + " could not be saved: " + SystemError());
+}
+
 }  // namespace
 
 RunJournal::RunJournal(std::filesystem::path exchangeFolder)
@@ -238,6 +263,7 @@ void RunJournal::CompleteFile(const Entry& entry) const {
   }
   const FileChange& sinceRead = current->sinceRead;
   if (sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) {
+    CrashPoint("replacing");
     if (sinceRead.appendedCount == 0) {
       ReplaceFile(exchangeFile, {finishedBytes});
     } else {
@@ -247,6 +273,7 @@ void RunJournal::CompleteFile(const Entry& entry) const {
                                  finishedBytes.substr(headerLength, rowsEnd - headerLength), sinceRead.appendedRows,
                                  sinceRead.tail});
     }
+    KeepLateRows(*lock, exchangeFile, entry.read, sinceRead.appendedCount);
     CrashPoint("replaced");
   } else if (current->sinceFinished.kind != FileChange::Kind::kRowsOnlyAppended) {
     // Neither what the run read nor what it finished: another program changed rows.

@@ -78,7 +78,7 @@ TEST_F(ProducerDuringRunTest, AppendedDocumentIsNeverLost) {
     bool kill;  // killed there, else stopped there and continued
   } cases[] = {
       {"validated", false}, {"appended:1", false}, {"staged", false},
-      {"committed", false}, {"committed", true},   {"replaced:1", true},
+      {"committed", false}, {"committed", true},   {"replacing", false}, {"replaced:1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point + (c.kill ? " (killed)" : " (stopped)"));
