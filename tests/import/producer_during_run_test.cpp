@@ -5,6 +5,7 @@
 // point of its run, the files are changed, and the program goes on or starts
 // again. No row the producer wrote may be lost, none imported twice.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,8 @@ TEST_F(ProducerDuringRunTest, AppendedDocumentIsNeverLost) {
       ExpectFinished(RunBatchProcess(copy.config));
     }
     EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "103|1", "301|1"}));
+    EXPECT_EQ(QueryRows(copy.database, "SELECT COUNT(*) FROM FACIALFINDETAIL WHERE SUMMA = 70"),
+              std::vector<std::string>{"1"});
     EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "caption.DBF"), {"DOCNUMBER"}),
               (std::vector<std::string>{"DOCNUMBER=201"}));
     EXPECT_FALSE(std::filesystem::exists(copy.exchange / ".paytrans"));
@@ -166,6 +169,44 @@ TEST_F(ProducerDuringRunTest, LockedFileHoldsTheRunOff) {
                              "finished, then start paytrans again.\n");
   EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
   EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "103|1"}));
+}
+
+// The exchange files stay what they are: a symbolic link stays a link to the
+// file that gets the finished rows, which keeps its owner and mode; a
+// read-only file is refused before anything changes.
+TEST_F(ProducerDuringRunTest, ExchangeFilesKeepWhatTheyAre) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  const auto real = copy.dir / "real";
+  std::filesystem::create_directories(real);
+  std::filesystem::rename(copy.exchange / "caption.DBF", real / "caption.DBF");
+  std::filesystem::create_symlink(real / "caption.DBF", copy.exchange / "caption.DBF");
+  const auto detail = copy.exchange / "detail.DBF";
+  ASSERT_EQ(::chown(detail.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chmod(detail.c_str(), 0664), 0);
+
+  ASSERT_EQ(::chmod((real / "caption.DBF").c_str(), 0444), 0);
+  const std::string bytes = ExchangeBytes(copy.exchange);
+  const ProcessOutcome refused = RunBatchProcess(copy.config);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("caption.DBF in " + copy.exchange.string() + " is read-only for paytrans"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
+  EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
+
+  ASSERT_EQ(::chmod((real / "caption.DBF").c_str(), 0644), 0);
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_TRUE(std::filesystem::is_symlink(copy.exchange / "caption.DBF"));
+  EXPECT_EQ(RowsOf(DbfTable::Open(real / "caption.DBF"), {"DOCNUMBER"}), (std::vector<std::string>{"DOCNUMBER=201"}));
+  struct stat info {};
+  ASSERT_EQ(::stat(detail.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
+  // Imported once: the link's file no longer holds the imported documents.
   ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "103|1"}));
 }
