@@ -84,9 +84,9 @@ void CheckReplaceable(const std::filesystem::path& file) {
                   "again.");
   const bool root = ::geteuid() == 0;
   if (!root && (info.st_uid != ::geteuid() || !InGroup(info.st_gid)))
-    throw Failure(where + " belongs to " + UserName(info.st_uid) + ":" + GroupName(info.st_gid) + ", which paytrans (user " +
-                  user + ") cannot give the file it puts in its place. Start paytrans as " + UserName(info.st_uid) +
-                  " or as root.");
+    throw Failure(where + " belongs to " + UserName(info.st_uid) + ":" + GroupName(info.st_gid) +
+                  ", which paytrans (user " + user + ") cannot give the file it puts in its place. Start paytrans as " +
+                  UserName(info.st_uid) + " or as root.");
   const auto folder = real.parent_path();
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     throw Failure("The folder " + folder.string() + " cannot be written by paytrans (user " + user +

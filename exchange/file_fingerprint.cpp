@@ -46,7 +46,8 @@ class ContentHash {
       std::memcpy(&word, bytes.data() + i, 8);
       hash_ = Mix(hash_, word);
     }
-    for (; i < bytes.size(); ++i) word_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * pending_++);
+    for (; i < bytes.size(); ++i)
+      word_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * pending_++);
   }
   void EndPart() {
     hash_ = Mix(Mix(hash_, word_), length_);

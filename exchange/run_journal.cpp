@@ -26,7 +26,8 @@ std::string SystemError() { return std::strerror(errno); }
 // Makes the renames and removals in `folder` survive a power cut.
 void FlushFolder(const std::filesystem::path& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) throw Failure("The folder " + folder.string() + " could not be flushed to disk: " + SystemError());
+  if (descriptor < 0)
+    throw Failure("The folder " + folder.string() + " could not be flushed to disk: " + SystemError());
   const bool flushed = ::fsync(descriptor) == 0;
   const std::string error = flushed ? "" : SystemError();
   ::close(descriptor);
@@ -269,9 +270,10 @@ void RunJournal::CompleteFile(const Entry& entry) const {
     } else {
       // The other program's rows follow the run's, as they are.
       const std::size_t rowsEnd = headerLength + finishedRows * recordLength;
-      ReplaceFile(exchangeFile, {WithCount(finishedBytes.substr(0, headerLength), finishedRows + sinceRead.appendedCount),
-                                 finishedBytes.substr(headerLength, rowsEnd - headerLength), sinceRead.appendedRows,
-                                 sinceRead.tail});
+      const std::string header =
+          WithCount(finishedBytes.substr(0, headerLength), finishedRows + sinceRead.appendedCount);
+      ReplaceFile(exchangeFile, {header, finishedBytes.substr(headerLength, rowsEnd - headerLength),
+                                 sinceRead.appendedRows, sinceRead.tail});
     }
     KeepLateRows(*lock, exchangeFile, entry.read, sinceRead.appendedCount);
     CrashPoint("replaced");
