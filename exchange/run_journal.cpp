@@ -20,6 +20,8 @@ namespace paytrans {
 namespace {
 
 constexpr const char* kJournalHeading = "paytrans run journal 2";
+// The one table a marker may name: the journal's text goes into a query.
+constexpr const char* kMarkerTable = "FACIALFINCAPTION";
 
 std::string SystemError() { return std::strerror(errno); }
 
@@ -224,7 +226,7 @@ RunJournal::Contents RunJournal::ReadJournal() const {
   }
   const auto marker = next();
   if (marker.size() == 2 && marker[0] == "marker" && marker[1] == "none") {
-  } else if (marker.size() == 4 && marker[0] == "marker" && !marker[1].empty()) {
+  } else if (marker.size() == 4 && marker[0] == "marker" && marker[1] == kMarkerTable) {
     Marker parsed{marker[1], 0, 0};
     if (!ParseWhole(marker[2], parsed.id) || !ParseWhole(marker[3], parsed.transaction))
       throw unreadable("line '" + line + "' is not understood");
@@ -243,26 +245,18 @@ void RunJournal::CompleteFile(const Entry& entry) const {
   // A staged file already gone was put in place before an interruption.
   if (!Exists(staged)) return;
   const auto exchangeFile = folder_ / entry.name;
-  const auto kept = [&](const std::string& what) { return Failure(what + " " + KeptWhere()); };
-
   const FileBytes finished = ReadWholeFile(staged);
   const std::string_view finishedBytes(finished.data(), finished.size());
-  if (finished.size() < 32) throw kept(staged.string() + " is damaged.");
+  if (finished.size() < 32) throw Failure(staged.string() + " is damaged.");
   const std::size_t headerLength = Little(finishedBytes, 8, 2), recordLength = Little(finishedBytes, 10, 2);
   const std::size_t finishedRows = Little(finishedBytes, 4, 4);
   if (headerLength < 32 || recordLength == 0 || finished.size() < headerLength + finishedRows * recordLength)
-    throw kept(staged.string() + " is damaged.");
+    throw Failure(staged.string() + " is damaged.");
   const FileFingerprint finishedPrint = FingerprintOf(finishedBytes, headerLength, recordLength, finishedRows);
 
-  std::optional<ExchangeFileLock> lock;
-  std::optional<ReadFile> current;
-  try {
-    lock.emplace(ExchangeFileLock::Acquire(exchangeFile, kExchangePatience));
-    current.emplace(ReadSettled(exchangeFile, entry.read, finishedPrint));
-  } catch (const Failure& failure) {
-    throw kept(failure.what());
-  }
-  const FileChange& sinceRead = current->sinceRead;
+  const ExchangeFileLock lock = ExchangeFileLock::Acquire(exchangeFile, kExchangePatience);
+  const ReadFile current = ReadSettled(exchangeFile, entry.read, finishedPrint);
+  const FileChange& sinceRead = current.sinceRead;
   if (sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) {
     CrashPoint("replacing");
     if (sinceRead.appendedCount == 0) {
@@ -275,16 +269,16 @@ void RunJournal::CompleteFile(const Entry& entry) const {
       ReplaceFile(exchangeFile, {header, finishedBytes.substr(headerLength, rowsEnd - headerLength),
                                  sinceRead.appendedRows, sinceRead.tail});
     }
-    KeepLateRows(*lock, exchangeFile, entry.read, sinceRead.appendedCount);
+    KeepLateRows(lock, exchangeFile, entry.read, sinceRead.appendedCount);
     CrashPoint("replaced");
-  } else if (current->sinceFinished.kind != FileChange::Kind::kRowsOnlyAppended) {
+  } else if (current.sinceFinished.kind != FileChange::Kind::kRowsOnlyAppended) {
     // Neither what the run read nor what it finished: another program changed rows.
     if (sinceRead.kind == FileChange::Kind::kUnsettled)
-      throw kept(InFolder(folder_, entry.name) +
+      throw Failure(InFolder(folder_, entry.name) +
                  " is still being written by another program (a row is half appended), so the documents the run "
                  "added to the database could not be removed from it yet. Wait until that program has finished, "
                  "then start paytrans again; it finishes the run first.");
-    throw kept(InFolder(folder_, entry.name) +
+    throw Failure(InFolder(folder_, entry.name) +
                " was changed by another program after the run's documents were added to the database: rows paytrans "
                "had read were changed or removed, so paytrans cannot remove the imported documents from it without "
                "undoing those changes, and left the file as that program wrote it. Remove the documents the run "
@@ -297,7 +291,13 @@ void RunJournal::CompleteFile(const Entry& entry) const {
 
 void RunJournal::Complete() {
   const Contents contents = ReadJournal();
-  for (const Entry& entry : contents.files) CompleteFile(entry);
+  for (const Entry& entry : contents.files) {
+    try {
+      CompleteFile(entry);
+    } catch (const Failure& failure) {
+      throw Failure(std::string(failure.what()) + " " + KeptWhere());
+    }
+  }
   Discard();
 }
 

@@ -151,6 +151,8 @@ TEST(RunJournalTest, AJournalThatCannotBeReadKeepsEverything) {
       "@marker FACIALFINCAPTION 501 77x\n",
       "@marker FACIALFINCAPTION -501 77\n",
       "@marker FACIALFINCAPTION 501\n",
+      "@marker ORGANIZATION 501 77\n",
+      "@marker FACIALFINCAPTION; 501 77\n",
       "@marker none\n",  // no end line
       "@marker none\nend\nmore\n",
   };
