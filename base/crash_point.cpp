@@ -14,9 +14,9 @@ struct CrashTarget {
   long count = 0;
 };
 
-CrashTarget ReadTarget() {
+CrashTarget ReadTarget(const char* variable) {
   CrashTarget target;
-  const char* value = std::getenv("PAYTRANS_CRASH_AT");
+  const char* value = std::getenv(variable);
   if (value == nullptr) return target;
   std::string text = value;
   const auto colon = text.find(':');
@@ -37,6 +37,8 @@ std::string_view CrashPointName(CrashAt point) {
       return "staged";
     case CrashAt::kCommitted:
       return "committed";
+    case CrashAt::kReplacing:
+      return "replacing";
     case CrashAt::kReplaced:
       return "replaced";
   }
@@ -44,7 +46,15 @@ std::string_view CrashPointName(CrashAt point) {
 }
 
 void CrashPoint(CrashAt point) {
-  static const CrashTarget target = ReadTarget();
+  const std::string_view name = CrashPointName(point);
+  static const CrashTarget stop = ReadTarget("PAYTRANS_STOP_AT");
+  static std::atomic<long> stopsPassed{0};
+  if (!stop.name.empty() && stop.name == name && ++stopsPassed == stop.count) {
+#ifdef SIGSTOP
+    std::raise(SIGSTOP);
+#endif
+  }
+  static const CrashTarget target = ReadTarget("PAYTRANS_CRASH_AT");
   static std::atomic<long> passed{0};
   if (target.name.empty() || target.name != CrashPointName(point)) return;
   if (++passed < target.count) return;

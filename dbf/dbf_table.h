@@ -98,6 +98,14 @@ class DbfTable {
   // is missing" with the field name in upper case.
   std::size_t Field(std::string_view name) const;
 
+  // The length of the header (with the field list) and of one row, in bytes.
+  std::size_t HeaderLength() const { return headerLength_; }
+  std::size_t RecordLength() const { return recordLength_; }
+
+  // The header and the rows as they are in memory now, without the bytes that
+  // followed the last row.
+  std::string_view Image() const { return {image_.data(), image_.size()}; }
+
   // The number of rows in the file, deleted ones included.
   std::size_t RowCount() const { return rowCount_; }
 

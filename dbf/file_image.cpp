@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,13 +69,38 @@ FileHandle CreateTemporary(const std::filesystem::path& target, std::filesystem:
   }
 }
 
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// Gives the new file what the old one had, so that the program that writes
+// the old file can go on writing the new one. The owner goes first: a change
+// of owner clears the set-ID bits, which the mode then restores.
+void KeepOwnerModeAndAcl(int fd, const std::filesystem::path& old, const struct stat& oldInfo) {
+  struct stat info {};
+  Check(::fstat(fd, &info) == 0);
+  if (info.st_uid != oldInfo.st_uid || info.st_gid != oldInfo.st_gid)
+    Check(::fchown(fd, oldInfo.st_uid, oldInfo.st_gid) == 0);
+  Check(::fchmod(fd, oldInfo.st_mode & 07777) == 0);
+  std::string acl(256, '\0');
+  for (;;) {
+    const ssize_t size = ::getxattr(old.c_str(), kAccessAcl, acl.data(), acl.size());
+    if (size >= 0) {
+      acl.resize(static_cast<std::size_t>(size));
+      break;
+    }
+    if (errno == ENODATA || errno == ENOTSUP) return;  // no list beyond the mode bits
+    Check(errno == ERANGE);
+    acl.resize(acl.size() * 4);
+  }
+  Check(::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0);
+}
+
 void ReplaceOrThrow(const std::filesystem::path& target, std::initializer_list<std::string_view> parts) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   std::filesystem::path temporary;
   FileHandle file = CreateTemporary(target, temporary);
   try {
-    if (existed) Check(::fchmod(file.Get(), old.st_mode & 07777) == 0);
+    if (existed) KeepOwnerModeAndAcl(file.Get(), target, old);
     for (std::string_view part : parts) WriteAll(file.Get(), part);
     Check(::fsync(file.Get()) == 0);
     Check(file.Close() == 0);

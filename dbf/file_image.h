@@ -21,9 +21,10 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // `parts` written one after another: into a temporary file in the same folder,
 // flushed to disk, renamed over the old file, and the folder flushed, so that
 // a crash leaves either the old or the new file. A replaced file keeps its
-// permission bits; a new one gets 0666 less the umask. Throws Failure "<name>
-// could not be saved in <folder>: <system error>" and leaves no temporary
-// file behind.
+// owner, group, permission bits and access control list (when it has one);
+// a new one gets 0666 less the umask. Throws Failure "<name> could not be
+// saved in <folder>: <system error>" (for instance when the owner cannot be
+// kept) and leaves no temporary file behind.
 void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts);
 
 }  // namespace paytrans

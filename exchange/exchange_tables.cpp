@@ -4,6 +4,14 @@
 
 namespace paytrans {
 
+namespace {
+
+FileFingerprint FingerprintOfTable(const DbfTable& table) {
+  return FingerprintOf(table.Image(), table.HeaderLength(), table.RecordLength(), table.RowCount());
+}
+
+}  // namespace
+
 std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, const std::string& name) {
   const auto exact = folder / name;
   std::error_code error;
@@ -15,14 +23,27 @@ std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, cons
   return exact;
 }
 
-ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail)
+ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail,
+                               std::vector<ExchangeFileLock> locks)
     : folder_(std::move(folder)),
-      caption_(std::move(caption)), detail_(std::move(detail)), detailColumns_(DetailColumns::Resolve(detail_)) {}
+      caption_(std::move(caption)),
+      detail_(std::move(detail)),
+      detailColumns_(DetailColumns::Resolve(detail_)),
+      captionRead_(FingerprintOfTable(caption_.Table())),
+      detailRead_(FingerprintOfTable(detail_)),
+      locks_(std::move(locks)) {}
 
 ExchangeTables ExchangeTables::Open(const std::filesystem::path& folder) {
-  DbfTable caption = DbfTable::Open(FindExchangeFile(folder, kCaptionFile));
-  DbfTable detail = DbfTable::Open(FindExchangeFile(folder, kDetailFile));
-  return ExchangeTables(folder, CaptionTable(std::move(caption)), std::move(detail));
+  // Each file is locked before it is read, so that a program that locks
+  // while it writes has either finished or not begun.
+  std::vector<ExchangeFileLock> locks;
+  const auto captionFile = FindExchangeFile(folder, kCaptionFile);
+  locks.push_back(ExchangeFileLock::Acquire(captionFile, kExchangePatience));
+  DbfTable caption = DbfTable::Open(captionFile);
+  const auto detailFile = FindExchangeFile(folder, kDetailFile);
+  locks.push_back(ExchangeFileLock::Acquire(detailFile, kExchangePatience));
+  DbfTable detail = DbfTable::Open(detailFile);
+  return ExchangeTables(folder, CaptionTable(std::move(caption)), std::move(detail), std::move(locks));
 }
 
 std::size_t ExchangeTables::LiveRowCount() const {

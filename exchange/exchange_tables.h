@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "exchange/caption_table.h"
 #include "dbf/dbf_table.h"
 #include "exchange/exchange_columns.h"
+#include "exchange/exchange_file_lock.h"
+#include "exchange/file_fingerprint.h"
 
 namespace paytrans {
 
@@ -15,9 +18,10 @@ class ExchangeTables {
   static constexpr const char* kCaptionFile = "caption.DBF";
   static constexpr const char* kDetailFile = "detail.DBF";
 
-  // Reads and checks both files of `folder`: each must exist, be a valid
-  // dBase table and have every field the program uses. Throws Failure naming
-  // the file and what is wrong. Changes nothing on disk.
+  // Locks (see ExchangeFileLock) and reads both files of `folder`: each must
+  // exist, be writable, be a valid dBase table and have every field the
+  // program uses. Throws Failure naming the file and what is wrong. Changes
+  // nothing on disk. The locks stay until Unlock() or the object goes.
   static ExchangeTables Open(const std::filesystem::path& folder);
 
   // The folder the tables were read from.
@@ -36,14 +40,25 @@ class ExchangeTables {
   // through RunJournal instead.
   void Save() const;
 
+  // What was read of caption.DBF and detail.DBF, before any change in memory.
+  const FileFingerprint& CaptionRead() const { return captionRead_; }
+  const FileFingerprint& DetailRead() const { return detailRead_; }
+
+  // Gives up the locks on both files.
+  void Unlock() { locks_.clear(); }
+
  private:
-  ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail);
+  ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail,
+                 std::vector<ExchangeFileLock> locks);
 
   std::filesystem::path folder_;
 
   CaptionTable caption_;
   DbfTable detail_;
   DetailColumns detailColumns_;
+  FileFingerprint captionRead_;
+  FileFingerprint detailRead_;
+  std::vector<ExchangeFileLock> locks_;
 };
 
 // Finds `name` in `folder`, matching the file name without regard to letter

@@ -5,54 +5,127 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "dbf/file_image.h"
+#include "exchange/exchange_file_lock.h"
 
 namespace paytrans {
 
 namespace {
 
+constexpr const char* kJournalHeading = "paytrans run journal 2";
+// The one table a marker may name: the journal's text goes into a query.
+constexpr const char* kMarkerTable = "FACIALFINCAPTION";
+
+std::string SystemError() { return std::strerror(errno); }
+
+// Makes the renames and removals in `folder` survive a power cut.
 void FlushFolder(const std::filesystem::path& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
+  if (descriptor < 0)
+    throw Failure("The folder " + folder.string() + " could not be flushed to disk: " + SystemError());
+  const bool flushed = ::fsync(descriptor) == 0;
+  const std::string error = flushed ? "" : SystemError();
   ::close(descriptor);
+  if (!flushed) throw Failure("The folder " + folder.string() + " could not be flushed to disk: " + error);
 }
 
-// Renames `from` over `to` and makes the rename survive a power cut.
-void MoveDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0)
-    throw Failure(to.filename().string() + " could not be replaced in " + to.parent_path().string() + ": " +
-                  std::strerror(errno));
-  FlushFolder(to.parent_path());
+// Whether `path` exists; throws Failure when that cannot be told.
+bool Exists(const std::filesystem::path& path) {
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  if (error) throw Failure(path.string() + " could not be examined: " + error.message());
+  return exists;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+void Remove(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  if (error) throw Failure(path.string() + " could not be removed: " + error.message());
 }
 
-// The journal: one "<key> <value>" per line.
-std::optional<RunJournal::Marker> ParseMarker(const std::string& text) {
-  std::istringstream lines(text);
-  std::string key, table, id;
-  while (lines >> key) {
-    if (key == "marker" && lines >> table >> id) {
-      if (table == "-") return std::nullopt;
-      RunJournal::Marker marker{table, 0};
-      std::from_chars(id.data(), id.data() + id.size(), marker.id);
-      return marker;
-    }
+std::size_t Little(std::string_view bytes, std::size_t at, std::size_t length) {
+  std::size_t value = 0;
+  for (std::size_t i = 0; i < length; ++i)
+    value |= static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+std::string WithCount(std::string_view header, std::size_t count) {
+  std::string changed(header);
+  for (std::size_t i = 0; i < 4; ++i) changed[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+  return changed;
+}
+
+// A file judged against what the run read of it and against the run's
+// finished table.
+struct ReadFile {
+  FileChange sinceRead;
+  FileChange sinceFinished;
+};
+
+bool Settled(const FileChange& change) { return change.kind != FileChange::Kind::kUnsettled; }
+
+// Reads `file` until no row is half appended to it, for up to the patience.
+ReadFile ReadSettled(const std::filesystem::path& file, const FileFingerprint& read,
+                     const std::optional<FileFingerprint>& finished) {
+  const auto giveUp = std::chrono::steady_clock::now() + kExchangePatience;
+  for (;;) {
+    ReadFile current;
+    current.sinceRead = CompareFileWithRead(file, read);
+    if (current.sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) return current;
+    if (finished) current.sinceFinished = CompareFileWithRead(file, *finished);
+    if (current.sinceFinished.kind == FileChange::Kind::kRowsOnlyAppended ||
+        (Settled(current.sinceRead) && Settled(current.sinceFinished)) || std::chrono::steady_clock::now() >= giveUp)
+      return current;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  throw Failure("The journal of an interrupted run cannot be read: " + text);
+}
+
+std::string InFolder(const std::filesystem::path& folder, const std::string& name) {
+  return name + " in " + folder.string();
+}
+
+template <typename Number>
+bool ParseWhole(const std::string& text, Number& number) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// A producer that does not lock may have appended to the replaced file
+// between the last look and the rename, through a descriptor it still held.
+// Those rows go after the finished file's, written in place as a producer
+// appends; a producer's lock keeps them apart.
+void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path& file, const FileFingerprint& read,
+                  std::size_t taken) {
+  const FileChange late =
+      CompareFileWithRead("/proc/self/fd/" + std::to_string(replaced.Descriptor()), read);
+  if (late.kind != FileChange::Kind::kRowsOnlyAppended || late.appendedCount <= taken) return;
+  const ExchangeFileLock lock = ExchangeFileLock::Acquire(file, kExchangePatience);
+  const int fd = lock.Descriptor();
+  char header[12];
+  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
+    throw Failure(file.filename().string() + " could not be read: " + SystemError());
+  const std::string_view fixed(header, sizeof header);
+  const std::size_t count = Little(fixed, 4, 4);
+  const std::string rows = late.appendedRows.substr(taken * read.recordLength) + "\x1A";
+  const std::size_t newCount = count + late.appendedCount - taken;
+  const std::string countBytes = WithCount(fixed, newCount).substr(4, 4);
+  const off_t end = static_cast<off_t>(Little(fixed, 8, 2) + count * Little(fixed, 10, 2));
+  if (::pwrite(fd, rows.data(), rows.size(), end) != static_cast<ssize_t>(rows.size()) ||
+      ::pwrite(fd, countBytes.data(), 4, 4) != 4 || ::fsync(fd) != 0)
+    throw Failure(file.filename().string() + " could not be saved: " + SystemError());
 }
 
 }  // namespace
@@ -60,77 +133,212 @@ std::optional<RunJournal::Marker> ParseMarker(const std::string& text) {
 RunJournal::RunJournal(std::filesystem::path exchangeFolder)
     : folder_(std::move(exchangeFolder)), workFolder_(folder_ / ".paytrans"), journalFile_(workFolder_ / "journal") {}
 
-bool RunJournal::Pending() const {
-  std::error_code error;
-  return std::filesystem::exists(journalFile_, error);
-}
+bool RunJournal::Pending() const { return Exists(journalFile_); }
 
-std::filesystem::path RunJournal::StagedFile(const std::filesystem::path& exchangeFile) const {
-  return workFolder_ / exchangeFile.filename();
+std::string RunJournal::KeptWhere() const {
+  return "The run's finished exchange files and its journal are kept in " + workFolder_.string() + ".";
 }
 
 void RunJournal::Stage(const ExchangeTables& finished, const std::optional<Marker>& marker) {
   try {
     std::filesystem::create_directories(workFolder_);
-    for (const DbfTable* table : {&finished.Caption().Table(), &finished.Detail()}) {
-      const auto staged = StagedFile(table->Path());
-      table->SavePackedAs(staged);
-      std::filesystem::permissions(staged, std::filesystem::status(table->Path()).permissions());
-    }
+    Contents contents;
+    contents.files = {
+        {"caption", finished.Caption().Table().Path().filename().string(), finished.CaptionRead()},
+        {"detail", finished.Detail().Path().filename().string(), finished.DetailRead()},
+    };
+    contents.marker = marker;
+    for (const DbfTable* table : {&finished.Caption().Table(), &finished.Detail()})
+      table->SavePackedAs(workFolder_ / table->Path().filename());
     std::ostringstream journal;
-    journal << "caption " << finished.Caption().Table().Path().filename().string() << "\n"
-            << "detail " << finished.Detail().Path().filename().string() << "\n";
+    journal << kJournalHeading << "\n";
+    for (const Entry& entry : contents.files)
+      journal << "file " << entry.role << " " << entry.name << " " << FingerprintText(entry.read) << "\n";
     if (marker) {
       char id[64];
       const auto end = std::to_chars(id, id + sizeof id, marker->id).ptr;
-      journal << "marker " << marker->table << " " << std::string(id, end) << "\n";
+      journal << "marker " << marker->table << " " << std::string(id, end) << " " << marker->transaction << "\n";
     } else {
-      journal << "marker - -\n";
+      journal << "marker none\n";
     }
+    journal << "end\n";
     const std::string text = journal.str();
     ReplaceFile(journalFile_, {text});
+    staged_ = std::move(contents);
   } catch (...) {
-    Discard();
+    try {
+      Discard();
+    } catch (const Failure&) {
+      // What made the staging fail is what the user must hear of; a later
+      // start drops staged files that have no journal.
+    }
     throw;
   }
   CrashPoint(CrashAt::kStaged);
 }
 
-void RunJournal::Complete() {
-  std::istringstream lines(ReadText(journalFile_));
-  std::string key, name;
-  while (lines >> key >> name) {
-    if (key != "caption" && key != "detail") continue;
-    const auto staged = workFolder_ / name;
-    std::error_code error;
-    // A staged file already gone was moved into place before an interruption.
-    if (!std::filesystem::exists(staged, error)) continue;
-    MoveDurably(staged, folder_ / name);
+void RunJournal::CheckExchangeFiles() const {
+  for (const Entry& entry : staged_.files) {
+    const ReadFile current = ReadSettled(folder_ / entry.name, entry.read, std::nullopt);
+    if (current.sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) continue;
+    if (current.sinceRead.kind == FileChange::Kind::kUnsettled)
+      throw Failure(InFolder(folder_, entry.name) +
+                    " is still being written by another program (a row is half appended). Nothing was imported; wait "
+                    "until that program has finished, then start paytrans again.");
+    throw Failure(InFolder(folder_, entry.name) +
+                  " was changed by another program while paytrans was importing: rows paytrans had read were changed "
+                  "or removed. Nothing was imported; start paytrans again.");
+  }
+}
+
+RunJournal::Contents RunJournal::ReadJournal() const {
+  const auto unreadable = [&](const std::string& why) {
+    return Failure("The journal of an interrupted run, " + journalFile_.string() + ", cannot be read: " + why +
+                   ". Nothing was changed. " + KeptWhere());
+  };
+  std::string text;
+  try {
+    const FileBytes bytes = ReadWholeFile(journalFile_);
+    text.assign(bytes.data(), bytes.size());
+  } catch (const Failure& failure) {
+    throw unreadable(failure.what());
+  }
+  std::istringstream lines(text);
+  std::string line;
+  const auto next = [&] {
+    if (!std::getline(lines, line) || lines.eof()) throw unreadable("it ends early");
+    std::istringstream words(line);
+    std::vector<std::string> split;
+    for (std::string word; words >> word;) split.push_back(word);
+    return split;
+  };
+  if (!std::getline(lines, line) || line != kJournalHeading) throw unreadable("it is not a journal of this paytrans");
+  Contents contents;
+  for (const char* role : {"caption", "detail"}) {
+    const auto words = next();
+    Entry entry;
+    if (words.size() != 7 || words[0] != "file" || words[1] != role || !PlainName(words[2]) ||
+        !ParseFingerprint(words[3] + " " + words[4] + " " + words[5] + " " + words[6], entry.read))
+      throw unreadable("line '" + line + "' is not understood");
+    entry.role = role;
+    entry.name = words[2];
+    contents.files.push_back(entry);
+  }
+  const auto marker = next();
+  if (marker.size() == 2 && marker[0] == "marker" && marker[1] == "none") {
+  } else if (marker.size() == 4 && marker[0] == "marker" && marker[1] == kMarkerTable) {
+    Marker parsed{marker[1], 0, 0};
+    if (!ParseWhole(marker[2], parsed.id) || !ParseWhole(marker[3], parsed.transaction))
+      throw unreadable("line '" + line + "' is not understood");
+    contents.marker = parsed;
+  } else {
+    throw unreadable("line '" + line + "' is not understood");
+  }
+  const auto end = next();
+  if (end.size() != 1 || end[0] != "end" || lines.peek() != std::char_traits<char>::eof())
+    throw unreadable("it does not end as a journal ends");
+  return contents;
+}
+
+void RunJournal::CompleteFile(const Entry& entry) const {
+  const auto staged = workFolder_ / entry.name;
+  // A staged file already gone was put in place before an interruption.
+  if (!Exists(staged)) return;
+  const auto exchangeFile = folder_ / entry.name;
+  const FileBytes finished = ReadWholeFile(staged);
+  const std::string_view finishedBytes(finished.data(), finished.size());
+  if (finished.size() < 32) throw Failure(staged.string() + " is damaged.");
+  const std::size_t headerLength = Little(finishedBytes, 8, 2), recordLength = Little(finishedBytes, 10, 2);
+  const std::size_t finishedRows = Little(finishedBytes, 4, 4);
+  if (headerLength < 32 || recordLength == 0 || finished.size() < headerLength + finishedRows * recordLength)
+    throw Failure(staged.string() + " is damaged.");
+  const FileFingerprint finishedPrint = FingerprintOf(finishedBytes, headerLength, recordLength, finishedRows);
+
+  const ExchangeFileLock lock = ExchangeFileLock::Acquire(exchangeFile, kExchangePatience);
+  const ReadFile current = ReadSettled(exchangeFile, entry.read, finishedPrint);
+  const FileChange& sinceRead = current.sinceRead;
+  if (sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) {
+    CrashPoint(CrashAt::kReplacing);
+    if (sinceRead.appendedCount == 0) {
+      ReplaceFile(exchangeFile, {finishedBytes});
+    } else {
+      // The other program's rows follow the run's, as they are.
+      const std::size_t rowsEnd = headerLength + finishedRows * recordLength;
+      const std::string header =
+          WithCount(finishedBytes.substr(0, headerLength), finishedRows + sinceRead.appendedCount);
+      ReplaceFile(exchangeFile, {header, finishedBytes.substr(headerLength, rowsEnd - headerLength),
+                                 sinceRead.appendedRows, sinceRead.tail});
+    }
+    KeepLateRows(lock, exchangeFile, entry.read, sinceRead.appendedCount);
     CrashPoint(CrashAt::kReplaced);
+  } else if (current.sinceFinished.kind != FileChange::Kind::kRowsOnlyAppended) {
+    // Neither what the run read nor what it finished: another program changed rows.
+    if (sinceRead.kind == FileChange::Kind::kUnsettled)
+      throw Failure(InFolder(folder_, entry.name) +
+                 " is still being written by another program (a row is half appended), so the documents the run "
+                 "added to the database could not be removed from it yet. Wait until that program has finished, "
+                 "then start paytrans again; it finishes the run first.");
+    throw Failure(InFolder(folder_, entry.name) +
+               " was changed by another program after the run's documents were added to the database: rows paytrans "
+               "had read were changed or removed, so paytrans cannot remove the imported documents from it without "
+               "undoing those changes, and left the file as that program wrote it. Remove the documents the run "
+               "imported from it by hand (the finished file shows what should remain), then delete " +
+               workFolder_.string() + " and start paytrans again.");
+  }
+  Remove(staged);
+  FlushFolder(workFolder_);
+}
+
+void RunJournal::Complete() {
+  const Contents contents = ReadJournal();
+  for (const Entry& entry : contents.files) {
+    try {
+      CompleteFile(entry);
+    } catch (const Failure& failure) {
+      throw Failure(std::string(failure.what()) + " " + KeptWhere());
+    }
   }
   Discard();
 }
 
 void RunJournal::Discard() {
-  std::error_code error;
-  std::filesystem::remove(journalFile_, error);
+  if (!Exists(workFolder_)) return;
+  // The journal goes first: staged files without it are the leftovers of a
+  // run that never committed, whatever else remains.
+  Remove(journalFile_);
   FlushFolder(workFolder_);
+  std::error_code error;
   std::filesystem::remove_all(workFolder_, error);
+  if (error) throw Failure(workFolder_.string() + " could not be removed: " + error.message());
+  FlushFolder(folder_);
 }
 
-void RunJournal::Recover(const std::function<bool(const Marker&)>& committed) {
+void RunJournal::Recover(const std::function<MarkerRow(const Marker&)>& find) {
   if (!Pending()) {
     // Staged files without a journal belong to a run that never reached its
     // commit.
-    std::error_code error;
-    if (std::filesystem::exists(workFolder_, error)) Discard();
+    Discard();
     return;
   }
-  const auto marker = ParseMarker(ReadText(journalFile_));
-  if (!marker || committed(*marker))
-    Complete();
-  else
-    Discard();
+  const Contents contents = ReadJournal();
+  if (!contents.marker) return Complete();
+  switch (find(*contents.marker)) {
+    case MarkerRow::kWrittenByTheRun:
+      return Complete();
+    case MarkerRow::kMissing:
+      return Discard();
+    case MarkerRow::kWrittenByAnother:
+      break;
+  }
+  char id[64];
+  const auto end = std::to_chars(id, id + sizeof id, contents.marker->id).ptr;
+  throw Failure("paytrans cannot tell whether the run interrupted in " + folder_.string() +
+                " added its documents to the database: the row with ID " + std::string(id, end) + " in " +
+                contents.marker->table + ", the run's first document, was written or changed since by another "
+                "transaction. Nothing was changed. " + KeptWhere() +
+                " If the run's documents are not in the database, delete " + workFolder_.string() +
+                " and start paytrans again; if they are, put the finished files from there in place of the "
+                "exchange files, then delete it.");
 }
 
 }  // namespace paytrans

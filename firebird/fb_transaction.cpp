@@ -67,6 +67,20 @@ void FbTransaction::Rollback() {
   transaction_.Forget();
 }
 
+std::int64_t FbTransaction::Number() const {
+  const unsigned char items[] = {isc_info_tra_id, isc_info_end};
+  unsigned char answer[32] = {};
+  FbStatus status;
+  FbCall([&] { Handle()->getInfo(&status, sizeof items, items, sizeof answer, answer); });
+  if (answer[0] != isc_info_tra_id) throw Failure("The database did not give the transaction's number");
+  const unsigned length = answer[1] | (answer[2] << 8);
+  if (length == 0 || length > 8 || 3 + length > sizeof answer)
+    throw Failure("The database did not give the transaction's number");
+  std::int64_t number = 0;
+  for (unsigned i = 0; i < length; ++i) number |= static_cast<std::int64_t>(answer[3 + i]) << (8 * i);
+  return number;
+}
+
 Firebird::ITransaction* FbTransaction::Handle() const {
   if (!transaction_) throw Failure("No transaction is open");
   return transaction_.Get();

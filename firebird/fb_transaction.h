@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "firebird/fb_api.h"
 
 namespace paytrans {
@@ -38,6 +40,11 @@ class FbTransaction {
   void Rollback();
 
   bool IsOpen() const { return static_cast<bool>(transaction_); }
+
+  // The engine's number of the open transaction, unique within the database:
+  // the rows it writes carry it as their RDB$RECORD_VERSION until changed.
+  // Throws Failure when none is open or the engine does not say.
+  std::int64_t Number() const;
 
   // The open transaction; throws Failure when none is open.
   Firebird::ITransaction* Handle() const;

@@ -1,6 +1,7 @@
 #include "import/import_run.h"
 
 #include "base/crash_point.h"
+#include "base/failure.h"
 #include "target/reference_checks.h"
 #include "exchange/run_journal.h"
 #include "target/target_reader.h"
@@ -20,12 +21,14 @@ namespace paytrans {
 namespace {
 
 // The row whose presence in the target shows that the run's commit
-// happened: the first header the transfer appends.
-std::optional<RunJournal::Marker> FirstAppendedHeader(const CaptionTable& caption) {
+// happened: the first header the transfer appends, as written by the run's
+// own transaction.
+std::optional<RunJournal::Marker> FirstAppendedHeader(const CaptionTable& caption, const TargetWriter& writer) {
   const DbfTable& table = caption.Table();
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     if (!table.IsDeleted(row) && caption.ErrorIsEmpty(row))
-      return RunJournal::Marker{"FACIALFINCAPTION", table.Get(row, caption.Columns().id).ToFloat()};
+      return RunJournal::Marker{"FACIALFINCAPTION", table.Get(row, caption.Columns().id).ToFloat(),
+                                writer.TransactionNumber()};
   }
   return std::nullopt;
 }
@@ -61,14 +64,21 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.
-    const auto marker = FirstAppendedHeader(exchange.Caption());
+    const auto marker = FirstAppendedHeader(exchange.Caption(), writer);
     CleanUpExchange(exchange);
     journal.Stage(exchange, marker);
     writer.Finish();
+    // Another program may have written the files meanwhile: appended rows
+    // are kept when the files are replaced, any other change ends the run.
+    journal.CheckExchangeFiles();
   } catch (...) {
     // Nothing is committed, so nothing staged may stay. If the database
     // refuses a row given before the failure, that refusal came first.
-    journal.Discard();
+    try {
+      journal.Discard();
+    } catch (const Failure&) {
+      // Without its journal, what is left is dropped by the next start.
+    }
     writer.Finish();
     throw;
   }
@@ -77,6 +87,8 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // whether the commit happened after all and finishes or undoes the run.
   writer.Commit();
   CrashPoint(CrashAt::kCommitted);
+  // The replacement locks each file again, after the run's own lock.
+  exchange.Unlock();
   journal.Complete();
   events.PassDone(kPasses, kPasses);
   return context;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/failure.h"
+#include "exchange/exchange_file_lock.h"
 #include "exchange/run_journal.h"
 #include "target/target_reader.h"
 
@@ -30,12 +31,19 @@ std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& set
   if (!std::filesystem::is_directory(folder, error))
     throw Failure("The exchange folder " + folder.string() + " was not found.");
   auto lock = FolderLock::Acquire(folder);
+  // Before anything changes: the finished files must be able to take the
+  // exchange files' place.
+  for (const char* name : {ExchangeTables::kCaptionFile, ExchangeTables::kDetailFile})
+    CheckReplaceable(FindExchangeFile(folder, name));
 
   std::unique_ptr<FbConnection> target;
   RunJournal journal(folder);
   journal.Recover([&](const RunJournal::Marker& marker) {
     target = ConnectTarget(settings);
-    return TargetReader(*target).HasRowWithId(marker.table, marker.id);
+    const auto version = TargetReader(*target).RecordVersion(marker.table, marker.id);
+    if (!version) return RunJournal::MarkerRow::kMissing;
+    return *version == marker.transaction ? RunJournal::MarkerRow::kWrittenByTheRun
+                                          : RunJournal::MarkerRow::kWrittenByAnother;
   });
 
   // The target is attached and checked while the exchange files are read;

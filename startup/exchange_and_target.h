@@ -22,8 +22,9 @@ class ExchangeAndTarget {
   };
 
   // Takes the exchange folder's lock (a second paytrans on the same folder
-  // is refused), finishes or undoes a run that was interrupted there, opens
-  // both exchange tables, then connects to the target database and checks
+  // is refused), refuses exchange files a run could not replace without harm
+  // (see CheckReplaceable), finishes or undoes a run that was interrupted
+  // there, opens and locks both exchange tables, then connects to the target database and checks
   // that every table of kTargetTables exists. Throws Failure with the file's
   // problem or the database's own message. Apart from finishing an
   // interrupted run, reads no target row and changes no byte of either

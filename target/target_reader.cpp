@@ -50,6 +50,13 @@ bool TargetReader::HasRowWithId(const std::string& table, double id) {
       .has_value();
 }
 
+std::optional<std::int64_t> TargetReader::RecordVersion(const std::string& table, double id) {
+  auto row = Statement("SELECT RDB$RECORD_VERSION FROM " + table + " WHERE ID = CAST(? AS DOUBLE PRECISION) ROWS 1")
+                 .FetchFirst({Value(id)});
+  if (!row) return std::nullopt;
+  return row->at(0).ToInteger();
+}
+
 void TargetReader::AdvanceSharedGenerator(std::int32_t count) {
   if (count <= 0) return;
   // One step of `count` leaves G_SHARED where `count` steps of one would.

@@ -48,6 +48,12 @@ class TargetReader {
   // own table names.
   bool HasRowWithId(const std::string& table, double id);
 
+  // The record version (RDB$RECORD_VERSION: the number of the transaction
+  // that wrote the row as it is now) of the row of `table` with this ID;
+  // nullopt when there is no such row. `table` is one of the program's own
+  // table names.
+  std::optional<std::int64_t> RecordVersion(const std::string& table, double id);
+
   // Advances the generator G_SHARED by `count`; nothing when `count` is 0 or
   // negative. The engine never undoes a generator, whatever becomes of the
   // run.

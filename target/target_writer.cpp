@@ -83,6 +83,7 @@ std::string QuotedIdentifier(const std::string& name) {
 TargetWriter::TargetWriter(FbConnection& connection)
     : connection_(connection),
       transaction_(connection, TransactionKind::kWriteNoWait),
+      transactionNumber_(transaction_.Number()),
       queue_([] { CrashPoint(CrashAt::kAppended); }) {}
 
 void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ class TargetWriter {
   // Finishes, then makes every appended row permanent at once.
   void Commit();
 
+  // The engine's number of the writer's transaction (FbTransaction::Number),
+  // which the rows it appends carry as their record version.
+  std::int64_t TransactionNumber() const { return transactionNumber_; }
+
  private:
   // The inserts of one table for rows of one length: a row whose NULLs and
   // zeros sit where an earlier row's did reuses that row's statement, which
@@ -57,6 +62,7 @@ class TargetWriter {
 
   FbConnection& connection_;
   FbTransaction transaction_;
+  std::int64_t transactionNumber_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
   StatementQueue queue_;  // after the statements it runs, so that it stops first
 };

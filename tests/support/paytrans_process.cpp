@@ -33,7 +33,7 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& state, co
   std::vector<std::string> env;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string name = NameOf(*variable);
-    bool replaced = name == "PAYTRANS_CRASH_AT";
+    bool replaced = name == "PAYTRANS_CRASH_AT" || name == "PAYTRANS_STOP_AT";
     for (const auto& w : wanted) replaced = replaced || NameOf(w) == name;
     if (!replaced) env.emplace_back(*variable);
   }
@@ -86,6 +86,22 @@ bool PaytransProcess::WaitForOutput(const std::string& text) {
     ::usleep(500);
   }
   return true;
+}
+
+bool PaytransProcess::WaitUntilStopped() {
+  if (ended_) return false;
+  int status = 0;
+  while (::waitpid(pid_, &status, WUNTRACED) < 0) {
+    if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+  }
+  if (WIFSTOPPED(status)) return true;
+  status_ = status;
+  ended_ = true;
+  return false;
+}
+
+void PaytransProcess::Continue() {
+  if (pid_ > 0 && !ended_) ::kill(pid_, SIGCONT);
 }
 
 void PaytransProcess::Kill() {

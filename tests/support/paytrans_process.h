@@ -20,9 +20,10 @@ struct ProcessOutcome {
 
 // The built paytrans started as a child process, its standard input empty and
 // its standard output and error collected. The child gets this process's
-// environment without PAYTRANS_CRASH_AT, with QT_QPA_PLATFORM=offscreen and
-// XDG_STATE_HOME in a folder of its own (so that its run log stays out of the
-// user's), and then `env` ("NAME=value" each, overriding). The child is started with
+// environment without PAYTRANS_CRASH_AT and PAYTRANS_STOP_AT, with
+// QT_QPA_PLATFORM=offscreen and XDG_STATE_HOME in a folder of its own (so that
+// its run log stays out of the user's), and then `env` ("NAME=value" each,
+// overriding). The child is started with
 // posix_spawn, so it is safe after this process has used the Firebird client.
 class PaytransProcess {
  public:
@@ -37,6 +38,13 @@ class PaytransProcess {
   // Waits until the child's standard output holds `text`: true then, false
   // when the child ends first.
   bool WaitForOutput(const std::string& text);
+
+  // Waits until the child stops (at PAYTRANS_STOP_AT): true then, false when
+  // it ends first.
+  bool WaitUntilStopped();
+
+  // Continues a stopped child.
+  void Continue();
 
   // Sends SIGKILL unless the child has already ended.
   void Kill();
