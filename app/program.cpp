@@ -64,7 +64,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "paytrans " << PAYTRANS_VERSION << "\n";
+    std::cout << "paytrans " << PAYTRANS_VERSION << " (build " << PAYTRANS_BUILD << ")\n";
     return 0;
   }
   if (options.log) return ShowRunLog();

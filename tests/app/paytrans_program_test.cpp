@@ -1,5 +1,6 @@
 // The built program, started as a user or a scheduler would start it.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,7 +44,7 @@ class PaytransProgramTest : public QObject {
       bool prefix;
       QStringList errParts;
     } cases[] = {
-        {{"--version"}, 0, QStringLiteral("paytrans 2.0.0\n"), false, {}},
+        {{"--version"}, 0, QStringLiteral("paytrans 2.0.0 (build " PAYTRANS_BUILD ")\n"), false, {}},
         {{"--help"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
         {{"--batch", "--help"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
         {{"--bogus"}, 2, QString(), false, {"unknown option: --bogus", "Usage: paytrans"}},
@@ -57,6 +58,18 @@ class PaytransProgramTest : public QObject {
       for (const QString& part : c.errParts) QVERIFY2(o.err.contains(part), qPrintable(name + ": " + o.err));
       if (c.errParts.isEmpty()) QVERIFY2(o.err.isEmpty(), qPrintable(name + ": " + o.err));
     }
+  }
+
+  // --version names the build: what git describe said of the sources when
+  // they were configured, or "unknown" outside a git checkout; one word
+  // without brackets, so that the line reads unambiguously.
+  void NamesTheBuildItCameFrom() {
+    const QString build = QStringLiteral(PAYTRANS_BUILD);
+    static const QRegularExpression kOneWord(QStringLiteral("^[^\\s()]+$"));
+    QVERIFY2(kOneWord.match(build).hasMatch(), qPrintable(build));
+    const Outcome o = RunPaytransQProcess({"--version"}, true);
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(o.out, QStringLiteral("paytrans " PAYTRANS_VERSION " (build ") + build + QStringLiteral(")\n"));
   }
 
   // A start-up error ends a run without a window with one line on standard
