@@ -56,6 +56,8 @@ class FbStatement {
                   const std::function<bool(const std::vector<Value>&)>& visit);
 
   std::size_t ParamCount() const { return params_.size(); }
+  // The bytes of the parameters' message that EncodeParams gives.
+  std::size_t MessageLength() const { return inBuffer_.size(); }
   // How the engine describes a parameter, 0-based.
   const FbField& Param(std::size_t param) const { return params_.at(param); }
   std::size_t ColumnCount() const { return columns_.size(); }
