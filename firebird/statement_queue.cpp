@@ -48,6 +48,11 @@ void StatementQueue::Drain() {
   ThrowFailure();
 }
 
+void StatementQueue::ThrowEarlierFailure() {
+  std::lock_guard lock(mutex_);
+  ThrowFailure();
+}
+
 void StatementQueue::ThrowFailure() {
   if (failure_) std::rethrow_exception(failure_);
 }

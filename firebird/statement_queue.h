@@ -48,6 +48,9 @@ class StatementQueue {
   // are in and the queue goes on.
   void PushSeveral(FbStatement& statement, std::vector<unsigned char> message, std::vector<Encoded> rows);
 
+  // Throws the failure of an earlier run, if there is one; never waits.
+  void ThrowEarlierFailure();
+
   // Waits until every queued statement has run; throws the first failure.
   void Drain();
 

@@ -190,6 +190,7 @@ void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> val
 }
 
 void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message) {
+  queue_.ThrowEarlierFailure();
   if (pendingInserts_ != &inserts) {
     FlushBlock();
     pendingInserts_ = &inserts;

@@ -116,7 +116,7 @@ TEST_P(ReferenceChecksTest, LookupsAfterTheFirstAskNothingOfTheEngine) {
   checks_.KcsrExists(1);
   const std::uint64_t before = FbRoundTrips();
   for (int key = 0; key < 200; ++key) {
-    EXPECT_FALSE(checks_.FindOrgAccount(std::to_string(key), "A1"));
+    EXPECT_FALSE(checks_.FindOrgAccount("x" + std::to_string(key), "A1"));
     EXPECT_FALSE(checks_.FindFacialAccount(1000 + key));
     EXPECT_FALSE(checks_.KcsrExists(1000 + key));
   }

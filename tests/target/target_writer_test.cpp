@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "firebird/fb_statement.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
 
@@ -151,6 +152,67 @@ TEST_P(TargetWriterTest, ARefusalInsideABlockGivesTheMessageOfItsRow) {
             "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"T\" -Problematic key value is "
             "(\"ID\" = 25)");
   EXPECT_TRUE(ReadBack(25).empty());
+}
+
+// Through the private server on 127.0.0.1 every statement is a round trip:
+// the writer sends its rows in blocks, a refused row still ends it with the
+// engine's message about that row, and nothing stays.
+class TargetWriterServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = testing::FindLoopbackServer();
+    if (!server_) GTEST_SKIP() << "no Firebird test server; run the tests through ctest, which starts it";
+    file_ = testing::CreateEmptyDatabase(dir_, kTable);
+    testing::HandOverToServer(file_);
+    connection_ = FbConnection::Open(server_->Params(file_));
+  }
+
+  std::int64_t Count() {
+    FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+    return FbStatement(*connection_, read, "SELECT COUNT(*) FROM T").FetchFirst({}).value().at(0).ToInteger();
+  }
+
+  TempDir dir_;
+  std::optional<testing::LoopbackServer> server_;
+  std::filesystem::path file_;
+  std::unique_ptr<FbConnection> connection_;
+};
+
+TEST_F(TargetWriterServerTest, RowsGoInBlocksAndARefusalNamesItsRow) {
+  const int rows = 1000;
+  {
+    TargetWriter writer(*connection_);
+    writer.AppendRecord("T", {Value(std::int64_t{rows + 25}), Value(std::int64_t{1})});
+    const std::string refusal = FailureOf([&] {
+      for (int id = 0; id < 60; ++id)
+        writer.AppendRecord("T", {Value(std::int64_t{rows + id}), Value(std::int64_t{2})});
+      writer.Finish();
+    });
+    EXPECT_EQ(refusal,
+              "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"T\" -Problematic key value is "
+              "(\"ID\" = 1025)");
+  }
+  EXPECT_EQ(Count(), 0);
+
+  const std::uint64_t tripsBefore = FbRoundTrips();
+  {
+    TargetWriter writer(*connection_);
+    for (int id = 0; id < rows; ++id)
+      writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100}), Value(id * 0.25),
+                                Value(id % 3 ? Value::Null() : Value(std::int64_t{0}))});
+    writer.Commit();
+  }
+  const std::uint64_t trips = FbRoundTrips() - tripsBefore;
+  EXPECT_LE(trips, static_cast<std::uint64_t>(rows / 10)) << trips << " round trips for " << rows << " rows";
+  EXPECT_EQ(Count(), rows);
+  FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+  FbStatement select(*connection_, read, "SELECT S, N, D FROM T WHERE ID = ?");
+  for (int id : {0, 1, 3, 517, rows - 1}) {
+    const std::vector<Value> row = select.FetchFirst({id}).value();
+    EXPECT_EQ(row.at(0).ToInteger(), id % 100) << id;
+    EXPECT_EQ(row.at(1).ToFloat(), id * 0.25) << id;
+    EXPECT_EQ(row.at(2).IsNull(), id % 3 != 0) << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TargetWriterTest,
