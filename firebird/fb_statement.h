@@ -16,9 +16,10 @@ namespace paytrans {
 class FbConnection;
 class FbTransaction;
 
-// How many statement executions, cursor opens and row fetches this process
-// has asked of the engine through FbStatement; through a server each is at
-// most one round trip.
+// How many round trips to a server this process has asked for through
+// FbStatement: one per statement execution and per cursor open, and one per
+// batch of a cursor's rows (about 32 KB of them, as the server sends them);
+// for the engine in this process, the same count of calls.
 std::uint64_t FbRoundTrips();
 
 // A statement prepared once and executed many times in one transaction
