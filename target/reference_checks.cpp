@@ -133,10 +133,34 @@ std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& 
   // message that names the parameter.
   if (!EncodeFromUtf8(innKey, CodePage::kWindows1251) || !EncodeFromUtf8(accountKey, CodePage::kWindows1251))
     return QueryOrgAccount(innKey, accountKey);
-  if (!orgLoaded_) LoadOrgAccounts();
-  const auto found = holders_.find(HolderKey(innKey, accountKey));
+  const std::string key = HolderKey(innKey, accountKey);
+  if (!orgLoaded_) {
+    // While few keys have been asked, an indexed query each is far cheaper
+    // than reading a large table; past that, one pass over both tables is.
+    const auto asked = askedOneByOne_.find(key);
+    if (asked != askedOneByOne_.end()) return asked->second;
+    if (askedOneByOne_.size() < kKeysAskedOneByOne && AccountNameIndexed())
+      return askedOneByOne_.emplace(key, QueryOrgAccount(innKey, accountKey)).first->second;
+    askedOneByOne_.clear();
+    LoadOrgAccounts();
+  }
+  const auto found = holders_.find(key);
   if (found == holders_.end()) return std::nullopt;
   return static_cast<std::uint32_t>(found->second.accountId.ToInteger());
+}
+
+// An active index whose first column is NAME lets the engine find an
+// account without reading the table.
+bool ReferenceChecks::AccountNameIndexed() {
+  if (!accountNameIndexed_)
+    accountNameIndexed_ = target_
+                              .Statement(
+                                  "SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
+                                  "i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = 'ORGACCOUNT' AND s.RDB$FIELD_NAME = "
+                                  "'NAME' AND s.RDB$FIELD_POSITION = 0 AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 ROWS 1")
+                              .FetchFirst({})
+                              .has_value();
+  return *accountNameIndexed_;
 }
 
 std::optional<std::uint32_t> ReferenceChecks::QueryOrgAccount(const std::string& inn,

@@ -14,9 +14,13 @@ namespace paytrans {
 // The lookups that validation makes in the target database's reference
 // tables. Each table is read once, on its first lookup, in one pass over the
 // columns the checks need, from the run's snapshot; every answer then comes
-// from memory. So the cost of the checks is the same whatever indexes the
-// target has, and the number of queries does not grow with the exchange's
-// distinct keys. The answers are those of a query per key in the snapshot.
+// from memory. So the cost of the checks does not depend on the target's
+// indexes, and the number of queries does not grow with the exchange's
+// distinct keys. One exception keeps a huge ORGACCOUNT fast for a small
+// exchange: where an index on ORGACCOUNT.NAME exists, the first
+// kKeysAskedOneByOne account keys are looked up one query each before the
+// tables are read whole. The answers are those of a query per key in the
+// snapshot either way.
 class ReferenceChecks {
  public:
   // The reader must outlive the checks.
@@ -44,6 +48,10 @@ class ReferenceChecks {
   // Windows-1251 cannot represent throws Failure, as binding it would.
   std::optional<std::uint32_t> FindOrgAccount(const std::string& inn, const std::string& accountNumber);
 
+  // Account keys looked up one query each, where an index allows, before
+  // ORGANIZATION and ORGACCOUNT are read whole.
+  static constexpr std::size_t kKeysAskedOneByOne = 256;
+
   // Whether the classifier table has a row with this code as its ID.
   bool KvrExists(std::uint16_t code);
   bool KesrExists(std::uint16_t code);
@@ -67,6 +75,7 @@ class ReferenceChecks {
   void LoadFacialAccounts();
   void LoadOrgAccounts();
   bool CodeExists(Classifier classifier, std::int64_t code);
+  bool AccountNameIndexed();
   std::optional<std::uint32_t> QueryOrgAccount(const std::string& inn, const std::string& accountNumber);
 
   TargetReader& target_;
@@ -76,6 +85,8 @@ class ReferenceChecks {
   std::vector<std::string> facialFailures_;
 
   bool orgLoaded_ = false;
+  std::optional<bool> accountNameIndexed_;
+  std::unordered_map<std::string, std::optional<std::uint32_t>> askedOneByOne_;  // by HolderKey
   // By HolderKey of the INN and the account NAME.
   std::unordered_map<std::string, Holder> holders_;
 

@@ -108,10 +108,12 @@ TEST_P(ReferenceChecksTest, AnInnWindows1251CannotHoldFails) {
   EXPECT_NE(failure.find("cannot represent"), std::string::npos) << failure;
 }
 
-// Each table is read once: after the first lookup, any number of others,
+// Each table is read once: after the first lookup (with an index on the
+// account's NAME: after the keys asked one by one), any number of others,
 // found or not, asks nothing more of the engine.
 TEST_P(ReferenceChecksTest, LookupsAfterTheFirstAskNothingOfTheEngine) {
-  checks_.FindOrgAccount("111", "A1");
+  for (std::size_t key = 0; key <= ReferenceChecks::kKeysAskedOneByOne; ++key)
+    EXPECT_FALSE(checks_.FindOrgAccount("111", "y" + std::to_string(key)));
   checks_.FindFacialAccount(100);
   checks_.KcsrExists(1);
   const std::uint64_t before = FbRoundTrips();
