@@ -135,8 +135,8 @@ void PrintTable(const std::vector<Measurement>& results) {
   std::printf("%7s %5s %8s %8s %8s %8s %8s %9s %9s %8s %8s\n", "target", "scale", "headers", "lines", "rej.hdr",
               "rej.lin", "read s", "seconds", "us/row", "count s", "peak MB");
   for (const auto& m : results)
-    std::printf("%7s %5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.3f %8.1f\n", m.primaryKeysOnly ? "pk-only" : "indexed",
-                m.scale, m.counts.headers, m.counts.lines, m.rejectedHeaders, m.rejectedLines, m.openSeconds,
+    std::printf("%7s %5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.3f %8.1f\n",
+                m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, m.counts.headers, m.counts.lines, m.rejectedHeaders, m.rejectedLines, m.openSeconds,
                 m.seconds, m.MicrosPerRow(), m.countSeconds, m.peakMb);
   for (bool primaryKeysOnly : {false, true}) {
     const Measurement* first = nullptr;
@@ -163,7 +163,8 @@ int Run(const BenchOptions& options) {
   const auto reference = root / "reference.fdb";
   const auto building = Clock::now();
   std::printf("validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
-              "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, %d codes per classifier\n",
+              "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, "
+              "%d codes per classifier\n",
               options.repeat, size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
               size.codesPerClassifier);
   std::vector<Measurement> results;

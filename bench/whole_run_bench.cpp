@@ -252,8 +252,8 @@ int Run(const BenchOptions& options) {
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
   std::printf("whole run (ExchangeAndTarget::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
-              "%s, forced writes on; medians of %d; trips = round trips of the run (FbRoundTrips: executions, cursor opens,\n"
-              "batches of fetched rows);\n"
+              "%s, forced writes on; medians of %d;\n"
+              "trips = round trips of the run (FbRoundTrips: executions, cursor opens, batches of fetched rows);\n"
               "indexed: the demo schema's target; pk-only: the same rows, primary keys and no other index\n",
               route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
                            : "embedded engine",

@@ -128,7 +128,8 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
     return;
   }
   FbRef<Firebird::IResultSet> cursor = FbCall([&] { return OpenCursor(); });
-  const std::size_t rowsPerBatch = std::max<std::size_t>(1, kFetchBatchBytes / std::max<std::size_t>(1, outBuffer_.size()));
+  const std::size_t rowsPerBatch =
+      std::max<std::size_t>(1, kFetchBatchBytes / std::max<std::size_t>(1, outBuffer_.size()));
   for (std::size_t rows = 0;; ++rows) {
     if (rows % rowsPerBatch == 0) CountRoundTrip();
     const int fetched = FbCall([&] { return cursor->fetchNext(&status_, outBuffer_.data()); });

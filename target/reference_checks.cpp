@@ -153,13 +153,14 @@ std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& 
 // account without reading the table.
 bool ReferenceChecks::AccountNameIndexed() {
   if (!accountNameIndexed_)
-    accountNameIndexed_ = target_
-                              .Statement(
-                                  "SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
-                                  "i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = 'ORGACCOUNT' AND s.RDB$FIELD_NAME = "
-                                  "'NAME' AND s.RDB$FIELD_POSITION = 0 AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 ROWS 1")
-                              .FetchFirst({})
-                              .has_value();
+    accountNameIndexed_ =
+        target_
+            .Statement(
+                "SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                "WHERE i.RDB$RELATION_NAME = 'ORGACCOUNT' AND s.RDB$FIELD_NAME = 'NAME' AND s.RDB$FIELD_POSITION = 0 "
+                "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 ROWS 1")
+            .FetchFirst({})
+            .has_value();
   return *accountNameIndexed_;
 }
 

@@ -66,7 +66,8 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
       }
       options.scales = *scales;
     } else {
-      error = "unknown option " + arg + " (known: --small, --scale-list 1,2,4, --repeat N, --server, --large-reference, --dir PATH)";
+      error = "unknown option " + arg +
+              " (known: --small, --scale-list 1,2,4, --repeat N, --server, --large-reference, --dir PATH)";
       return std::nullopt;
     }
   }
