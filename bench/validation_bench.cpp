@@ -1,8 +1,14 @@
 // Times the validation passes of a run (preparation, header and line
 // checks with their reference lookups) at growing exchange sizes over the
 // same target database, to show that the cost per exchange row stays flat.
+// Each scale is measured on the demo schema's target, with secondary indexes,
+// and on one with primary keys only. Beside the passes it times a SELECT
+// COUNT(*) over ORGACCOUNT, a full pass of the largest reference table
+// inside the engine.
 //
 //   validation_bench [--small] [--scale-list 1,2,4] [--repeat N] [--dir PATH]
+//   validation_bench --large-reference [--small]   1,000,000 ORGACCOUNT rows
+//                                                  against 100 documents
 
 #include <unistd.h>
 
@@ -39,6 +45,8 @@ namespace {
 // One scale's figures, as the measuring child reports them.
 struct Measurement {
   int scale = 0;
+  bool primaryKeysOnly = false;
+  double countSeconds = 0;  // SELECT COUNT(*) FROM ORGACCOUNT, after the passes
   ExchangeCounts counts;
   double openSeconds = 0;  // reading both exchange files, not part of `seconds`
   double seconds = 0;
@@ -75,10 +83,16 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
   }
   const double seconds = SecondsSince(start);
   const double peakMb = PeakMemoryMb();
+  const auto counting = Clock::now();
+  {
+    TargetReader target(*connection);
+    target.Statement("SELECT COUNT(*) FROM ORGACCOUNT").FetchFirst({});
+  }
+  const double countSeconds = SecondsSince(counting);
   DbfTable& caption = exchange.Caption().Table();
   std::ostringstream out;
   out << openSeconds << ' ' << seconds << ' ' << peakMb << ' ' << RowsWithError(caption, caption.Field("ERROR"))
-      << ' ' << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR"));
+      << ' ' << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR")) << ' ' << countSeconds;
   return out.str();
 }
 
@@ -89,15 +103,18 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   Measurement m;
   m.scale = scale;
   m.counts = BuildCaseInChild(reference, files, size, scale);
-  std::vector<double> opens, passes;
+  m.primaryKeysOnly = size.primaryKeysOnly;
+  std::vector<double> opens, passes, counts;
   for (int i = 0; i < repeat; ++i) {
     std::istringstream measured(RunInChild([&] { return MeasureValidation(files.database, files.exchange); }));
-    measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines;
+    measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines >> m.countSeconds;
     opens.push_back(m.openSeconds);
     passes.push_back(m.seconds);
+    counts.push_back(m.countSeconds);
   }
   m.openSeconds = Median(opens);
   m.seconds = Median(passes);
+  m.countSeconds = Median(counts);
   std::filesystem::remove_all(dir);
   return m;
 }
@@ -115,36 +132,54 @@ void CheckMix(const Measurement& m) {
 }
 
 void PrintTable(const std::vector<Measurement>& results) {
-  std::printf("%5s %8s %8s %8s %8s %8s %9s %9s %8s\n", "scale", "headers", "lines", "rej.hdr", "rej.lin", "read s",
-              "seconds", "us/row", "peak MB");
+  std::printf("%7s %5s %8s %8s %8s %8s %8s %9s %9s %8s %8s\n", "target", "scale", "headers", "lines", "rej.hdr",
+              "rej.lin", "read s", "seconds", "us/row", "count s", "peak MB");
   for (const auto& m : results)
-    std::printf("%5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.1f\n", m.scale, m.counts.headers, m.counts.lines,
-                m.rejectedHeaders, m.rejectedLines, m.openSeconds, m.seconds, m.MicrosPerRow(), m.peakMb);
-  const Measurement& first = results.front();
-  const Measurement& last = results.back();
-  std::printf("ratio (us/row at scale %d / at scale %d): %.2f\n", last.scale, first.scale,
-              last.MicrosPerRow() / first.MicrosPerRow());
+    std::printf("%7s %5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.3f %8.1f\n",
+                m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, m.counts.headers, m.counts.lines, m.rejectedHeaders, m.rejectedLines, m.openSeconds,
+                m.seconds, m.MicrosPerRow(), m.countSeconds, m.peakMb);
+  for (bool primaryKeysOnly : {false, true}) {
+    const Measurement* first = nullptr;
+    const Measurement* last = nullptr;
+    for (const auto& m : results) {
+      if (m.primaryKeysOnly != primaryKeysOnly) continue;
+      if (!first) first = &m;
+      last = &m;
+    }
+    if (!first || first == last) continue;
+    std::printf("%s: ratio (us/row at scale %d / at scale %d): %.2f\n", primaryKeysOnly ? "pk-only" : "indexed",
+                last->scale, first->scale, last->MicrosPerRow() / first->MicrosPerRow());
+  }
+  std::printf("count s: SELECT COUNT(*) FROM ORGACCOUNT in the same process after the passes\n");
 }
 
 int Run(const BenchOptions& options) {
-  const CaseSize size = options.small ? SmallSize() : FullSize();
+  const CaseSize size = options.largeReference ? LargeReferenceSize(options.small)
+                        : options.small        ? SmallSize()
+                                               : FullSize();
+  const std::vector<int> scales = options.largeReference ? std::vector<int>{1} : options.scales;
   testing::TempDir temp;
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
   const auto building = Clock::now();
-  BuildTargetDatabaseInChild(reference, size);
   std::printf("validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
-              "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, %d codes per classifier "
-              "(built in %.1f s)\n",
+              "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, "
+              "%d codes per classifier\n",
               options.repeat, size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
-              size.codesPerClassifier, SecondsSince(building));
+              size.codesPerClassifier);
   std::vector<Measurement> results;
-  for (int scale : options.scales) {
-    results.push_back(MeasureScale(reference, root, size, scale, options.repeat));
-    CheckMix(results.back());
+  for (bool primaryKeysOnly : {false, true}) {
+    CaseSize target = size;
+    target.primaryKeysOnly = primaryKeysOnly;
+    BuildTargetDatabaseInChild(reference, target);
+    for (int scale : scales) {
+      results.push_back(MeasureScale(reference, root, target, scale, options.repeat));
+      if (!options.largeReference) CheckMix(results.back());
+    }
+    std::filesystem::remove(reference);
   }
-  std::filesystem::remove(reference);
   PrintTable(results);
+  std::printf("targets built and measured in %.1f s\n", SecondsSince(building));
   std::printf("machine: %s\n", MachineSummary().c_str());
   return 0;
 }

@@ -5,9 +5,12 @@
 // Beside them it times the program's writer alone appending as many rows of
 // the same shape, which is what the inserts cost without files or checks.
 //
+// Each scale is measured on two targets: the demo schema's, with secondary
+// indexes, and one with primary keys only, as a customer's database may be.
+//
 //   whole_run_bench [--small] [--scale-list 1,2,4] [--repeat N] [--dir PATH]
-//   whole_run_bench --server [--small]   once, through the loopback server
-//                                        (tests/support/firebird_server.sh)
+//   whole_run_bench --server ...   the same through the loopback server
+//                                  (tests/support/firebird_server.sh)
 
 #include <unistd.h>
 
@@ -46,8 +49,14 @@ using testing::CaseIn;
 using testing::CopyCase;
 
 // The ratio a run is held to: it may take this many times as long as
-// the engine needs to append its rows by itself.
+// the engine needs to append its rows by itself (through the server, where
+// every statement is a round trip, at scale 1).
 constexpr double kTargetRatio = 1.5;
+constexpr double kServerTargetRatio = 3.0;
+// Through the server: round trips per appended row.
+constexpr double kTargetTripsPerRow = 0.1;
+// Time per appended row at the largest scale against the smallest.
+constexpr double kTargetFlatness = 1.2;
 
 // How the measuring child reaches a database: in-process, or through the
 // loopback server.
@@ -65,6 +74,7 @@ struct Route {
 // One scale's figures.
 struct Measurement {
   int scale = 0;
+  bool primaryKeysOnly = false;
   ExchangeCounts counts;
   std::int64_t appendedHeaders = 0;
   std::int64_t appendedLines = 0;
@@ -77,6 +87,10 @@ struct Measurement {
   double lowestRatio = 0;
   double highestRatio = 0;
   double writerRatio = 0;  // the median of the writer alone / bound ratios
+
+  std::int64_t Appended() const { return appendedHeaders + appendedLines; }
+  double TripsPerRow() const { return static_cast<double>(roundTrips) / static_cast<double>(Appended()); }
+  double MicrosPerRow() const { return runSeconds * 1e6 / static_cast<double>(Appended()); }
 };
 
 double TimeRun(const CaseFiles& files, const Route& route) {
@@ -182,18 +196,44 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   return m;
 }
 
-void PrintTable(const std::vector<Measurement>& results) {
-  std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %7s %11s %8s %10s %8s\n", "scale", "headers", "lines", "app.hdr",
-              "app.lin", "run s", "writer s", "bound s", "ratio", "ratio range", "wr/bound", "trips", "peak MB");
-  bool met = true;
+const char* Met(bool met) { return met ? "met" : "NOT met"; }
+
+void PrintTable(const std::vector<Measurement>& results, bool server) {
+  std::printf("%7s %5s %8s %8s %8s %8s %8s %8s %8s %7s %11s %8s %10s %9s %7s %8s\n", "target", "scale", "headers",
+              "lines", "app.hdr", "app.lin", "run s", "writer s", "bound s", "ratio", "ratio range", "wr/bound",
+              "trips", "trips/row", "us/row", "peak MB");
+  bool ratioMet = true;
+  bool tripsMet = true;
   for (const auto& m : results) {
-    std::printf("%5d %8zu %8zu %8lld %8lld %8.3f %8.3f %8.3f %7.2f %5.2f-%5.2f %8.2f %10llu %8.1f\n", m.scale,
-                m.counts.headers, m.counts.lines, static_cast<long long>(m.appendedHeaders),
-                static_cast<long long>(m.appendedLines), m.runSeconds, m.writerSeconds, m.boundSeconds, m.ratio,
-                m.lowestRatio, m.highestRatio, m.writerRatio, static_cast<unsigned long long>(m.roundTrips), m.peakMb);
-    met = met && m.ratio <= kTargetRatio;
+    std::printf("%7s %5d %8zu %8zu %8lld %8lld %8.3f %8.3f %8.3f %7.2f %5.2f-%5.2f %8.2f %10llu %9.3f %7.2f %8.1f\n",
+                m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, m.counts.headers, m.counts.lines,
+                static_cast<long long>(m.appendedHeaders), static_cast<long long>(m.appendedLines), m.runSeconds,
+                m.writerSeconds, m.boundSeconds, m.ratio, m.lowestRatio, m.highestRatio, m.writerRatio,
+                static_cast<unsigned long long>(m.roundTrips), m.TripsPerRow(), m.MicrosPerRow(), m.peakMb);
+    if (!server || m.scale == results.front().scale)
+      ratioMet = ratioMet && m.ratio <= (server ? kServerTargetRatio : kTargetRatio);
+    tripsMet = tripsMet && m.TripsPerRow() <= kTargetTripsPerRow;
   }
-  std::printf("target: run / bound <= %.1f at every scale: %s\n", kTargetRatio, met ? "met" : "NOT met");
+  if (server) {
+    std::printf("target: run / bound <= %.1f at scale %d: %s; round trips per appended row <= %.1f: %s\n",
+                kServerTargetRatio, results.front().scale, Met(ratioMet), kTargetTripsPerRow, Met(tripsMet));
+  } else {
+    std::printf("target: run / bound <= %.1f at every scale: %s\n", kTargetRatio, Met(ratioMet));
+  }
+  for (bool primaryKeysOnly : {false, true}) {
+    const Measurement* first = nullptr;
+    const Measurement* last = nullptr;
+    for (const auto& m : results) {
+      if (m.primaryKeysOnly != primaryKeysOnly) continue;
+      if (!first) first = &m;
+      last = &m;
+    }
+    if (!first || first == last) continue;
+    const double flatness = last->MicrosPerRow() / first->MicrosPerRow();
+    std::printf("%s: us/row at scale %d / at scale %d: %.2f (target <= %.1f: %s)\n",
+                primaryKeysOnly ? "pk-only" : "indexed", last->scale, first->scale, flatness, kTargetFlatness,
+                Met(flatness <= kTargetFlatness));
+  }
   std::printf("writer s: the same number of rows of the run's shape through the program's writer alone, "
               "no files, no checks; wr/bound: its ratio to the bound\n");
 }
@@ -206,22 +246,30 @@ int Run(const BenchOptions& options) {
     if (!route.server)
       throw std::runtime_error("no loopback server: start one with tests/support/firebird_server.sh start " +
                                testing::LoopbackServerStateFile().string());
-    scales = {scales.front()};
   }
   const CaseSize size = options.small ? SmallSize() : FullSize();
   testing::TempDir temp;
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
-  BuildTargetDatabaseInChild(reference, size);
   std::printf("whole run (ExchangeAndTarget::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
-              "%s, forced writes on; medians of %d; trips = statement executions, cursor opens and fetches of the run\n",
+              "%s, forced writes on; medians of %d;\n"
+              "trips = round trips of the run (FbRoundTrips: executions, cursor opens, batches of fetched rows);\n"
+              "indexed: the demo schema's target; pk-only: the same rows, primary keys and no other index\n",
               route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
                            : "embedded engine",
               options.repeat);
   std::vector<Measurement> results;
-  for (int scale : scales) results.push_back(MeasureScale(reference, root, size, scale, options.repeat, route));
-  std::filesystem::remove(reference);
-  PrintTable(results);
+  for (bool primaryKeysOnly : {false, true}) {
+    CaseSize target = size;
+    target.primaryKeysOnly = primaryKeysOnly;
+    BuildTargetDatabaseInChild(reference, target);
+    for (int scale : scales) {
+      results.push_back(MeasureScale(reference, root, target, scale, options.repeat, route));
+      results.back().primaryKeysOnly = primaryKeysOnly;
+    }
+    std::filesystem::remove(reference);
+  }
+  PrintTable(results, route.server.has_value());
   std::printf("machine: %s\n", MachineSummary().c_str());
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "firebird/fb_statement.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "firebird/fb_connection.h"
@@ -10,6 +11,11 @@ namespace paytrans {
 namespace {
 
 constexpr unsigned kDialect = 3;
+
+// A server sends the rows of a cursor in batches of about this many bytes of
+// messages, one round trip each (20,000 rows of three short columns took 39
+// sends of the client, login included).
+constexpr std::size_t kFetchBatchBytes = 32768;
 
 std::atomic<std::uint64_t> roundTrips{0};
 
@@ -152,8 +158,10 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
     return;
   }
   FbRef<Firebird::IResultSet> cursor = FbCall([&] { return OpenCursor(); });
-  for (;;) {
-    CountRoundTrip();
+  const std::size_t rowsPerBatch =
+      std::max<std::size_t>(1, kFetchBatchBytes / std::max<std::size_t>(1, outBuffer_.size()));
+  for (std::size_t rows = 0;; ++rows) {
+    if (rows % rowsPerBatch == 0) CountRoundTrip();
     const int fetched = FbCall([&] { return cursor->fetchNext(&status_, outBuffer_.data()); });
     if (fetched != Firebird::IStatus::RESULT_OK) break;
     ReadRow(row);

@@ -16,9 +16,10 @@ namespace paytrans {
 class FbConnection;
 class FbTransaction;
 
-// For tests: how many statement executions, cursor opens and row fetches this
-// process has asked of the engine through FbStatement; through a server each
-// is at most one round trip. The whole-run benchmark reports it.
+// How many round trips to a server this process has asked for through
+// FbStatement: one per statement execution and per cursor open, and one per
+// batch of a cursor's rows (about 32 KB of them, as the server sends them);
+// for the engine in this process, the same count of calls.
 std::uint64_t FbRoundTrips();
 
 // A statement prepared once and executed many times in one transaction
@@ -60,6 +61,8 @@ class FbStatement {
 
   // For tests: the number of parameters.
   std::size_t ParamCount() const { return params_.size(); }
+  // The bytes of the parameters' message that EncodeParams gives.
+  std::size_t MessageLength() const { return inBuffer_.size(); }
   // How the engine describes a parameter, 0-based.
   const FbField& Param(std::size_t param) const { return params_.at(param); }
   // For tests: the number of output columns.

@@ -1,5 +1,7 @@
 #include "firebird/statement_queue.h"
 
+#include "base/failure.h"
+
 namespace paytrans {
 
 StatementQueue::StatementQueue(std::function<void()> afterEach)
@@ -10,6 +12,7 @@ StatementQueue::~StatementQueue() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     waiting_.clear();
+    waitingRows_ = 0;
   }
   changed_.notify_all();
   thread_.join();
@@ -19,11 +22,21 @@ StatementQueue::~StatementQueue() {
 // queue's thread when the queue was empty, the caller when a full queue has
 // gone down to half, when it has run dry, or on a failure.
 void StatementQueue::Push(FbStatement& statement, std::vector<unsigned char> message) {
+  Add(Run{Encoded{&statement, std::move(message)}, {}});
+}
+
+void StatementQueue::PushSeveral(FbStatement& statement, std::vector<unsigned char> message,
+                                 std::vector<Encoded> rows) {
+  Add(Run{Encoded{&statement, std::move(message)}, std::move(rows)});
+}
+
+void StatementQueue::Add(Run run) {
   std::unique_lock lock(mutex_);
-  if (waiting_.size() >= kCapacity)
-    changed_.wait(lock, [&] { return failure_ || waiting_.size() <= kCapacity / 2; });
+  if (waitingRows_ >= kCapacity)
+    changed_.wait(lock, [&] { return failure_ || waitingRows_ <= kCapacity / 2; });
   ThrowFailure();
-  waiting_.push_back(Run{&statement, std::move(message)});
+  waitingRows_ += run.RowCount();
+  waiting_.push_back(std::move(run));
   const bool wasEmpty = waiting_.size() == 1;
   lock.unlock();
   if (wasEmpty) changed_.notify_all();
@@ -35,8 +48,35 @@ void StatementQueue::Drain() {
   ThrowFailure();
 }
 
+void StatementQueue::ThrowEarlierFailure() {
+  std::lock_guard lock(mutex_);
+  ThrowFailure();
+}
+
 void StatementQueue::ThrowFailure() {
   if (failure_) std::rethrow_exception(failure_);
+}
+
+// A statement that fails is undone whole by the engine, so its rows can go
+// in again one by one; that also gives the engine's own message about the
+// row it refuses, rather than one about a line of a block.
+void StatementQueue::Execute(Run& run) {
+  if (run.rows.empty()) {
+    run.all.statement->ExecuteEncoded(run.all.message.data());
+    if (afterEach_) afterEach_();
+    return;
+  }
+  try {
+    run.all.statement->ExecuteEncoded(run.all.message.data());
+  } catch (const Failure&) {
+    for (Encoded& row : run.rows) {
+      row.statement->ExecuteEncoded(row.message.data());
+      if (afterEach_) afterEach_();
+    }
+    return;
+  }
+  if (afterEach_)
+    for (std::size_t i = 0; i < run.rows.size(); ++i) afterEach_();
 }
 
 void StatementQueue::Work() {
@@ -50,13 +90,14 @@ void StatementQueue::Work() {
       run = std::move(waiting_.front());
       waiting_.pop_front();
       running_ = true;
-      halfDown = waiting_.size() == kCapacity / 2;
+      const std::size_t before = waitingRows_;
+      waitingRows_ -= run.RowCount();
+      halfDown = before > kCapacity / 2 && waitingRows_ <= kCapacity / 2;
     }
     if (halfDown) changed_.notify_all();
     std::exception_ptr failure;
     try {
-      run.statement->ExecuteEncoded(run.message.data());
-      if (afterEach_) afterEach_();
+      Execute(run);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -67,6 +108,7 @@ void StatementQueue::Work() {
       if (failure) {
         failure_ = failure;
         waiting_.clear();
+        waitingRows_ = 0;
       }
       dry = waiting_.empty();
     }

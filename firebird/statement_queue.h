@@ -21,22 +21,40 @@ namespace paytrans {
 // statements must outlive the queue.
 class StatementQueue {
  public:
-  // `afterEach` runs on the queue's thread after every statement that ran.
+  // One statement run: the statement and its encoded parameters.
+  struct Encoded {
+    FbStatement* statement = nullptr;
+    std::vector<unsigned char> message;
+  };
+
+  // `afterEach` runs on the queue's thread after every row that went in: once
+  // after a statement of one row, once per row after a statement of several.
   explicit StatementQueue(std::function<void()> afterEach = {});
   // Waits for the statement being run, if any, and drops those still waiting.
   ~StatementQueue();
   StatementQueue(const StatementQueue&) = delete;
   StatementQueue& operator=(const StatementQueue&) = delete;
 
-  // Queues one statement run; when kCapacity runs are waiting, waits until
-  // half of them have run.
+  // Queues one statement run of one row; when kCapacity rows are waiting,
+  // waits until half of them have gone in.
   // Throws the failure of an earlier run instead of queueing.
   void Push(FbStatement& statement, std::vector<unsigned char> message);
+
+  // Queues one run of `statement`, which appends the rows of `rows` (one
+  // statement run each) all at once, as Push does. When the engine refuses
+  // it (and so undoes all of it), the rows are run one by one instead, in
+  // order: the first of them that the engine refuses is the failure, with
+  // the engine's message about that row alone; when none is refused, all
+  // are in and the queue goes on.
+  void PushSeveral(FbStatement& statement, std::vector<unsigned char> message, std::vector<Encoded> rows);
+
+  // Throws the failure of an earlier run, if there is one; never waits.
+  void ThrowEarlierFailure();
 
   // Waits until every queued statement has run; throws the first failure.
   void Drain();
 
-  // How many runs may wait at once: enough to keep the engine busy for a
+  // How many rows may wait at once: enough to keep the engine busy for a
   // while after the caller has given the last row (about a tenth of a
   // second of INSERTs), few enough that the waiting messages stay small
   // beside the exchange files (under 30 MB even for rows of 1.8 KB).
@@ -44,10 +62,13 @@ class StatementQueue {
 
  private:
   struct Run {
-    FbStatement* statement = nullptr;
-    std::vector<unsigned char> message;
+    Encoded all;
+    std::vector<Encoded> rows;  // empty for a run of one row
+    std::size_t RowCount() const { return rows.empty() ? 1 : rows.size(); }
   };
 
+  void Add(Run run);
+  void Execute(Run& run);
   void Work();
   void ThrowFailure();
 
@@ -55,6 +76,7 @@ class StatementQueue {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Run> waiting_;
+  std::size_t waitingRows_ = 0;
   bool running_ = false;  // a run has left waiting_ and is with the engine
   bool stopping_ = false;
   std::exception_ptr failure_;

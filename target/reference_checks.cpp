@@ -1,7 +1,9 @@
 #include "target/reference_checks.h"
 
 #include "base/failure.h"
+#include "base/code_page.h"
 #include "base/utf8.h"
+#include "target/target_writer.h"
 
 namespace paytrans {
 
@@ -11,54 +13,186 @@ constexpr std::size_t kFinTypeColumn = 7;
 constexpr std::size_t kStewardColumn = 15;
 constexpr std::size_t kOrgTextLength = 20;
 
+const char* const kClassifierTables[] = {"KVR", "KESR", "KVSR", "KCSR", "KFSR"};
+
+// The engine compares texts as if the shorter were padded with blanks, so
+// trailing blanks never decide an equality.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// The texts as the engine sees them: numbers in their decimal digits.
+std::string TextOf(const Value& value) { return value.IsText() ? value.Text() : value.ToText(); }
+
+// One key for a pair of texts, unambiguous whatever bytes they hold.
+std::string HolderKey(std::string_view inn, std::string_view accountNumber) {
+  const std::string_view a = WithoutTrailingBlanks(inn);
+  const std::string_view b = WithoutTrailingBlanks(accountNumber);
+  std::string key = std::to_string(a.size());
+  key += ':';
+  key += a;
+  key += b;
+  return key;
+}
+
+// Whether account `a` of organization `organizationA` comes before account
+// `b` of `organizationB` in the order of "ORDER BY o.ID, a.ID", where an
+// empty ID comes first.
+bool HolderBefore(double organizationA, const Value& a, double organizationB, const Value& b) {
+  if (organizationA != organizationB) return organizationA < organizationB;
+  if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
+  return a.ToFloat() < b.ToFloat();
+}
+
+std::vector<std::string> ColumnNames(TargetReader& target, const std::string& table) {
+  std::vector<std::string> names;
+  target
+      .Statement(
+          "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = CAST(? AS VARCHAR(63)) "
+          "ORDER BY RDB$FIELD_POSITION")
+      .ForEachRow({Value(table)}, [&](const std::vector<Value>& row) {
+        names.push_back(row.at(0).ToText());
+        return true;
+      });
+  return names;
+}
+
 }  // namespace
 
 ReferenceChecks::ReferenceChecks(TargetReader& target) : target_(target) {}
 
-std::optional<ReferenceChecks::FacialAccount> ReferenceChecks::FindFacialAccount(double facialId) {
-  auto [it, isNew] = facialAccounts_.try_emplace(facialId);
-  if (isNew) {
-    auto row = target_.Statement("SELECT * FROM FACIALACCCLS WHERE ID = CAST(? AS DOUBLE PRECISION) ORDER BY ID ROWS 1")
-                   .FetchFirst({Value(facialId)});
-    if (row) {
-      if (row->size() <= kStewardColumn)
-        throw Failure("FACIALACCCLS has " + std::to_string(row->size()) + " columns; at least 16 are needed.");
-      it->second = FacialAccount{static_cast<std::uint16_t>(row->at(kFinTypeColumn).ToInteger()),
-                                 static_cast<std::uint32_t>(row->at(kStewardColumn).ToInteger())};
-    }
+// Only ID and the two columns wanted are read: a column the program cannot
+// read (a BLOB, say) elsewhere in the table stays out of the way.
+void ReferenceChecks::LoadFacialAccounts() {
+  facialLoaded_ = true;
+  const std::vector<std::string> columns = ColumnNames(target_, "FACIALACCCLS");
+  if (columns.size() <= kStewardColumn) {
+    const std::string failure =
+        "FACIALACCCLS has " + std::to_string(columns.size()) + " columns; at least 16 are needed.";
+    facialFailures_.push_back(failure);
+    target_.Statement("SELECT ID FROM FACIALACCCLS").ForEachRow({}, [&](const std::vector<Value>& row) {
+      if (!row[0].IsNull()) facialAccounts_.try_emplace(row[0].ToFloat(), FacialEntry{{}, 0});
+      return true;
+    });
+    return;
   }
-  return it->second;
+  const std::string sql = "SELECT ID, " + QuotedIdentifier(columns[kFinTypeColumn]) + ", " +
+                          QuotedIdentifier(columns[kStewardColumn]) + " FROM FACIALACCCLS";
+  target_.Statement(sql).ForEachRow({}, [&](const std::vector<Value>& row) {
+    if (row[0].IsNull()) return true;
+    auto [it, isNew] = facialAccounts_.try_emplace(row[0].ToFloat());
+    if (!isNew) return true;  // the first row of an ID answers, as "ROWS 1" would
+    try {
+      it->second.account.finType = static_cast<std::uint16_t>(row[1].ToInteger());
+      it->second.account.steward = static_cast<std::uint32_t>(row[2].ToInteger());
+    } catch (const Failure& failure) {
+      it->second.failure = static_cast<std::int32_t>(facialFailures_.size());
+      facialFailures_.push_back(failure.what());
+    }
+    return true;
+  });
+}
+
+std::optional<ReferenceChecks::FacialAccount> ReferenceChecks::FindFacialAccount(double facialId) {
+  if (!facialLoaded_) LoadFacialAccounts();
+  const auto found = facialAccounts_.find(facialId);
+  if (found == facialAccounts_.end()) return std::nullopt;
+  if (found->second.failure >= 0) throw Failure(facialFailures_[static_cast<std::size_t>(found->second.failure)]);
+  return found->second.account;
+}
+
+// Two passes, one per table, joined here: an organization may have any
+// number of accounts, and the engine needs no index for either pass.
+void ReferenceChecks::LoadOrgAccounts() {
+  orgLoaded_ = true;
+  std::unordered_multimap<double, std::string> inns;
+  target_.Statement("SELECT ID, INN FROM ORGANIZATION").ForEachRow({}, [&](const std::vector<Value>& row) {
+    if (!row[0].IsNull() && !row[1].IsNull()) inns.emplace(row[0].ToFloat(), TextOf(row[1]));
+    return true;
+  });
+  target_.Statement("SELECT ID, ORGANIZATION, NAME FROM ORGACCOUNT").ForEachRow({}, [&](const std::vector<Value>& row) {
+    if (row[1].IsNull() || row[2].IsNull()) return true;
+    const double organizationId = row[1].ToFloat();
+    const auto [first, last] = inns.equal_range(organizationId);
+    if (first == last) return true;
+    const std::string name = TextOf(row[2]);
+    for (auto it = first; it != last; ++it) {
+      auto [holder, isNew] = holders_.try_emplace(HolderKey(it->second, name));
+      if (isNew || HolderBefore(organizationId, row[0], holder->second.organizationId, holder->second.accountId))
+        holder->second = Holder{organizationId, row[0]};
+    }
+    return true;
+  });
 }
 
 std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& inn,
                                                              const std::string& accountNumber) {
-  auto key = std::make_pair(Utf8Prefix(inn, kOrgTextLength), Utf8Prefix(accountNumber, kOrgTextLength));
-  auto [it, isNew] = orgAccounts_.try_emplace(key);
-  if (isNew) {
-    auto row = target_
-                   .Statement(
-                       "SELECT a.ID FROM ORGANIZATION o JOIN ORGACCOUNT a ON a.ORGANIZATION = o.ID "
-                       "WHERE o.INN = CAST(? AS VARCHAR(20)) AND a.NAME = CAST(? AS VARCHAR(20)) "
-                       "ORDER BY o.ID, a.ID ROWS 1")
-                   .FetchFirst({Value(key.first), Value(key.second)});
-    if (row) it->second = static_cast<std::uint32_t>(row->at(0).ToInteger());
+  const std::string innKey = Utf8Prefix(inn, kOrgTextLength);
+  const std::string accountKey = Utf8Prefix(accountNumber, kOrgTextLength);
+  // Such a text never reaches the engine: binding it fails, with the
+  // message that names the parameter.
+  if (!EncodeFromUtf8(innKey, CodePage::kWindows1251) || !EncodeFromUtf8(accountKey, CodePage::kWindows1251))
+    return QueryOrgAccount(innKey, accountKey);
+  const std::string key = HolderKey(innKey, accountKey);
+  if (!orgLoaded_) {
+    // While few keys have been asked, an indexed query each is far cheaper
+    // than reading a large table; past that, one pass over both tables is.
+    const auto asked = askedOneByOne_.find(key);
+    if (asked != askedOneByOne_.end()) return asked->second;
+    if (askedOneByOne_.size() < kKeysAskedOneByOne && AccountNameIndexed())
+      return askedOneByOne_.emplace(key, QueryOrgAccount(innKey, accountKey)).first->second;
+    askedOneByOne_.clear();
+    LoadOrgAccounts();
   }
-  return it->second;
+  const auto found = holders_.find(key);
+  if (found == holders_.end()) return std::nullopt;
+  return static_cast<std::uint32_t>(found->second.accountId.ToInteger());
 }
 
-bool ReferenceChecks::CodeExists(const char* table, std::int64_t code) {
-  auto [it, isNew] = codes_.try_emplace(CodeKey{table, code}, false);
-  if (isNew)
-    it->second = target_.Statement(std::string("SELECT 1 FROM ") + table + " WHERE ID = CAST(? AS BIGINT) ROWS 1")
-                     .FetchFirst({Value(code)})
-                     .has_value();
-  return it->second;
+// An active index whose first column is NAME lets the engine find an
+// account without reading the table.
+bool ReferenceChecks::AccountNameIndexed() {
+  if (!accountNameIndexed_)
+    accountNameIndexed_ =
+        target_
+            .Statement(
+                "SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                "WHERE i.RDB$RELATION_NAME = 'ORGACCOUNT' AND s.RDB$FIELD_NAME = 'NAME' AND s.RDB$FIELD_POSITION = 0 "
+                "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 ROWS 1")
+            .FetchFirst({})
+            .has_value();
+  return *accountNameIndexed_;
 }
 
-bool ReferenceChecks::KvrExists(std::uint16_t code) { return CodeExists("KVR", code); }
-bool ReferenceChecks::KesrExists(std::uint16_t code) { return CodeExists("KESR", code); }
-bool ReferenceChecks::KvsrExists(std::uint16_t code) { return CodeExists("KVSR", code); }
-bool ReferenceChecks::KcsrExists(std::int32_t code) { return CodeExists("KCSR", code); }
-bool ReferenceChecks::KfsrExists(std::uint16_t code) { return CodeExists("KFSR", code); }
+std::optional<std::uint32_t> ReferenceChecks::QueryOrgAccount(const std::string& inn,
+                                                              const std::string& accountNumber) {
+  auto row = target_
+                 .Statement(
+                     "SELECT a.ID FROM ORGANIZATION o JOIN ORGACCOUNT a ON a.ORGANIZATION = o.ID "
+                     "WHERE o.INN = CAST(? AS VARCHAR(20)) AND a.NAME = CAST(? AS VARCHAR(20)) "
+                     "ORDER BY o.ID, a.ID ROWS 1")
+                 .FetchFirst({Value(inn), Value(accountNumber)});
+  if (!row) return std::nullopt;
+  return static_cast<std::uint32_t>(row->at(0).ToInteger());
+}
+
+bool ReferenceChecks::CodeExists(Classifier classifier, std::int64_t code) {
+  if (!codesLoaded_[classifier]) {
+    codesLoaded_[classifier] = true;
+    target_.Statement(std::string("SELECT ID FROM ") + kClassifierTables[classifier])
+        .ForEachRow({}, [&](const std::vector<Value>& row) {
+          if (!row[0].IsNull()) codes_[classifier].insert(row[0].ToFloat());
+          return true;
+        });
+  }
+  return codes_[classifier].count(static_cast<double>(code)) != 0;
+}
+
+bool ReferenceChecks::KvrExists(std::uint16_t code) { return CodeExists(kKvr, code); }
+bool ReferenceChecks::KesrExists(std::uint16_t code) { return CodeExists(kKesr, code); }
+bool ReferenceChecks::KvsrExists(std::uint16_t code) { return CodeExists(kKvsr, code); }
+bool ReferenceChecks::KcsrExists(std::int32_t code) { return CodeExists(kKcsr, code); }
+bool ReferenceChecks::KfsrExists(std::uint16_t code) { return CodeExists(kKfsr, code); }
 
 }  // namespace paytrans

@@ -1,19 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
+#include <unordered_set>
+#include <vector>
 
 #include "target/target_reader.h"
 
 namespace paytrans {
 
 // The lookups that validation makes in the target database's reference
-// tables. Every lookup reads the run's snapshot through a statement prepared
-// once; an answer is remembered for the rest of the run, which gives the
-// same result as asking again, since the snapshot does not change.
+// tables. Each table is read once, on its first lookup, in one pass over the
+// columns the checks need, from the run's snapshot; every answer then comes
+// from memory. So the cost of the checks does not depend on the target's
+// indexes, and the number of queries does not grow with the exchange's
+// distinct keys. One exception keeps a huge ORGACCOUNT fast for a small
+// exchange: where an index on ORGACCOUNT.NAME exists, the first
+// kKeysAskedOneByOne account keys are looked up one query each before the
+// tables are read whole. The answers are those of a query per key in the
+// snapshot either way.
 class ReferenceChecks {
  public:
   // The reader must outlive the checks.
@@ -27,15 +34,23 @@ class ReferenceChecks {
 
   // The FACIALACCCLS row with this ID, its columns at positions 7 and 15
   // (counted from 0 in the table's column order) read as integers; nullopt
-  // when there is no such row. An empty column throws Failure ("Invalid
-  // variant type conversion").
+  // when there is no such row. An empty column of the row found throws
+  // Failure ("Invalid variant type conversion"); so does a table with fewer
+  // than 16 columns ("FACIALACCCLS has N columns; at least 16 are needed.").
+  // Only ID and those two columns are read, whatever the other columns hold.
   std::optional<FacialAccount> FindFacialAccount(double facialId);
 
   // The ID of the account whose NAME equals `accountNumber` (exact, letter
-  // case counts) held by an organization whose INN equals `inn`; both texts
-  // are cut to their first 20 characters and bound as values. The first
-  // organization in ID order that holds one wins; nullopt when none does.
+  // case counts, trailing blanks ignored as the engine ignores them) held by
+  // an organization whose INN equals `inn`; both texts are cut to their
+  // first 20 characters. The first organization in ID order that holds one
+  // wins, and its lowest account ID; nullopt when none does. A text that
+  // Windows-1251 cannot represent throws Failure, as binding it would.
   std::optional<std::uint32_t> FindOrgAccount(const std::string& inn, const std::string& accountNumber);
+
+  // Account keys looked up one query each, where an index allows, before
+  // ORGANIZATION and ORGACCOUNT are read whole.
+  static constexpr std::size_t kKeysAskedOneByOne = 256;
 
   // Whether the classifier table has a row with this code as its ID.
   bool KvrExists(std::uint16_t code);
@@ -45,23 +60,38 @@ class ReferenceChecks {
   bool KfsrExists(std::uint16_t code);
 
  private:
-  bool CodeExists(const char* table, std::int64_t code);
+  // A facial account as read: its values, or the failure its lookup throws.
+  struct FacialEntry {
+    FacialAccount account{};
+    std::int32_t failure = -1;  // index into facialFailures_, or -1
+  };
+  // An account holder: the organization's and the account's IDs.
+  struct Holder {
+    double organizationId = 0;
+    Value accountId;
+  };
+  enum Classifier { kKvr, kKesr, kKvsr, kKcsr, kKfsr, kClassifiers };
+
+  void LoadFacialAccounts();
+  void LoadOrgAccounts();
+  bool CodeExists(Classifier classifier, std::int64_t code);
+  bool AccountNameIndexed();
+  std::optional<std::uint32_t> QueryOrgAccount(const std::string& inn, const std::string& accountNumber);
 
   TargetReader& target_;
-  std::unordered_map<double, std::optional<FacialAccount>> facialAccounts_;
-  std::map<std::pair<std::string, std::string>, std::optional<std::uint32_t>> orgAccounts_;
-  // By table name (one of the program's own literals) and code.
-  struct CodeKey {
-    const char* table;
-    std::int64_t code;
-    bool operator==(const CodeKey&) const = default;
-  };
-  struct CodeKeyHash {
-    std::size_t operator()(const CodeKey& key) const noexcept {
-      return std::hash<const void*>()(key.table) ^ std::hash<std::int64_t>()(key.code);
-    }
-  };
-  std::unordered_map<CodeKey, bool, CodeKeyHash> codes_;
+
+  bool facialLoaded_ = false;
+  std::unordered_map<double, FacialEntry> facialAccounts_;
+  std::vector<std::string> facialFailures_;
+
+  bool orgLoaded_ = false;
+  std::optional<bool> accountNameIndexed_;
+  std::unordered_map<std::string, std::optional<std::uint32_t>> askedOneByOne_;  // by HolderKey
+  // By HolderKey of the INN and the account NAME.
+  std::unordered_map<std::string, Holder> holders_;
+
+  bool codesLoaded_[kClassifiers] = {};
+  std::unordered_set<double> codes_[kClassifiers];
 };
 
 }  // namespace paytrans

@@ -1,5 +1,8 @@
 #include "target/target_writer.h"
 
+#include <cstring>
+#include <optional>
+
 #include "base/crash_point.h"
 #include "base/failure.h"
 
@@ -15,6 +18,80 @@ constexpr char kZeroLiteral = '0';
 // Beyond this many statements for one table, rows of yet another shape go
 // through the statement that takes every value as a parameter.
 constexpr std::size_t kMaxShapes = 16;
+
+// Below the engine's limits on a statement's text and on its parameters'
+// message (64 KB each).
+constexpr std::size_t kMaxBlockText = 60000;
+constexpr std::size_t kMaxBlockMessage = 60000;
+
+// Character sets whose texts take one byte a character, by their IDs.
+std::optional<std::string> CharacterSetName(unsigned id) {
+  switch (id) {
+    case 0: return "NONE";
+    case 1: return "OCTETS";
+    case 52: return "WIN1251";
+    default: return std::nullopt;
+  }
+}
+
+// The declaration of a block's input parameter that the engine describes
+// exactly as it describes `field`; nullopt for a type a block does not take.
+std::optional<std::string> DeclaredType(const FbField& field) {
+  const std::string scale = std::to_string(-field.scale);
+  if (field.scale > 0) return std::nullopt;
+  switch (field.type) {
+    case SQL_SHORT: return field.scale ? "NUMERIC(4," + scale + ")" : "SMALLINT";
+    case SQL_LONG: return field.scale ? "NUMERIC(9," + scale + ")" : "INTEGER";
+    case SQL_INT64: return field.scale ? "NUMERIC(18," + scale + ")" : "BIGINT";
+    case SQL_FLOAT: return "FLOAT";
+    case SQL_DOUBLE: return "DOUBLE PRECISION";
+    case SQL_TYPE_DATE: return "DATE";
+    case SQL_TYPE_TIME: return "TIME";
+    case SQL_TIMESTAMP: return "TIMESTAMP";
+    case SQL_BOOLEAN: return "BOOLEAN";
+    case SQL_TEXT:
+    case SQL_VARYING: {
+      const auto charSet = CharacterSetName(field.charSet);
+      if (!charSet || field.length == 0) return std::nullopt;
+      return std::string(field.type == SQL_TEXT ? "CHAR(" : "VARCHAR(") + std::to_string(field.length) +
+             ") CHARACTER SET " + *charSet;
+    }
+    default: return std::nullopt;
+  }
+}
+
+bool SameDescription(const FbField& a, const FbField& b) {
+  return a.type == b.type && a.scale == b.scale && a.length == b.length && a.charSet == b.charSet;
+}
+
+// One INSERT a row, `rows` rows, the values of row r in the parameters
+// r * width ... r * width + width - 1; empty when a column's type does not
+// go into a block.
+std::string BlockText(const std::string& table, const std::vector<std::string>& columns,
+                      const FbStatement& everyValue, std::size_t rows) {
+  const std::size_t width = columns.size();
+  std::string names;
+  for (std::size_t c = 0; c < width; ++c) names += (c ? ", " : "") + columns[c];
+  std::string declarations;
+  std::string inserts;
+  for (std::size_t r = 0; r < rows; ++r) {
+    inserts += "INSERT INTO " + table + " (" + names + ") VALUES (";
+    for (std::size_t c = 0; c < width; ++c) {
+      const auto type = DeclaredType(everyValue.Param(c));
+      if (!type) return {};
+      const std::string name = "P" + std::to_string(r * width + c);
+      declarations += (declarations.empty() ? "" : ", ") + name + " " + *type + " = ?";
+      inserts += (c ? ", :" : ":") + name;
+    }
+    inserts += ");\n";
+  }
+  return "EXECUTE BLOCK (" + declarations + ") AS BEGIN\n" + inserts + "END";
+}
+
+// The bytes of one value, null indicator aside.
+std::size_t DataBytes(const FbField& field) {
+  return field.type == SQL_VARYING ? field.length + sizeof(std::uint16_t) : field.length;
+}
 
 // Whether a literal 0 gives a column exactly what a parameter holding the
 // integer 0 would: true for the number columns, not for dates, texts or
@@ -80,29 +157,116 @@ std::string QuotedIdentifier(const std::string& name) {
   return quoted + "\"";
 }
 
-TargetWriter::TargetWriter(FbConnection& connection)
+TargetWriter::TargetWriter(FbConnection& connection, AppendForm form)
     : connection_(connection),
+      form_(form),
       transaction_(connection, TransactionKind::kWriteNoWait),
       transactionNumber_(transaction_.Number()),
       queue_([] { CrashPoint(CrashAt::kAppended); }) {}
 
 void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values) {
+  TableInserts* inserts = nullptr;
   FbStatement* statement = nullptr;
   std::vector<unsigned char> message;
   try {
-    TableInserts& inserts = Inserts(table, values.size());
-    const std::string shape = ShapeOf(*inserts.everyValue, values);
-    statement = &StatementFor(table, inserts, shape);
-    if (statement != inserts.everyValue.get()) KeepParameters(values, shape);
+    inserts = &Inserts(table, values.size());
+    if (inserts->block) {
+      statement = inserts->everyValue.get();
+    } else {
+      const std::string shape = ShapeOf(*inserts->everyValue, values);
+      statement = &StatementFor(table, *inserts, shape);
+      if (statement != inserts->everyValue.get()) KeepParameters(values, shape);
+    }
     message = statement->EncodeParams(values);
   } catch (const Failure&) {
     Finish();  // a refusal of an earlier row came first
     throw;
   }
+  if (inserts->block) {
+    AppendToBlock(*inserts, std::move(message));
+    return;
+  }
+  FlushBlock();
   queue_.Push(*statement, std::move(message));
 }
 
-void TargetWriter::Finish() { queue_.Drain(); }
+void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message) {
+  queue_.ThrowEarlierFailure();
+  if (pendingInserts_ != &inserts) {
+    FlushBlock();
+    pendingInserts_ = &inserts;
+  }
+  pendingRows_.push_back(StatementQueue::Encoded{inserts.everyValue.get(), std::move(message)});
+  if (pendingRows_.size() < inserts.rowsPerBlock) return;
+  std::vector<StatementQueue::Encoded> rows = std::move(pendingRows_);
+  pendingRows_.clear();
+  pendingInserts_ = nullptr;
+  // The rows' messages were encoded for `everyValue`; the block's parameters
+  // have the same descriptions, row after row, so the bytes move as they are.
+  const std::size_t width = inserts.everyValue->ParamCount();
+  std::vector<unsigned char> all(inserts.block->MessageLength());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < width; ++c) {
+      const FbField& from = inserts.everyValue->Param(c);
+      const FbField& to = inserts.block->Param(r * width + c);
+      std::memcpy(all.data() + to.offset, rows[r].message.data() + from.offset, DataBytes(from));
+      std::memcpy(all.data() + to.nullOffset, rows[r].message.data() + from.nullOffset, sizeof(std::int16_t));
+    }
+  }
+  queue_.PushSeveral(*inserts.block, std::move(all), std::move(rows));
+}
+
+// Too few rows for a block go one a statement.
+void TargetWriter::FlushBlock() {
+  std::vector<StatementQueue::Encoded> rows = std::move(pendingRows_);
+  pendingRows_.clear();
+  pendingInserts_ = nullptr;
+  for (auto& row : rows) queue_.Push(*row.statement, std::move(row.message));
+}
+
+void TargetWriter::Finish() {
+  FlushBlock();
+  queue_.Drain();
+}
+
+bool TargetWriter::UsesBlocks() {
+  if (form_ == AppendForm::kAsFastest) {
+    // The engine names no network protocol for an attachment in its own
+    // process.
+    FbStatement protocol(connection_, transaction_,
+                         "SELECT RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') FROM RDB$DATABASE");
+    const auto row = protocol.FetchFirst({});
+    form_ = row && !row->at(0).IsNull() ? AppendForm::kBlocks : AppendForm::kOneRowAStatement;
+  }
+  return form_ == AppendForm::kBlocks;
+}
+
+// A table whose columns a block cannot declare, or a block the engine does
+// not take, leaves the table's rows to one INSERT each.
+void TargetWriter::PrepareBlock(const std::string& table, TableInserts& inserts) {
+  const FbStatement& everyValue = *inserts.everyValue;
+  std::size_t rows = kRowsPerBlock;
+  std::string text;
+  for (; rows > 1; --rows) {
+    if (rows * everyValue.MessageLength() > kMaxBlockMessage) continue;
+    text = BlockText(table, inserts.columns, everyValue, rows);
+    if (text.empty()) return;
+    if (text.size() <= kMaxBlockText) break;
+  }
+  if (rows <= 1) return;
+  std::unique_ptr<FbStatement> block;
+  try {
+    block = std::make_unique<FbStatement>(connection_, transaction_, text);
+  } catch (const Failure&) {
+    return;
+  }
+  const std::size_t width = everyValue.ParamCount();
+  if (block->ParamCount() != rows * width || block->MessageLength() > kMaxBlockMessage) return;
+  for (std::size_t i = 0; i < block->ParamCount(); ++i)
+    if (!SameDescription(block->Param(i), everyValue.Param(i % width))) return;
+  inserts.block = std::move(block);
+  inserts.rowsPerBlock = rows;
+}
 
 void TargetWriter::Commit() {
   Finish();
@@ -134,6 +298,7 @@ TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std:
   for (std::size_t i = 0; i < valueCount; ++i) inserts.columns.push_back(QuotedIdentifier(names[i]));
   inserts.everyValue = std::make_unique<FbStatement>(
       connection_, transaction_, InsertText(table, inserts.columns, std::string(valueCount, kParameter)));
+  if (valueCount > 0 && UsesBlocks()) PrepareBlock(table, inserts);
   return inserts;
 }
 

@@ -14,15 +14,28 @@
 
 namespace paytrans {
 
+// How the writer hands rows to the engine.
+enum class AppendForm {
+  kAsFastest,        // blocks through a server, one INSERT a row in-process
+  kOneRowAStatement,  // one INSERT a row
+  kBlocks,           // EXECUTE BLOCKs of several rows where the table allows
+};
+
 // Appends the rows of one run to the target database in one transaction
 // that never waits on a lock: nothing of the run is visible to others, or
 // kept, until Commit(). Going away without Commit() undoes every row. The
 // rows reach the engine in the order given, on a thread of the writer's own,
-// while the caller works out the next ones. The connection must outlive the
-// writer.
+// while the caller works out the next ones. Through a server each statement
+// is a round trip, so there the rows go kRowsPerBlock at a time in one
+// EXECUTE BLOCK (one INSERT a row inside it); the engine in this process
+// takes one INSERT a row as fast. The connection must outlive the writer.
 class TargetWriter {
  public:
-  explicit TargetWriter(FbConnection& connection);
+  explicit TargetWriter(FbConnection& connection, AppendForm form = AppendForm::kAsFastest);
+
+  // Rows in one EXECUTE BLOCK, fewer when their parameters or the block's
+  // text would grow too large.
+  static constexpr std::size_t kRowsPerBlock = 20;
 
   // Appends one row to `table`, the i-th value going to the i-th column in
   // the table's own column order; columns after the last value get nothing.
@@ -31,7 +44,9 @@ class TargetWriter {
   // one of them is thrown instead). A row the database refuses (a duplicate
   // key, a lock conflict) throws Failure with the database's message from a
   // later AppendRecord, from Finish or from Commit, and no later row is
-  // appended. `table` is one of the program's own table names.
+  // appended; the message is the one the engine gives for that row alone,
+  // in whatever form the rows went. `table` is one of the program's own
+  // table names.
   void AppendRecord(const std::string& table, std::vector<Value> values);
 
   // Waits until every row given has been appended; throws the refusal of a
@@ -54,16 +69,29 @@ class TargetWriter {
     std::vector<std::string> columns;         // the first values.size() column names, quoted
     std::unique_ptr<FbStatement> everyValue;  // one parameter per column
     std::map<std::string, std::unique_ptr<FbStatement>> byShape;
+    // The rows of `block` at once, every value a parameter; none when the
+    // writer appends one row a statement or the table's columns do not allow.
+    std::unique_ptr<FbStatement> block;
+    std::size_t rowsPerBlock = 0;
   };
 
   TableInserts& Inserts(const std::string& table, std::size_t valueCount);
   FbStatement& StatementFor(const std::string& table, TableInserts& inserts, const std::string& shape);
+  void PrepareBlock(const std::string& table, TableInserts& inserts);
+  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message);
+  void FlushBlock();
+  bool UsesBlocks();
   std::vector<std::string> ColumnNames(const std::string& table);
 
   FbConnection& connection_;
+  AppendForm form_;
   FbTransaction transaction_;
   std::int64_t transactionNumber_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
+  // The rows waiting to fill a block: their table's inserts and each row's
+  // message for that table's `everyValue`.
+  TableInserts* pendingInserts_ = nullptr;
+  std::vector<StatementQueue::Encoded> pendingRows_;
   StatementQueue queue_;  // after the statements it runs, so that it stops first
 };
 

@@ -47,6 +47,8 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
       options.small = true;
     } else if (arg == "--server") {
       options.server = true;
+    } else if (arg == "--large-reference") {
+      options.largeReference = true;
     } else if (arg == "--dir") {
       options.dir = args[++i];
     } else if (arg == "--repeat") {
@@ -64,7 +66,8 @@ std::optional<BenchOptions> ParseBenchOptions(const std::vector<std::string>& ar
       }
       options.scales = *scales;
     } else {
-      error = "unknown option " + arg + " (known: --small, --scale-list 1,2,4, --repeat N, --server, --dir PATH)";
+      error = "unknown option " + arg +
+              " (known: --small, --scale-list 1,2,4, --repeat N, --server, --large-reference, --dir PATH)";
       return std::nullopt;
     }
   }

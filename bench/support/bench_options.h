@@ -13,6 +13,8 @@ namespace paytrans::bench {
 //   --scale-list 1,2,4  the scales to measure, smallest first
 //   --repeat N          measure each scale N times and keep the medians
 //   --server            through the loopback Firebird server (where offered)
+//   --large-reference   a reference table far larger than the exchange
+//                       (LargeReferenceSize, where offered)
 //   --dir PATH          build the cases under PATH instead of a fresh
 //                       folder in the system's temporary folder
 struct BenchOptions {
@@ -20,6 +22,7 @@ struct BenchOptions {
   std::vector<int> scales = {1, 2, 4};
   int repeat = 1;
   bool server = false;
+  bool largeReference = false;
   std::optional<std::filesystem::path> dir;
 };
 

@@ -22,6 +22,13 @@ CaseSize SmallSize() {
   return size;
 }
 
+CaseSize LargeReferenceSize(bool small) {
+  CaseSize size = small ? SmallSize() : FullSize();
+  size.organizations = small ? 5000 : 250000;
+  size.headersPerScale = small ? 20 : 100;
+  return size;
+}
+
 std::int32_t OrganizationId(int index) { return kFirstId + index; }
 
 std::string OrganizationInn(int index) { return std::to_string(7800000000LL + index); }

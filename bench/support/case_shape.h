@@ -16,6 +16,9 @@ struct CaseSize {
   int existingLinesPerHeader = 5;   // FACIALFINDETAIL rows for each of them
   int headersPerScale = 20000;      // caption.DBF rows at scale 1
   int linesPerHeader = 5;           // detail.DBF rows for each header
+  // The target as a customer's database may be: primary keys and nothing
+  // else (no index on ORGANIZATION.INN, ORGACCOUNT.NAME, ...).
+  bool primaryKeysOnly = false;
 };
 
 // The production-like case: 20,000 headers and 100,000 lines per scale.
@@ -23,6 +26,10 @@ CaseSize FullSize();
 // The case CTest runs: 500 headers and 2,500 lines per scale, reference
 // tables a tenth of the full size.
 CaseSize SmallSize();
+// A reference table far larger than the exchange: 1,000,000 ORGACCOUNT rows
+// (250,000 organizations) against 100 documents; `small` makes it 20,000
+// rows against 20 documents.
+CaseSize LargeReferenceSize(bool small);
 
 // Organizations 0 .. kTreasuries - 1 hold treasury accounts (40101...);
 // the others hold the recipients' settlement accounts (40702...).

@@ -63,6 +63,24 @@ void LoadTransferredDocuments(FbConnection& db, FbTransaction& tx, const CaseSiz
   }
 }
 
+// Every index of the schema that no primary key, unique key or foreign key
+// needs.
+void DropSecondaryIndexes(FbConnection& db) {
+  std::string drops;
+  {
+    FbTransaction tx(db, TransactionKind::kReadSnapshot);
+    FbStatement indexes(db, tx,
+                        "SELECT TRIM(i.RDB$INDEX_NAME) FROM RDB$INDICES i WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 "
+                        "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c "
+                        "WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)");
+    indexes.ForEachRow({}, [&](const std::vector<Value>& row) {
+      drops += "DROP INDEX " + row.at(0).ToText() + ";";
+      return true;
+    });
+  }
+  if (!drops.empty()) db.ExecuteScript(drops);
+}
+
 }  // namespace
 
 void BuildTargetDatabase(const std::filesystem::path& file, const CaseSize& size) {
@@ -75,6 +93,7 @@ void BuildTargetDatabase(const std::filesystem::path& file, const CaseSize& size
   LoadClassifiers(*db, tx, size);
   LoadTransferredDocuments(*db, tx, size);
   tx.Commit();
+  if (size.primaryKeysOnly) DropSecondaryIndexes(*db);
 }
 
 void BuildTargetDatabaseInChild(const std::filesystem::path& file, const CaseSize& size) {

@@ -116,8 +116,9 @@ TEST(SettingsTest, APathThatIsNoFileIsNamedAsWhatItIs) {
   std::filesystem::create_directories(dir / "folder.ini");
   ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
   for (const auto& [name, kind] : {std::pair{"folder.ini", "a folder"}, std::pair{"pipe.ini", "a pipe"}}) {
-    EXPECT_EQ(FailureOf([&] { LoadSettings(dir / name, FakeEnvironment({})); }),
-              "The settings file " + (dir / name).string() + " is " + kind +
+    const auto file = dir / name;
+    EXPECT_EQ(FailureOf([&file] { LoadSettings(file, FakeEnvironment({})); }),
+              "The settings file " + file.string() + " is " + kind +
                   ". Name the settings file itself with --config FILE.");
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "firebird/fb_connection.h"
+#include "firebird/fb_statement.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/test_database.h"
 
@@ -21,6 +22,7 @@ const char* kOrganizations =
     "INSERT INTO ORGANIZATION (ID, INN) VALUES (4, '222');"
     "INSERT INTO ORGANIZATION (ID, INN) VALUES (5, '12345678901234567890');"
     "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (11, 1, 'Z9');"
+    "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (12, 1, 'C1  ');"
     "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (21, 2, 'A1');"
     "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (45, 3, 'B1');"
     "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (35, 4, 'B1');"
@@ -29,10 +31,16 @@ const char* kOrganizations =
     "INSERT INTO FACIALACCCLS (ID, FINTYPE, STEWARD) VALUES (100, 70000, 801);"
     "INSERT INTO FACIALACCCLS (ID, FINTYPE, STEWARD) VALUES (101, NULL, 801);";
 
-class ReferenceChecksTest : public ::testing::Test {
+// The target as the demo schema makes it, with indexes on INN and on the
+// account's NAME, and as a customer's database may be: primary keys only.
+const char* kWithoutSecondaryIndexes =
+    "DROP INDEX IX_ORGANIZATION_INN; DROP INDEX IX_ORGACCOUNT_ORGANIZATION; DROP INDEX IX_ORGACCOUNT_NAME;";
+
+class ReferenceChecksTest : public ::testing::TestWithParam<bool> {
  protected:
   ReferenceChecksTest()
-      : database_(paytrans::testing::CreateTargetDatabase(dir_, kOrganizations)),
+      : database_(paytrans::testing::CreateTargetDatabase(
+            dir_, std::string(kOrganizations) + (GetParam() ? kWithoutSecondaryIndexes : ""))),
         connection_(FbConnection::Open(paytrans::testing::EmbeddedParams(database_))),
         reader_(*connection_),
         checks_(reader_) {}
@@ -44,7 +52,7 @@ class ReferenceChecksTest : public ::testing::Test {
   ReferenceChecks checks_;
 };
 
-TEST_F(ReferenceChecksTest, OrganizationAccounts) {
+TEST_P(ReferenceChecksTest, OrganizationAccounts) {
   struct Case {
     std::string inn;
     std::string account;
@@ -56,6 +64,9 @@ TEST_F(ReferenceChecksTest, OrganizationAccounts) {
       {"222", "b1", 0},                     // letter case counts
       {"222", "СЧЁТ", 0},
       {"222", "Счёт", 36},
+      {"111", "C1", 12},                    // trailing blanks do not count, as in the engine
+      {"111  ", "C1 ", 12},
+      {" 111", "C1", 0},                    // leading ones do
       {"12345678901234567890XXXX", "12345678901234567890YYY", 51},  // both cut to 20 characters
       {"111' OR '1'='1", "A1", 0},          // an INN is data, never SQL
       {"'; DELETE FROM ORGACCOUNT; --", "A1", 0},
@@ -72,7 +83,7 @@ TEST_F(ReferenceChecksTest, OrganizationAccounts) {
   EXPECT_EQ(checks_.FindOrgAccount("111", "A1"), std::optional<std::uint32_t>(21u));
 }
 
-TEST_F(ReferenceChecksTest, FacialAccountValuesByPosition) {
+TEST_P(ReferenceChecksTest, FacialAccountValuesByPosition) {
   EXPECT_FALSE(checks_.FindFacialAccount(999));
   EXPECT_FALSE(checks_.FindFacialAccount(100.5));
   const auto account = checks_.FindFacialAccount(100);
@@ -82,7 +93,7 @@ TEST_F(ReferenceChecksTest, FacialAccountValuesByPosition) {
   EXPECT_EQ(FailureOf([&] { checks_.FindFacialAccount(101); }), "Invalid variant type conversion");
 }
 
-TEST_F(ReferenceChecksTest, ClassifierCodes) {
+TEST_P(ReferenceChecksTest, ClassifierCodes) {
   connection_->ExecuteScript("INSERT INTO KVSR (ID) VALUES (65535); INSERT INTO KCSR (ID) VALUES (-1);");
   TargetReader fresh(*connection_);
   ReferenceChecks checks(fresh);
@@ -91,6 +102,50 @@ TEST_F(ReferenceChecksTest, ClassifierCodes) {
   EXPECT_FALSE(checks.KcsrExists(65535));
   EXPECT_FALSE(checks.KvrExists(65535));
 }
+
+// A text that Windows-1251 cannot hold fails as binding it as a parameter
+// does.
+TEST_P(ReferenceChecksTest, AnInnWindows1251CannotHoldFails) {
+  const std::string failure = FailureOf([&] { checks_.FindOrgAccount("111☃", "A1"); });
+  EXPECT_NE(failure.find("cannot represent"), std::string::npos) << failure;
+}
+
+// Each table is read once: after the first lookup (with an index on the
+// account's NAME: after the keys asked one by one), any number of others,
+// found or not, asks nothing more of the engine.
+TEST_P(ReferenceChecksTest, LookupsAfterTheFirstAskNothingOfTheEngine) {
+  for (std::size_t key = 0; key <= ReferenceChecks::kKeysAskedOneByOne; ++key)
+    EXPECT_FALSE(checks_.FindOrgAccount("111", "y" + std::to_string(key)));
+  checks_.FindFacialAccount(100);
+  checks_.KcsrExists(1);
+  const std::uint64_t before = FbRoundTrips();
+  for (int key = 0; key < 200; ++key) {
+    EXPECT_FALSE(checks_.FindOrgAccount("x" + std::to_string(key), "A1"));
+    EXPECT_FALSE(checks_.FindFacialAccount(1000 + key));
+    EXPECT_FALSE(checks_.KcsrExists(1000 + key));
+  }
+  EXPECT_EQ(checks_.FindOrgAccount("222", "B1"), std::optional<std::uint32_t>(45u));
+  EXPECT_EQ(FbRoundTrips(), before);
+}
+
+// Only ID and the columns at positions 7 and 15 are read: a BLOB elsewhere in
+// the table is no obstacle.
+TEST_P(ReferenceChecksTest, FacialAccountsBesideABlobColumn) {
+  connection_->ExecuteScript(
+      "ALTER TABLE FACIALACCCLS ADD MEMO BLOB SUB_TYPE TEXT;"
+      "UPDATE FACIALACCCLS SET MEMO = 'a long note' WHERE ID = 100;");
+  TargetReader fresh(*connection_);
+  ReferenceChecks checks(fresh);
+  const auto account = checks.FindFacialAccount(100);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->finType, 4464);
+  EXPECT_EQ(account->steward, 801u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, ReferenceChecksTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "PrimaryKeysOnly" : "WithIndexes";
+                         });
 
 }  // namespace
 }  // namespace paytrans

@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "firebird/fb_statement.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
 
@@ -26,7 +27,9 @@ constexpr const char* kTable =
     " DT DATE, V VARCHAR(10), REST INTEGER);";
 constexpr std::size_t kFilled = 6;
 
-class TargetWriterTest : public ::testing::Test {
+// Every test runs with one INSERT a row (what the engine in this process
+// gets) and with EXECUTE BLOCKs of several rows (what a server gets).
+class TargetWriterTest : public ::testing::TestWithParam<AppendForm> {
  protected:
   void SetUp() override {
     connection_ = FbConnection::Open(testing::EmbeddedParams(testing::CreateEmptyDatabase(dir_, kTable)));
@@ -56,10 +59,10 @@ Value Cell(int id, int column) {
   }
 }
 
-TEST_F(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
+TEST_P(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
   const int rows = 243;  // 3^5
   {
-    TargetWriter writer(*connection_);
+    TargetWriter writer(*connection_, GetParam());
     // From the last row down, so that the shapes with the most parameters
     // come first, while the writer still makes statements for new shapes.
     for (int id = rows - 1; id >= 0; --id) {
@@ -91,10 +94,10 @@ TEST_F(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
 // A value that does not convert fails at once; a row the database refuses
 // fails the writer from then on, and nothing after it goes in. Without a
 // commit nothing stays.
-TEST_F(TargetWriterTest, RefusalsStopTheWriterAndUncommittedRowsLeaveNothing) {
+TEST_P(TargetWriterTest, RefusalsStopTheWriterAndUncommittedRowsLeaveNothing) {
   const auto row = [](std::int64_t id, std::int64_t s) { return std::vector<Value>{Value(id), Value(s)}; };
   {
-    TargetWriter writer(*connection_);
+    TargetWriter writer(*connection_, GetParam());
     EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", std::vector<Value>(8)); }),
               "T has 7 columns, but a row needs 8.");
     EXPECT_NE(FailureOf([&] { writer.AppendRecord("T", row(2, 70000)); }), "");  // not a SMALLINT
@@ -111,10 +114,10 @@ TEST_F(TargetWriterTest, RefusalsStopTheWriterAndUncommittedRowsLeaveNothing) {
 
 // Many more rows than the writer lets wait at once, to its own thread and
 // back; a refusal deep in the stream stops the rest.
-TEST_F(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
+TEST_P(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
   const int rows = 2 * static_cast<int>(StatementQueue::kCapacity) + 100;
   {
-    TargetWriter writer(*connection_);
+    TargetWriter writer(*connection_, GetParam());
     const std::string refusal = FailureOf([&] {
       for (int id = 0; id < rows; ++id)
         writer.AppendRecord("T", {Value(std::int64_t{id == rows - 50 ? 10 : id}), Value(std::int64_t{id % 100})});
@@ -124,12 +127,99 @@ TEST_F(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
   }
   EXPECT_TRUE(ReadBack(10).empty());
   {
-    TargetWriter writer(*connection_);
+    TargetWriter writer(*connection_, GetParam());
     for (int id = 0; id < rows; ++id) writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100})});
     writer.Commit();
   }
   for (int id : {0, 1, rows / 2, rows - 1}) EXPECT_EQ(ReadBack(id).at(0).ToInteger(), id % 100) << id;
 }
+
+// A refused row in the middle of a block ends the writer with the message the
+// engine gives for that row alone, the rows before it being in the
+// transaction; the same message in either form.
+TEST_P(TargetWriterTest, ARefusalInsideABlockGivesTheMessageOfItsRow) {
+  const int rows = 3 * static_cast<int>(TargetWriter::kRowsPerBlock) + 7;
+  std::string refusal;
+  {
+    TargetWriter writer(*connection_, GetParam());
+    writer.AppendRecord("T", {Value(std::int64_t{25}), Value(std::int64_t{1})});
+    refusal = FailureOf([&] {
+      for (int id = 0; id < rows; ++id) writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{2})});
+      writer.Finish();
+    });
+  }
+  EXPECT_EQ(refusal,
+            "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"T\" -Problematic key value is "
+            "(\"ID\" = 25)");
+  EXPECT_TRUE(ReadBack(25).empty());
+}
+
+// Through the private server on 127.0.0.1 every statement is a round trip:
+// the writer sends its rows in blocks, a refused row still ends it with the
+// engine's message about that row, and nothing stays.
+class TargetWriterServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = testing::FindLoopbackServer();
+    if (!server_) GTEST_SKIP() << "no Firebird test server; run the tests through ctest, which starts it";
+    file_ = testing::CreateEmptyDatabase(dir_, kTable);
+    testing::HandOverToServer(file_);
+    connection_ = FbConnection::Open(server_->Params(file_));
+  }
+
+  std::int64_t Count() {
+    FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+    return FbStatement(*connection_, read, "SELECT COUNT(*) FROM T").FetchFirst({}).value().at(0).ToInteger();
+  }
+
+  TempDir dir_;
+  std::optional<testing::LoopbackServer> server_;
+  std::filesystem::path file_;
+  std::unique_ptr<FbConnection> connection_;
+};
+
+TEST_F(TargetWriterServerTest, RowsGoInBlocksAndARefusalNamesItsRow) {
+  const int rows = 1000;
+  {
+    TargetWriter writer(*connection_);
+    writer.AppendRecord("T", {Value(std::int64_t{rows + 25}), Value(std::int64_t{1})});
+    const std::string refusal = FailureOf([&] {
+      for (int id = 0; id < 60; ++id)
+        writer.AppendRecord("T", {Value(std::int64_t{rows + id}), Value(std::int64_t{2})});
+      writer.Finish();
+    });
+    EXPECT_EQ(refusal,
+              "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"T\" -Problematic key value is "
+              "(\"ID\" = 1025)");
+  }
+  EXPECT_EQ(Count(), 0);
+
+  const std::uint64_t tripsBefore = FbRoundTrips();
+  {
+    TargetWriter writer(*connection_);
+    for (int id = 0; id < rows; ++id)
+      writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100}), Value(id * 0.25),
+                                Value(id % 3 ? Value::Null() : Value(std::int64_t{0}))});
+    writer.Commit();
+  }
+  const std::uint64_t trips = FbRoundTrips() - tripsBefore;
+  EXPECT_LE(trips, static_cast<std::uint64_t>(rows / 10)) << trips << " round trips for " << rows << " rows";
+  EXPECT_EQ(Count(), rows);
+  FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+  FbStatement select(*connection_, read, "SELECT S, N, D FROM T WHERE ID = ?");
+  for (int id : {0, 1, 3, 517, rows - 1}) {
+    const std::vector<Value> row = select.FetchFirst({id}).value();
+    EXPECT_EQ(row.at(0).ToInteger(), id % 100) << id;
+    EXPECT_EQ(row.at(1).ToFloat(), id * 0.25) << id;
+    EXPECT_EQ(row.at(2).IsNull(), id % 3 != 0) << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TargetWriterTest,
+                         ::testing::Values(AppendForm::kAsFastest, AppendForm::kBlocks),
+                         [](const ::testing::TestParamInfo<AppendForm>& info) {
+                           return info.param == AppendForm::kBlocks ? "Blocks" : "AsFastest";
+                         });
 
 }  // namespace
 }  // namespace paytrans
