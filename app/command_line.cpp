@@ -44,8 +44,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const FileOption& option : kFileOptions) {
       std::optional<std::string> value;
       if (arg == option.name) {
-        if (i + 1 == args.size()) value = "";
-        else value = args[++i];
+        if (i + 1 == args.size())
+          value = "";
+        else
+          value = args[++i];
       } else if (arg.starts_with(std::string(option.name) + "=")) {
         value = arg.substr(option.name.size() + 1);
       }

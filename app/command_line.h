@@ -9,10 +9,10 @@ namespace paytrans {
 
 // What the user asked for on the command line.
 struct CommandLine {
-  bool batch = false;    // --batch: one run without a window.
-  bool help = false;     // --help: print the usage and stop.
-  bool version = false;  // --version: print the version and stop.
-  bool log = false;      // --log: print where the run log is and stop.
+  bool batch = false;                               // --batch: one run without a window.
+  bool help = false;                                // --help: print the usage and stop.
+  bool version = false;                             // --version: print the version and stop.
+  bool log = false;                                 // --log: print where the run log is and stop.
   std::optional<std::filesystem::path> configFile;  // --config FILE
   std::optional<std::filesystem::path> reportFile;  // --report FILE
 };

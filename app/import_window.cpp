@@ -41,11 +41,15 @@ class ImportWindow::Events : public RunEvents {
  public:
   explicit Events(ImportWindow* window) : window_(window) {}
 
-  void RunStarted() override { Post([window = window_] { window->ShowStarted(); }); }
+  void RunStarted() override {
+    Post([window = window_] { window->ShowStarted(); });
+  }
   void DocumentsChecked(const RunSummary& summary) override {
     Post([window = window_, summary] { window->summary_ = summary; });
   }
-  void RunFinished() override { Post([window = window_] { window->ShowFinished(); }); }
+  void RunFinished() override {
+    Post([window = window_] { window->ShowFinished(); });
+  }
   void RunFailed(const std::string& message) override {
     Post([window = window_, message] { window->ShowFailure(message); });
   }

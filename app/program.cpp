@@ -7,10 +7,10 @@
 
 #include "app/batch_run.h"
 #include "app/command_line.h"
-#include "app/window_run.h"
 #include "app/import_session.h"
 #include "app/recorded_job.h"
 #include "app/run_log.h"
+#include "app/window_run.h"
 
 namespace paytrans {
 

@@ -21,13 +21,14 @@ namespace {
 
 using Column = std::string DocumentOutcome::*;
 constexpr std::array<Column, 7> kColumns = {
-    &DocumentOutcome::docNumber, &DocumentOutcome::date,       &DocumentOutcome::amount,     &DocumentOutcome::recipient,
-    &DocumentOutcome::error,     &DocumentOutcome::failedLine, &DocumentOutcome::failedCode,
+    &DocumentOutcome::docNumber,  &DocumentOutcome::date,  &DocumentOutcome::amount,
+    &DocumentOutcome::recipient,  &DocumentOutcome::error, &DocumentOutcome::failedLine,
+    &DocumentOutcome::failedCode,
 };
 
 QStringList ColumnTitles() {
-  return {QObject::tr("Document"), QObject::tr("Date"),  QObject::tr("Amount"),   QObject::tr("Recipient"),
-          QObject::tr("Error"),    QObject::tr("Line"),  QObject::tr("Line code")};
+  return {QObject::tr("Document"), QObject::tr("Date"), QObject::tr("Amount"),   QObject::tr("Recipient"),
+          QObject::tr("Error"),    QObject::tr("Line"), QObject::tr("Line code")};
 }
 
 RunSummary RejectedOnly(const RunSummary& summary) {
@@ -104,8 +105,8 @@ QString RejectedDocumentsView::SaveCsv(const QString& file) const {
 }
 
 void RejectedDocumentsView::AskAndSave() {
-  const QString file = QFileDialog::getSaveFileName(this, tr("Save rejected documents"),
-                                                    QStringLiteral("rejected.csv"), tr("CSV files (*.csv)"));
+  const QString file = QFileDialog::getSaveFileName(this, tr("Save rejected documents"), QStringLiteral("rejected.csv"),
+                                                    tr("CSV files (*.csv)"));
   if (file.isEmpty()) return;
   const QString error = SaveCsv(file);
   if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("paytrans"), error);

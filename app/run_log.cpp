@@ -69,7 +69,8 @@ std::optional<std::filesystem::path> RunLogPath(const EnvironmentLookup& environ
   if (auto local = environment("LOCALAPPDATA"); local && !local->empty()) return *local / tail;
 #endif
   if (auto state = environment("XDG_STATE_HOME"); state && !state->empty()) return *state / tail;
-  if (auto home = environment("HOME"); home && !home->empty()) return std::filesystem::path(*home) / ".local/state" / tail;
+  if (auto home = environment("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / ".local/state" / tail;
   return std::nullopt;
 }
 

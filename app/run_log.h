@@ -12,10 +12,10 @@ namespace paytrans {
 
 // One run as the run log keeps it.
 struct RunRecord {
-  std::string start, end;       // local times, as "2026-12-15T10:23:20+0100"
-  std::string user, host;       // who ran it, where
-  std::string exchangeFolder;   // empty when start-up failed before the settings were read
-  std::string target;           // the connection string and the login, never the password
+  std::string start, end;      // local times, as "2026-12-15T10:23:20+0100"
+  std::string user, host;      // who ran it, where
+  std::string exchangeFolder;  // empty when start-up failed before the settings were read
+  std::string target;          // the connection string and the login, never the password
   RunOutcome outcome;
 };
 

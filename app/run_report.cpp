@@ -66,8 +66,8 @@ std::string ReportCsv(const RunOutcome& outcome) {
     return csv;
   }
   for (const DocumentOutcome& d : outcome.summary->documents)
-    csv += CsvRow({d.exchangeId, d.newId, d.docNumber, OutcomeName(d, failed), TargetId(d, failed),
-                   ReportedError(d, outcome)});
+    csv += CsvRow(
+        {d.exchangeId, d.newId, d.docNumber, OutcomeName(d, failed), TargetId(d, failed), ReportedError(d, outcome)});
   return csv;
 }
 

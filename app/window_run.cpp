@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/error_text.h"
-#include "app/import_window.h"
 #include "app/import_session.h"
+#include "app/import_window.h"
 #include "app/recorded_job.h"
 
 namespace paytrans {

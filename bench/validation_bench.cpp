@@ -29,12 +29,12 @@
 #include "bench/support/quiet_events.h"
 #include "exchange/exchange_tables.h"
 #include "firebird/fb_connection.h"
-#include "target/reference_checks.h"
-#include "target/target_reader.h"
 #include "import/id_offsets.h"
 #include "import/preparation.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
+#include "target/reference_checks.h"
+#include "target/target_reader.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
@@ -91,8 +91,8 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
   const double countSeconds = SecondsSince(counting);
   DbfTable& caption = exchange.Caption().Table();
   std::ostringstream out;
-  out << openSeconds << ' ' << seconds << ' ' << peakMb << ' ' << RowsWithError(caption, caption.Field("ERROR"))
-      << ' ' << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR")) << ' ' << countSeconds;
+  out << openSeconds << ' ' << seconds << ' ' << peakMb << ' ' << RowsWithError(caption, caption.Field("ERROR")) << ' '
+      << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR")) << ' ' << countSeconds;
   return out.str();
 }
 
@@ -136,8 +136,8 @@ void PrintTable(const std::vector<Measurement>& results) {
               "rej.lin", "read s", "seconds", "us/row", "count s", "peak MB");
   for (const auto& m : results)
     std::printf("%7s %5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.3f %8.1f\n",
-                m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, m.counts.headers, m.counts.lines, m.rejectedHeaders, m.rejectedLines, m.openSeconds,
-                m.seconds, m.MicrosPerRow(), m.countSeconds, m.peakMb);
+                m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, m.counts.headers, m.counts.lines, m.rejectedHeaders,
+                m.rejectedLines, m.openSeconds, m.seconds, m.MicrosPerRow(), m.countSeconds, m.peakMb);
   for (bool primaryKeysOnly : {false, true}) {
     const Measurement* first = nullptr;
     const Measurement* last = nullptr;
@@ -162,11 +162,12 @@ int Run(const BenchOptions& options) {
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
   const auto building = Clock::now();
-  std::printf("validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
-              "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, "
-              "%d codes per classifier\n",
-              options.repeat, size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
-              size.codesPerClassifier);
+  std::printf(
+      "validation passes: PrepareRun + ReferenceChecks + ValidateHeaders + ValidateLines, embedded engine,\n"
+      "forced writes on, medians of %d; target: %d organizations, %d accounts, %d facial accounts, "
+      "%d codes per classifier\n",
+      options.repeat, size.organizations, size.organizations * size.accountsPerOrganization, size.facialAccounts,
+      size.codesPerClassifier);
   std::vector<Measurement> results;
   for (bool primaryKeysOnly : {false, true}) {
     CaseSize target = size;
@@ -187,4 +188,6 @@ int Run(const BenchOptions& options) {
 }  // namespace
 }  // namespace paytrans::bench
 
-int main(int argc, char** argv) { return paytrans::bench::BenchMain(argc, argv, "validation_bench", paytrans::bench::Run); }
+int main(int argc, char** argv) {
+  return paytrans::bench::BenchMain(argc, argv, "validation_bench", paytrans::bench::Run);
+}

@@ -32,9 +32,9 @@
 #include "bench/support/median.h"
 #include "bench/support/quiet_events.h"
 #include "bench/support/target_rows.h"
-#include "startup/exchange_and_target.h"
 #include "firebird/fb_statement.h"
 #include "import/import_run.h"
+#include "startup/exchange_and_target.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/row_count.h"
@@ -177,8 +177,8 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   std::vector<double> runs, bounds, writers, ratios, writerRatios;
   for (int i = 0; i < repeat; ++i) {
     std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
-    measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.writerSeconds >>
-        m.peakMb >> m.roundTrips;
+    measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.writerSeconds >> m.peakMb >>
+        m.roundTrips;
     runs.push_back(m.runSeconds);
     bounds.push_back(m.boundSeconds);
     writers.push_back(m.writerSeconds);
@@ -234,8 +234,9 @@ void PrintTable(const std::vector<Measurement>& results, bool server) {
                 primaryKeysOnly ? "pk-only" : "indexed", last->scale, first->scale, flatness, kTargetFlatness,
                 Met(flatness <= kTargetFlatness));
   }
-  std::printf("writer s: the same number of rows of the run's shape through the program's writer alone, "
-              "no files, no checks; wr/bound: its ratio to the bound\n");
+  std::printf(
+      "writer s: the same number of rows of the run's shape through the program's writer alone, "
+      "no files, no checks; wr/bound: its ratio to the bound\n");
 }
 
 int Run(const BenchOptions& options) {
@@ -251,13 +252,14 @@ int Run(const BenchOptions& options) {
   testing::TempDir temp;
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
-  std::printf("whole run (ExchangeAndTarget::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
-              "%s, forced writes on; medians of %d;\n"
-              "trips = round trips of the run (FbRoundTrips: executions, cursor opens, batches of fetched rows);\n"
-              "indexed: the demo schema's target; pk-only: the same rows, primary keys and no other index\n",
-              route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
-                           : "embedded engine",
-              options.repeat);
+  std::printf(
+      "whole run (ExchangeAndTarget::Create + Import) against one EXECUTE BLOCK appending the same rows,\n"
+      "%s, forced writes on; medians of %d;\n"
+      "trips = round trips of the run (FbRoundTrips: executions, cursor opens, batches of fetched rows);\n"
+      "indexed: the demo schema's target; pk-only: the same rows, primary keys and no other index\n",
+      route.server ? ("through the loopback server on 127.0.0.1:" + std::to_string(route.server->port)).c_str()
+                   : "embedded engine",
+      options.repeat);
   std::vector<Measurement> results;
   for (bool primaryKeysOnly : {false, true}) {
     CaseSize target = size;
@@ -277,4 +279,6 @@ int Run(const BenchOptions& options) {
 }  // namespace
 }  // namespace paytrans::bench
 
-int main(int argc, char** argv) { return paytrans::bench::BenchMain(argc, argv, "whole_run_bench", paytrans::bench::Run); }
+int main(int argc, char** argv) {
+  return paytrans::bench::BenchMain(argc, argv, "whole_run_bench", paytrans::bench::Run);
+}

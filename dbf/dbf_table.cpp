@@ -211,7 +211,8 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
   if (dataEnd > bytes.size()) throw invalid("the file is shorter than its header says");
   if (!page)
     throw Failure(NameOf(path) + " is written in a code page paytrans cannot read: its language driver byte is " +
-                  Hex(driver) + ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 "
+                  Hex(driver) +
+                  ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 "
                   "(CP866)");
   CheckNoUncountedRows(path, bytes.substr(static_cast<std::size_t>(dataEnd)), rowCount, recordLength);
 
@@ -243,11 +244,13 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
       if (EqualIgnoringAsciiCase(fields[j].name, name)) throw refuse(name, "the name is used twice");
     const bool numeric = IsNumeric(wanted.type);
     const bool widthOk = wanted.type == DbfFieldType::kCharacter ? wanted.width >= 1 && wanted.width <= 255
-                         : numeric                             ? wanted.width >= 1 && wanted.width <= 20
-                         : wanted.type == DbfFieldType::kDate    ? wanted.width == 8
-                                                               : wanted.type == DbfFieldType::kLogical && wanted.width == 1;
+                         : numeric                               ? wanted.width >= 1 && wanted.width <= 20
+                         : wanted.type == DbfFieldType::kDate
+                             ? wanted.width == 8
+                             : wanted.type == DbfFieldType::kLogical && wanted.width == 1;
     if (!widthOk) throw refuse(name, "width " + std::to_string(wanted.width) + " is not allowed for its type");
-    const bool decimalsOk = wanted.decimals == 0 || (numeric && wanted.decimals > 0 && wanted.decimals <= wanted.width - 2);
+    const bool decimalsOk =
+        wanted.decimals == 0 || (numeric && wanted.decimals > 0 && wanted.decimals <= wanted.width - 2);
     if (!decimalsOk) throw refuse(name, std::to_string(wanted.decimals) + " decimals are not allowed here");
     std::string descriptor(kDescriptorSize, '\0');
     descriptor.replace(0, name.size(), name);

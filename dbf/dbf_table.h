@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/code_page.h"
-#include "dbf/file_image.h"
 #include "base/value.h"
+#include "dbf/file_image.h"
 
 namespace paytrans {
 

@@ -1,8 +1,6 @@
 #include "dbf/file_image.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,9 @@
 #include <random>
 #include <string>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "base/failure.h"
 

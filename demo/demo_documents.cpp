@@ -26,9 +26,9 @@ Fields OrdinaryHeader(int id, int docNumber, double summa, const char* note) {
 }
 
 Fields Line(int id, int header, double summa, const char* note) {
-  return {{"ID", id},         {"SOURCEFACI", 100}, {"SOURCEKVR", 244},     {"SOURCEKES", 226},
+  return {{"ID", id},         {"SOURCEFACI", 100},    {"SOURCEKVR", 244}, {"SOURCEKES", 226},
           {"SOURCEKVS", 801}, {"SOURCEKCS", 4219900}, {"SOURCEKFS", 702}, {"DIRECTION", 1},
-          {"SUMMA", summa},   {"NOTE", note},      {"PROGINDEX", 1},       {"RECORDIND", header}};
+          {"SUMMA", summa},   {"NOTE", note},         {"PROGINDEX", 1},   {"RECORDIND", header}};
 }
 
 Fields With(Fields fields, const std::string& name, Value value) {

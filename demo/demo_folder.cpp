@@ -53,8 +53,8 @@ void WriteDemoExchange(const std::filesystem::path& folder) {
   // Headers the target's reference tables reject.
   AppendByName(caption, With(OrdinaryHeader(3, 103, 100, "Неизвестный лицевой счёт"), "SOURCEFACI", 999));
   AppendByName(detail, Line(4, 3, 100, "Строка документа с неверным л/с"));
-  AppendByName(caption, With(OrdinaryHeader(4, 104, 200, "Чужой счёт казначейства"), "SOURCEACC",
-                             "40101810000000000999"));
+  AppendByName(caption,
+               With(OrdinaryHeader(4, 104, 200, "Чужой счёт казначейства"), "SOURCEACC", "40101810000000000999"));
   AppendByName(caption, With(OrdinaryHeader(5, 105, 300, "Получатель не заведён"), "INNPOLUCH", "7799999999"));
 
   // Documents whose lines fail: one for each classifier, one for the facial account.

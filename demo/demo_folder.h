@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
-#include "firebird/fb_connection.h"
 #include "demo/demo_documents.h"
+#include "firebird/fb_connection.h"
 
 namespace paytrans::demo {
 

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     paytrans::FbConnection::Open({database.string(), "SYSDBA", ""})
         ->ExecuteScript(paytrans::demo::ReadDemoFile("demo_rows.sql"));
     paytrans::demo::WriteDemoExchange(folder / "exchange");
-    std::ofstream(folder / "paytrans.ini") << "[1c]\npath = exchange\n\n[tolm]\nserver = " << database.string()
-                                           << "\nuser = sysdba\n";
+    std::ofstream(folder / "paytrans.ini")
+        << "[1c]\npath = exchange\n\n[tolm]\nserver = " << database.string() << "\nuser = sysdba\n";
   } catch (const paytrans::Failure& failure) {
     std::cerr << failure.what() << "\n";
     return 1;

@@ -16,9 +16,7 @@ void CaptionTable::Delete(std::size_t row) {
   indexValid_ = false;
 }
 
-bool CaptionTable::ErrorIsEmpty(std::size_t row) const {
-  return table_.IsEmptyText(row, columns_.error);
-}
+bool CaptionTable::ErrorIsEmpty(std::size_t row) const { return table_.IsEmptyText(row, columns_.error); }
 
 void CaptionTable::MarkHeaderError(const std::string& errorText, double headerId) {
   const auto row = FindHeader(headerId);

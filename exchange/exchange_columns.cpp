@@ -23,21 +23,20 @@ std::size_t NumberField(const DbfTable& t, std::string_view name) {
 CaptionColumns CaptionColumns::Resolve(const DbfTable& t) {
   const auto n = [&](std::string_view name) { return NumberField(t, name); };
   return CaptionColumns{
-      n("ID"),          n("DOCNUMBER"),       n("DOCUMENTD"),  n("SUMMA"),    t.Field("SOURCEACC"),
-      n("SOURCEFACI"),  t.Field("INNKAZNA"),  t.Field("INNPOLUCH"), t.Field("RS"), n("PROGINDEX"),
-      t.Field("NOTE"),  t.Field("PERIOD"),    n("TRUSTNUMBE"), t.Field("ERROR"), n("PAYDATE"),
-      n("PAYPRIOR"),    t.Field("NDS"),       t.Field("TAXNOTE"), n("ACCAZNA"), n("DESTACCOUN"),
-      n("PAYTYPE"),     n("OPERATYPE"),       n("BUHPAY"),
+      n("ID"),         n("DOCNUMBER"),      n("DOCUMENTD"),       n("SUMMA"),       t.Field("SOURCEACC"),
+      n("SOURCEFACI"), t.Field("INNKAZNA"), t.Field("INNPOLUCH"), t.Field("RS"),    n("PROGINDEX"),
+      t.Field("NOTE"), t.Field("PERIOD"),   n("TRUSTNUMBE"),      t.Field("ERROR"), n("PAYDATE"),
+      n("PAYPRIOR"),   t.Field("NDS"),      t.Field("TAXNOTE"),   n("ACCAZNA"),     n("DESTACCOUN"),
+      n("PAYTYPE"),    n("OPERATYPE"),      n("BUHPAY"),
   };
 }
 
 DetailColumns DetailColumns::Resolve(const DbfTable& t) {
   const auto n = [&](std::string_view name) { return NumberField(t, name); };
   return DetailColumns{
-      n("ID"),        n("SOURCEFACI"), n("SOURCEKVR"), n("SOURCEKES"), n("SOURCEKVS"),
-      n("SOURCEKCS"), n("SOURCEKFS"),  n("SOURCEFAC"), n("SURCMNSTP"), n("SURFINSUR"),
-      n("SURFINTYP"), n("DIRECTION"),  n("SUMMA"),     t.Field("NOTE"), n("PROGINDEX"),
-      n("RECORDIND"), n("PROMISE"),    t.Field("ERROR"),
+      n("ID"),        n("SOURCEFACI"), n("SOURCEKVR"), n("SOURCEKES"), n("SOURCEKVS"), n("SOURCEKCS"),
+      n("SOURCEKFS"), n("SOURCEFAC"),  n("SURCMNSTP"), n("SURFINSUR"), n("SURFINTYP"), n("DIRECTION"),
+      n("SUMMA"),     t.Field("NOTE"), n("PROGINDEX"), n("RECORDIND"), n("PROMISE"),   t.Field("ERROR"),
   };
 }
 

@@ -9,8 +9,8 @@ namespace paytrans {
 // The positions of the caption.DBF fields the program uses, found by name
 // (letter case ignored) when the table is opened.
 struct CaptionColumns {
-  std::size_t id, docNumber, documentD, summa, sourceAcc, sourceFaci, innKazna, innPoluch, rs, progIndex, note,
-      period, trustNumbe, error, payDate, payPrior, nds, taxNote, acCazna, destAccoun, payType, operaType, buhPay;
+  std::size_t id, docNumber, documentD, summa, sourceAcc, sourceFaci, innKazna, innPoluch, rs, progIndex, note, period,
+      trustNumbe, error, payDate, payPrior, nds, taxNote, acCazna, destAccoun, payType, operaType, buhPay;
 
   // Throws Failure "caption.DBF: field <NAME> is missing" for the first field
   // the table lacks, and "caption.DBF: field <NAME> is of type C, but paytrans

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "base/failure.h"
 
@@ -75,7 +76,9 @@ void CheckReplaceable(const std::filesystem::path& file) {
   if (!MayWrite(real, info))
     throw Failure(where + " is read-only for paytrans (user " + user +
                   "). paytrans removes the documents it imports from this file, so it must be able to write it: "
-                  "make " + real.string() + " writable for " + user + " (for instance chmod u+w), then start paytrans "
+                  "make " +
+                  real.string() + " writable for " + user +
+                  " (for instance chmod u+w), then start paytrans "
                   "again.");
   if (info.st_nlink > 1)
     throw Failure(where + " has " + std::to_string(info.st_nlink) +
@@ -90,8 +93,8 @@ void CheckReplaceable(const std::filesystem::path& file) {
   const auto folder = real.parent_path();
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     throw Failure("The folder " + folder.string() + " cannot be written by paytrans (user " + user +
-                  "), which puts the finished " + file.filename().string() +
-                  " there: make the folder writable for " + user + ", then start paytrans again.");
+                  "), which puts the finished " + file.filename().string() + " there: make the folder writable for " +
+                  user + ", then start paytrans again.");
 }
 
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience) {

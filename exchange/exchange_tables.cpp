@@ -46,9 +46,7 @@ ExchangeTables ExchangeTables::Open(const std::filesystem::path& folder) {
   return ExchangeTables(folder, CaptionTable(std::move(caption)), std::move(detail), std::move(locks));
 }
 
-std::size_t ExchangeTables::LiveRowCount() const {
-  return caption_.Table().LiveRowCount() + detail_.LiveRowCount();
-}
+std::size_t ExchangeTables::LiveRowCount() const { return caption_.Table().LiveRowCount() + detail_.LiveRowCount(); }
 
 void ExchangeTables::Save() const {
   caption_.Table().Save();

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "exchange/caption_table.h"
 #include "dbf/dbf_table.h"
+#include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
 #include "exchange/exchange_file_lock.h"
 #include "exchange/file_fingerprint.h"

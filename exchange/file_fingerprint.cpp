@@ -1,7 +1,6 @@
 #include "exchange/file_fingerprint.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "base/failure.h"
 

@@ -109,8 +109,7 @@ bool PlainName(const std::string& name) {
 // appends; a producer's lock keeps them apart.
 void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path& file, const FileFingerprint& read,
                   std::size_t taken) {
-  const FileChange late =
-      CompareFileWithRead("/proc/self/fd/" + std::to_string(replaced.Descriptor()), read);
+  const FileChange late = CompareFileWithRead("/proc/self/fd/" + std::to_string(replaced.Descriptor()), read);
   if (late.kind != FileChange::Kind::kRowsOnlyAppended || late.appendedCount <= taken) return;
   const ExchangeFileLock lock = ExchangeFileLock::Acquire(file, kExchangePatience);
   const int fd = lock.Descriptor();
@@ -275,15 +274,15 @@ void RunJournal::CompleteFile(const Entry& entry) const {
     // Neither what the run read nor what it finished: another program changed rows.
     if (sinceRead.kind == FileChange::Kind::kUnsettled)
       throw Failure(InFolder(folder_, entry.name) +
-                 " is still being written by another program (a row is half appended), so the documents the run "
-                 "added to the database could not be removed from it yet. Wait until that program has finished, "
-                 "then start paytrans again; it finishes the run first.");
+                    " is still being written by another program (a row is half appended), so the documents the run "
+                    "added to the database could not be removed from it yet. Wait until that program has finished, "
+                    "then start paytrans again; it finishes the run first.");
     throw Failure(InFolder(folder_, entry.name) +
-               " was changed by another program after the run's documents were added to the database: rows paytrans "
-               "had read were changed or removed, so paytrans cannot remove the imported documents from it without "
-               "undoing those changes, and left the file as that program wrote it. Remove the documents the run "
-               "imported from it by hand (the finished file shows what should remain), then delete " +
-               workFolder_.string() + " and start paytrans again.");
+                  " was changed by another program after the run's documents were added to the database: rows paytrans "
+                  "had read were changed or removed, so paytrans cannot remove the imported documents from it without "
+                  "undoing those changes, and left the file as that program wrote it. Remove the documents the run "
+                  "imported from it by hand (the finished file shows what should remain), then delete " +
+                  workFolder_.string() + " and start paytrans again.");
   }
   Remove(staged);
   FlushFolder(workFolder_);
@@ -334,9 +333,10 @@ void RunJournal::Recover(const std::function<MarkerRow(const Marker&)>& find) {
   const auto end = std::to_chars(id, id + sizeof id, contents.marker->id).ptr;
   throw Failure("paytrans cannot tell whether the run interrupted in " + folder_.string() +
                 " added its documents to the database: the row with ID " + std::string(id, end) + " in " +
-                contents.marker->table + ", the run's first document, was written or changed since by another "
-                "transaction. Nothing was changed. " + KeptWhere() +
-                " If the run's documents are not in the database, delete " + workFolder_.string() +
+                contents.marker->table +
+                ", the run's first document, was written or changed since by another "
+                "transaction. Nothing was changed. " +
+                KeptWhere() + " If the run's documents are not in the database, delete " + workFolder_.string() +
                 " and start paytrans again; if they are, put the finished files from there in place of the "
                 "exchange files, then delete it.");
 }

@@ -29,8 +29,7 @@ std::string FbMessage(const Firebird::FbException& error) {
 
 std::string FbSqlText(const std::string& sql) {
   auto bytes = EncodeFromUtf8(sql, CodePage::kWindows1251);
-  if (!bytes)
-    throw Failure("The SQL statement has characters that Windows-1251 cannot represent: " + sql);
+  if (!bytes) throw Failure("The SQL statement has characters that Windows-1251 cannot represent: " + sql);
   return std::move(*bytes);
 }
 

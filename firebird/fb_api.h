@@ -1,9 +1,9 @@
 #pragma once
 
-#include <firebird/Interface.h>
-
 #include <string>
 #include <utility>
+
+#include <firebird/Interface.h>
 
 #include "base/failure.h"
 

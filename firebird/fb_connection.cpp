@@ -17,8 +17,7 @@ class Dpb {
  public:
   explicit Dpb(FbStatus& status)
       : status_(status),
-        builder_(FbMaster()->getUtilInterface()->getXpbBuilder(&status_, Firebird::IXpbBuilder::DPB,
-                                                               nullptr, 0)) {}
+        builder_(FbMaster()->getUtilInterface()->getXpbBuilder(&status_, Firebird::IXpbBuilder::DPB, nullptr, 0)) {}
   ~Dpb() { builder_->dispose(); }
   Dpb(const Dpb&) = delete;
   Dpb& operator=(const Dpb&) = delete;
@@ -41,8 +40,7 @@ class Dpb {
 
 }  // namespace
 
-FbConnection::FbConnection(Token, FbRef<Firebird::IProvider> provider,
-                           FbRef<Firebird::IAttachment> attachment)
+FbConnection::FbConnection(Token, FbRef<Firebird::IProvider> provider, FbRef<Firebird::IAttachment> attachment)
     : provider_(std::move(provider)), attachment_(std::move(attachment)) {}
 
 std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params) {
@@ -54,14 +52,13 @@ std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params)
     // Always pass a password, even an empty one, so that the library never
     // falls back on ISC_PASSWORD from the environment.
     dpb.Text(isc_dpb_password, params.password);
-    FbRef<Firebird::IAttachment> attachment(provider->attachDatabase(
-        &status, params.database.c_str(), dpb.Length(), dpb.Buffer()));
+    FbRef<Firebird::IAttachment> attachment(
+        provider->attachDatabase(&status, params.database.c_str(), dpb.Length(), dpb.Buffer()));
     return std::make_unique<FbConnection>(Token{}, std::move(provider), std::move(attachment));
   });
 }
 
-void FbConnection::CreateDatabase(const std::filesystem::path& file, const std::string& user,
-                                  bool forcedWrites) {
+void FbConnection::CreateDatabase(const std::filesystem::path& file, const std::string& user, bool forcedWrites) {
   FbCall([&] {
     FbStatus status;
     FbRef<Firebird::IProvider> provider(FbMaster()->getDispatcher());
@@ -94,8 +91,8 @@ void FbConnection::ExecuteScript(const std::string& sql) {
   FbCall([&] {
     FbStatus status;
     for (const std::string& text : SplitSqlScript(FbSqlText(sql))) {
-      FbRef<Firebird::IStatement> statement(attachment_->prepare(
-          &status, transaction.Handle(), 0, text.c_str(), kDialect, 0));
+      FbRef<Firebird::IStatement> statement(
+          attachment_->prepare(&status, transaction.Handle(), 0, text.c_str(), kDialect, 0));
       const unsigned type = statement->getType(&status);
       statement->execute(&status, transaction.Handle(), nullptr, nullptr, nullptr, nullptr);
       statement->free(&status);

@@ -30,8 +30,7 @@ class FbConnection {
   // Creates an empty database file, dialect 3, default character set WIN1251,
   // page size 8192, owned by `user`. Forced writes may be turned off for
   // scratch databases. Throws Failure with the engine's message.
-  static void CreateDatabase(const std::filesystem::path& file, const std::string& user,
-                             bool forcedWrites = true);
+  static void CreateDatabase(const std::filesystem::path& file, const std::string& user, bool forcedWrites = true);
 
   // Detaches; an error while detaching is dropped.
   ~FbConnection();
@@ -66,7 +65,6 @@ class FbConnection {
   FbConnection(Token, FbRef<Firebird::IProvider> provider, FbRef<Firebird::IAttachment> attachment);
 
  private:
-
   FbRef<Firebird::IProvider> provider_;
   FbRef<Firebird::IAttachment> attachment_;
 };

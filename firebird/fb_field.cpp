@@ -29,10 +29,14 @@ std::string Where(const FbField& field) {
 
 std::string TypeName(const FbField& field) {
   switch (field.type) {
-    case SQL_BLOB: return "BLOB";
-    case SQL_ARRAY: return "ARRAY";
-    case SQL_QUAD: return "QUAD";
-    default: return "SQL type " + std::to_string(field.type);
+    case SQL_BLOB:
+      return "BLOB";
+    case SQL_ARRAY:
+      return "ARRAY";
+    case SQL_QUAD:
+      return "QUAD";
+    default:
+      return "SQL type " + std::to_string(field.type);
   }
 }
 
@@ -77,8 +81,7 @@ constexpr std::int64_t kPowersOfTen[] = {1,
 std::optional<std::int64_t> ScaledInteger(double v, int decimals) {
   if (!std::isfinite(v)) return std::nullopt;
   char buffer[40];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific);
   if (ec != std::errc()) return std::nullopt;
   const std::string_view text(buffer, end - buffer);
   const auto e = text.find('e');
@@ -154,14 +157,21 @@ FbDateTime DateTimeValue(const FbField& field, const Value& number) {
 
 void PutNumber(const FbField& field, const Value& number, unsigned char* message) {
   switch (field.type) {
-    case SQL_SHORT: return PutInteger<std::int16_t>(field, number, message);
-    case SQL_LONG: return PutInteger<std::int32_t>(field, number, message);
-    case SQL_INT64: return PutInteger<std::int64_t>(field, number, message);
-    case SQL_FLOAT: return Put(message, field.offset, static_cast<float>(number.ToFloat()));
+    case SQL_SHORT:
+      return PutInteger<std::int16_t>(field, number, message);
+    case SQL_LONG:
+      return PutInteger<std::int32_t>(field, number, message);
+    case SQL_INT64:
+      return PutInteger<std::int64_t>(field, number, message);
+    case SQL_FLOAT:
+      return Put(message, field.offset, static_cast<float>(number.ToFloat()));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return Put(message, field.offset, number.ToFloat());
-    case SQL_TYPE_DATE: return Put(message, field.offset, DateTimeValue(field, number).date);
-    case SQL_TYPE_TIME: return Put(message, field.offset, DateTimeValue(field, number).time);
+    case SQL_D_FLOAT:
+      return Put(message, field.offset, number.ToFloat());
+    case SQL_TYPE_DATE:
+      return Put(message, field.offset, DateTimeValue(field, number).date);
+    case SQL_TYPE_TIME:
+      return Put(message, field.offset, DateTimeValue(field, number).time);
     case SQL_TIMESTAMP: {
       const FbDateTime moment = DateTimeValue(field, number);
       Put(message, field.offset, moment.date);
@@ -171,8 +181,8 @@ void PutNumber(const FbField& field, const Value& number, unsigned char* message
       return Put(message, field.offset, static_cast<unsigned char>(number.ToFloat() != 0 ? 1 : 0));
   }
   throw Failure("Parameter " + std::to_string(field.position) +
-                (field.name.empty() ? "" : " (column " + field.name + ")") + " has type " +
-                TypeName(field) + ", which paytrans cannot fill");
+                (field.name.empty() ? "" : " (column " + field.name + ")") + " has type " + TypeName(field) +
+                ", which paytrans cannot fill");
 }
 
 std::string EncodedText(const FbField& field, const Value& value) {
@@ -188,8 +198,7 @@ void PutText(const FbField& field, const Value& value, unsigned char* message) {
   const std::string bytes = EncodedText(field, value);
   if (bytes.size() > field.length)
     throw Failure(std::string(kArithmetic) + " -string right truncation -expected length " +
-                  std::to_string(field.length) + ", actual " + std::to_string(bytes.size()) +
-                  Where(field));
+                  std::to_string(field.length) + ", actual " + std::to_string(bytes.size()) + Where(field));
   if (field.type == SQL_VARYING) {
     Put(message, field.offset, static_cast<std::uint16_t>(bytes.size()));
     std::memcpy(message + field.offset + sizeof(std::uint16_t), bytes.data(), bytes.size());
@@ -214,8 +223,7 @@ Value ReadText(const char* data, std::size_t size) {
 
 }  // namespace
 
-std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata,
-                                    Firebird::ThrowStatusWrapper* status) {
+std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata, Firebird::ThrowStatusWrapper* status) {
   const unsigned count = metadata->getCount(status);
   std::vector<FbField> fields(count);
   for (unsigned i = 0; i < count; ++i) {
@@ -248,28 +256,36 @@ Value ReadField(const FbField& field, const unsigned char* message) {
   if (Get<std::int16_t>(message, field.nullOffset) != 0) return Value::Null();
   const unsigned offset = field.offset;
   switch (field.type) {
-    case SQL_SHORT: return ReadScaled(field, Get<std::int16_t>(message, offset));
-    case SQL_LONG: return ReadScaled(field, Get<std::int32_t>(message, offset));
-    case SQL_INT64: return ReadScaled(field, Get<std::int64_t>(message, offset));
-    case SQL_FLOAT: return Value(static_cast<double>(Get<float>(message, offset)));
+    case SQL_SHORT:
+      return ReadScaled(field, Get<std::int16_t>(message, offset));
+    case SQL_LONG:
+      return ReadScaled(field, Get<std::int32_t>(message, offset));
+    case SQL_INT64:
+      return ReadScaled(field, Get<std::int64_t>(message, offset));
+    case SQL_FLOAT:
+      return Value(static_cast<double>(Get<float>(message, offset)));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return Value(Get<double>(message, offset));
-    case SQL_TYPE_DATE: return Value(DaysFromFbDateTime({Get<std::int32_t>(message, offset), 0}));
+    case SQL_D_FLOAT:
+      return Value(Get<double>(message, offset));
+    case SQL_TYPE_DATE:
+      return Value(DaysFromFbDateTime({Get<std::int32_t>(message, offset), 0}));
     case SQL_TYPE_TIME:
       return Value(static_cast<double>(Get<std::uint32_t>(message, offset)) / kFbTimeUnitsPerDay);
     case SQL_TIMESTAMP:
-      return Value(DaysFromFbDateTime({Get<std::int32_t>(message, offset),
-                                       Get<std::uint32_t>(message, offset + sizeof(std::int32_t))}));
-    case SQL_TEXT: return ReadText(reinterpret_cast<const char*>(message + offset), field.length);
+      return Value(DaysFromFbDateTime(
+          {Get<std::int32_t>(message, offset), Get<std::uint32_t>(message, offset + sizeof(std::int32_t))}));
+    case SQL_TEXT:
+      return ReadText(reinterpret_cast<const char*>(message + offset), field.length);
     case SQL_VARYING:
       return ReadText(reinterpret_cast<const char*>(message + offset + sizeof(std::uint16_t)),
                       Get<std::uint16_t>(message, offset));
-    case SQL_BOOLEAN: return Value(static_cast<std::int64_t>(message[offset] != 0));
-    case SQL_NULL: return Value::Null();
+    case SQL_BOOLEAN:
+      return Value(static_cast<std::int64_t>(message[offset] != 0));
+    case SQL_NULL:
+      return Value::Null();
   }
-  throw Failure("Column " + std::to_string(field.position) +
-                (field.name.empty() ? "" : " (" + field.name + ")") + " has type " + TypeName(field) +
-                ", which paytrans cannot read");
+  throw Failure("Column " + std::to_string(field.position) + (field.name.empty() ? "" : " (" + field.name + ")") +
+                " has type " + TypeName(field) + ", which paytrans cannot read");
 }
 
 }  // namespace paytrans

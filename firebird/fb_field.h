@@ -1,10 +1,10 @@
 #pragma once
 
-#include <firebird/Interface.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <firebird/Interface.h>
 
 #include "base/value.h"
 
@@ -25,8 +25,7 @@ struct FbField {
 };
 
 // Reads the description of every field of a message.
-std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata,
-                                    Firebird::ThrowStatusWrapper* status);
+std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata, Firebird::ThrowStatusWrapper* status);
 
 // Stores `value` into the field's place in `message`, converted into the
 // field's own type: numbers are rounded to whole numbers (halves to even on

@@ -57,9 +57,9 @@ std::uint64_t FbRoundTrips() { return roundTrips.load(std::memory_order_relaxed)
 FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, const std::string& sql)
     : transaction_(transaction) {
   FbCall([&] {
-    statement_ = FbRef<Firebird::IStatement>(connection.Attachment()->prepare(
-        &status_, transaction.Handle(), 0, FbSqlText(sql).c_str(), kDialect,
-        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    statement_ = FbRef<Firebird::IStatement>(
+        connection.Attachment()->prepare(&status_, transaction.Handle(), 0, FbSqlText(sql).c_str(), kDialect,
+                                         Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     const unsigned type = statement_->getType(&status_);
     yieldsCursor_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
     inMetadata_ =
@@ -107,8 +107,8 @@ void FbStatement::Execute(const std::vector<Value>& params) {
   }
   CountRoundTrip();
   FbCall([&] {
-    statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(),
-                        outMetadata_.Get(), outBuffer_.data());
+    statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(), outMetadata_.Get(),
+                        outBuffer_.data());
   });
 }
 
@@ -128,8 +128,8 @@ void FbStatement::ExecuteEncoded(unsigned char* message) {
 
 FbRef<Firebird::IResultSet> FbStatement::OpenCursor() {
   CountRoundTrip();
-  return FbRef<Firebird::IResultSet>(statement_->openCursor(
-      &status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(), outMetadata_.Get(), 0));
+  return FbRef<Firebird::IResultSet>(statement_->openCursor(&status_, transaction_.Handle(), inMetadata_.Get(),
+                                                            inBuffer_.data(), outMetadata_.Get(), 0));
 }
 
 std::optional<std::vector<Value>> FbStatement::FetchFirst(const std::vector<Value>& params) {
@@ -149,8 +149,8 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
     // EXECUTE PROCEDURE and INSERT ... RETURNING give at most one row.
     CountRoundTrip();
     FbCall([&] {
-      statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(),
-                          outMetadata_.Get(), outBuffer_.data());
+      statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(), outMetadata_.Get(),
+                          outBuffer_.data());
     });
     if (columns_.empty()) return;
     ReadRow(row);

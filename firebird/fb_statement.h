@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/value.h"
 #include "firebird/fb_api.h"
 #include "firebird/fb_field.h"
-#include "base/value.h"
 
 namespace paytrans {
 
@@ -56,8 +56,7 @@ class FbStatement {
   std::optional<std::vector<Value>> FetchFirst(const std::vector<Value>& params);
 
   // Calls `visit` for each row in turn until it returns false or the rows end.
-  void ForEachRow(const std::vector<Value>& params,
-                  const std::function<bool(const std::vector<Value>&)>& visit);
+  void ForEachRow(const std::vector<Value>& params, const std::function<bool(const std::vector<Value>&)>& visit);
 
   // For tests: the number of parameters.
   std::size_t ParamCount() const { return params_.size(); }

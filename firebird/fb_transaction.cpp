@@ -25,8 +25,7 @@ void AddTags(Firebird::IXpbBuilder* tpb, Firebird::ThrowStatusWrapper* status, T
 
 }  // namespace
 
-FbTransaction::FbTransaction(FbConnection& connection, TransactionKind kind)
-    : connection_(connection), kind_(kind) {
+FbTransaction::FbTransaction(FbConnection& connection, TransactionKind kind) : connection_(connection), kind_(kind) {
   Start();
 }
 

@@ -32,8 +32,7 @@ void StatementQueue::PushSeveral(FbStatement& statement, std::vector<unsigned ch
 
 void StatementQueue::Add(Run run) {
   std::unique_lock lock(mutex_);
-  if (waitingRows_ >= kCapacity)
-    changed_.wait(lock, [&] { return failure_ || waitingRows_ <= kCapacity / 2; });
+  if (waitingRows_ >= kCapacity) changed_.wait(lock, [&] { return failure_ || waitingRows_ <= kCapacity / 2; });
   ThrowFailure();
   waitingRows_ += run.RowCount();
   waiting_.push_back(std::move(run));

@@ -13,8 +13,8 @@ namespace paytrans::fuzz {
 namespace {
 
 bool Same(const Settings& a, const Settings& b) {
-  return a.exchangeFolder == b.exchangeFolder && a.server == b.server && a.user == b.user &&
-         a.password == b.password && a.file == b.file;
+  return a.exchangeFolder == b.exchangeFolder && a.server == b.server && a.user == b.user && a.password == b.password &&
+         a.file == b.file;
 }
 
 std::string Written(const Settings& settings) {

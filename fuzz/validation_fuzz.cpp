@@ -92,7 +92,8 @@ void WriteTable(const std::filesystem::path& file, const EmptyFile& empty, std::
   PutWord32(bytes, 4, rows.size() / empty.recordLength);
   bytes.append(rows.substr(0, rows.size() - rows.size() % empty.recordLength));
   bytes += '\x1A';
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void Validate(FbConnection& connection, ExchangeTables& exchange) {

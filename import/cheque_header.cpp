@@ -2,8 +2,6 @@
 
 namespace paytrans {
 
-bool IsChequeHeader(const Value& progIndex) {
-  return !progIndex.IsNull() && progIndex.ToInteger() == kChequeProgIndex;
-}
+bool IsChequeHeader(const Value& progIndex) { return !progIndex.IsNull() && progIndex.ToInteger() == kChequeProgIndex; }
 
 }  // namespace paytrans

@@ -39,8 +39,8 @@ double CreationTime(const std::tm& now, const RegionalSettings& regional) {
   const char* end = strptime(text.c_str(), pattern.c_str(), &read);
   if (end == nullptr || *end != '\0' || read.tm_mon < 0 || read.tm_mon > 11 || read.tm_mday < 1)
     throw Failure("'" + text + "' is not a valid date and time");
-  const long days = DaysSince1899(read.tm_year + 1900, static_cast<unsigned>(read.tm_mon + 1),
-                                  static_cast<unsigned>(read.tm_mday));
+  const long days =
+      DaysSince1899(read.tm_year + 1900, static_cast<unsigned>(read.tm_mon + 1), static_cast<unsigned>(read.tm_mday));
   const int seconds = read.tm_hour * 3600 + read.tm_min * 60 + read.tm_sec;
   return static_cast<double>(days) + seconds / 86400.0;
 }

@@ -2,10 +2,7 @@
 
 #include "base/crash_point.h"
 #include "base/failure.h"
-#include "target/reference_checks.h"
 #include "exchange/run_journal.h"
-#include "target/target_reader.h"
-#include "target/target_writer.h"
 #include "import/clean_up_exchange.h"
 #include "import/id_offsets.h"
 #include "import/preparation.h"
@@ -15,6 +12,9 @@
 #include "import/transfer_lines.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
+#include "target/reference_checks.h"
+#include "target/target_reader.h"
+#include "target/target_writer.h"
 
 namespace paytrans {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "exchange/exchange_tables.h"
-#include "target/target_reader.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
+#include "target/target_reader.h"
 
 namespace paytrans {
 

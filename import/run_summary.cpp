@@ -109,8 +109,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const Value ref = detail.Get(row, d.recordInd);
-    const auto document =
-        ref.IsNull() || ref.IsText() ? documentById.end() : documentById.find(ref.ToFloat());
+    const auto document = ref.IsNull() || ref.IsText() ? documentById.end() : documentById.find(ref.ToFloat());
     if (document == documentById.end()) {
       ++summary.orphanLinesRemoved;
       continue;

@@ -1,7 +1,7 @@
 #include "import/transfer_headers.h"
 
-#include "import/creation_time.h"
 #include "import/cheque_header.h"
+#include "import/creation_time.h"
 #include "target/target_layouts.h"
 
 namespace paytrans {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "exchange/caption_table.h"
-#include "target/target_writer.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
+#include "target/target_writer.h"
 
 namespace paytrans {
 

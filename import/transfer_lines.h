@@ -1,11 +1,11 @@
 #pragma once
 
-#include "exchange/caption_table.h"
 #include "dbf/dbf_table.h"
+#include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
-#include "target/target_writer.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
+#include "target/target_writer.h"
 
 namespace paytrans {
 

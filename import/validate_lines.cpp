@@ -14,8 +14,7 @@ namespace {
 // The first classifier check the line fails, or nullptr when all pass. All
 // five codes are read before any check, so an empty one fails the run even
 // when an earlier check would have rejected the line.
-const char* FailedClassifier(const DbfTable& detail, std::size_t row, const DetailColumns& c,
-                             ReferenceChecks& checks) {
+const char* FailedClassifier(const DbfTable& detail, std::size_t row, const DetailColumns& c, ReferenceChecks& checks) {
   const std::int64_t kvr = detail.Get(row, c.sourceKvr).ToInteger();
   const std::int64_t kesr = detail.Get(row, c.sourceKes).ToInteger();
   const std::int64_t kvsr = detail.Get(row, c.sourceKvs).ToInteger();

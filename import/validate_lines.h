@@ -1,10 +1,10 @@
 #pragma once
 
-#include "exchange/caption_table.h"
 #include "dbf/dbf_table.h"
+#include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
-#include "target/reference_checks.h"
 #include "import/run_context.h"
+#include "target/reference_checks.h"
 
 namespace paytrans {
 

@@ -19,7 +19,7 @@ std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
 }  // namespace
 
 ExchangeAndTarget::ExchangeAndTarget(std::unique_ptr<FolderLock> lock, Settings settings, ExchangeTables exchange,
-                       std::unique_ptr<FbConnection> target)
+                                     std::unique_ptr<FbConnection> target)
     : lock_(std::move(lock)),
       settings_(std::move(settings)),
       exchange_(std::move(exchange)),
@@ -62,7 +62,8 @@ std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& set
     throw;
   }
   target = checkedTarget.get();
-  return std::unique_ptr<ExchangeAndTarget>(new ExchangeAndTarget(std::move(lock), settings, std::move(*exchange), std::move(target)));
+  return std::unique_ptr<ExchangeAndTarget>(
+      new ExchangeAndTarget(std::move(lock), settings, std::move(*exchange), std::move(target)));
 }
 
 }  // namespace paytrans

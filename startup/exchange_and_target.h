@@ -16,9 +16,20 @@ class ExchangeAndTarget {
  public:
   // The target tables the program reads or writes.
   static constexpr std::array<const char*, 14> kTargetTables = {
-      "FACIALFINCAPTION", "FACIALFINDETAIL", "ORGANIZATION", "ORGACCOUNT", "FACIALACCCLS",
-      "KCSR",             "KESR",            "KFSR",         "KVR",        "KVSR",
-      "OPERATIONTYPECLS", "BUHPAYMENTCLS",   "FUINTCONST",   "PAYTYPECLS",
+      "FACIALFINCAPTION",
+      "FACIALFINDETAIL",
+      "ORGANIZATION",
+      "ORGACCOUNT",
+      "FACIALACCCLS",
+      "KCSR",
+      "KESR",
+      "KFSR",
+      "KVR",
+      "KVSR",
+      "OPERATIONTYPECLS",
+      "BUHPAYMENTCLS",
+      "FUINTCONST",
+      "PAYTYPECLS",
   };
 
   // Takes the exchange folder's lock (a second paytrans on the same folder
@@ -37,7 +48,7 @@ class ExchangeAndTarget {
 
  private:
   ExchangeAndTarget(std::unique_ptr<FolderLock> lock, Settings settings, ExchangeTables exchange,
-             std::unique_ptr<FbConnection> tolm);
+                    std::unique_ptr<FbConnection> tolm);
 
   std::unique_ptr<FolderLock> lock_;
   Settings settings_;

@@ -50,8 +50,7 @@ void RefuseReadablePassword(const std::filesystem::path& file) {
   const auto others = perms::group_read | perms::group_write | perms::others_read | perms::others_write;
   if ((mode & others) != perms::none)
     throw Failure("The settings file " + file.string() +
-                  " holds a password but other users can read it; make it private with: chmod 600 " +
-                  file.string());
+                  " holds a password but other users can read it; make it private with: chmod 600 " + file.string());
 #else
   (void)file;
 #endif
@@ -60,12 +59,17 @@ void RefuseReadablePassword(const std::filesystem::path& file) {
 // What a path that is not a regular file is, in a message.
 std::string KindOfFile(const std::filesystem::file_status& status) {
   switch (status.type()) {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a pipe";
-    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::directory:
+      return "a folder";
+    case std::filesystem::file_type::fifo:
+      return "a pipe";
+    case std::filesystem::file_type::socket:
+      return "a socket";
     case std::filesystem::file_type::block:
-    case std::filesystem::file_type::character: return "a device";
-    default: return "not a regular file";
+    case std::filesystem::file_type::character:
+      return "a device";
+    default:
+      return "not a regular file";
   }
 }
 

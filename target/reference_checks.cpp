@@ -1,7 +1,7 @@
 #include "target/reference_checks.h"
 
-#include "base/failure.h"
 #include "base/code_page.h"
+#include "base/failure.h"
 #include "base/utf8.h"
 #include "target/target_writer.h"
 
@@ -126,8 +126,7 @@ void ReferenceChecks::LoadOrgAccounts() {
   });
 }
 
-std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& inn,
-                                                             const std::string& accountNumber) {
+std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& inn, const std::string& accountNumber) {
   const std::string innKey = Utf8Prefix(inn, kOrgTextLength);
   const std::string accountKey = Utf8Prefix(accountNumber, kOrgTextLength);
   // Such a text never reaches the engine: binding it fails, with the

@@ -42,9 +42,9 @@ std::vector<Value> HeaderLayout(const HeaderTransferValues& h, bool cheque) {
 
 std::vector<Value> LineLayout(const LineTransferValues& l) {
   std::vector<Value> row(kLineLayoutSize);
-  const std::array<Value, 13> leading = {l.id,       l.sourceFaci, l.sourceKvr, l.sourceKes, l.sourceKvs,
-                                         l.sourceKcs, l.sourceKfs, kZero,       l.sourceFac, l.surcMnstp,
-                                         l.surFinSur, l.surFinTyp, l.direction};
+  const std::array<Value, 13> leading = {l.id,        l.sourceFaci, l.sourceKvr, l.sourceKes, l.sourceKvs,
+                                         l.sourceKcs, l.sourceKfs,  kZero,       l.sourceFac, l.surcMnstp,
+                                         l.surFinSur, l.surFinTyp,  l.direction};
   std::copy(leading.begin(), leading.end(), row.begin());
   row[13] = Value(l.constant7);
   for (std::size_t position = 14; position <= 26; ++position) row[position] = kZero;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "base/value.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "base/value.h"
 
 namespace paytrans {
 

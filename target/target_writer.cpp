@@ -27,10 +27,14 @@ constexpr std::size_t kMaxBlockMessage = 60000;
 // Character sets whose texts take one byte a character, by their IDs.
 std::optional<std::string> CharacterSetName(unsigned id) {
   switch (id) {
-    case 0: return "NONE";
-    case 1: return "OCTETS";
-    case 52: return "WIN1251";
-    default: return std::nullopt;
+    case 0:
+      return "NONE";
+    case 1:
+      return "OCTETS";
+    case 52:
+      return "WIN1251";
+    default:
+      return std::nullopt;
   }
 }
 
@@ -40,15 +44,24 @@ std::optional<std::string> DeclaredType(const FbField& field) {
   const std::string scale = std::to_string(-field.scale);
   if (field.scale > 0) return std::nullopt;
   switch (field.type) {
-    case SQL_SHORT: return field.scale ? "NUMERIC(4," + scale + ")" : "SMALLINT";
-    case SQL_LONG: return field.scale ? "NUMERIC(9," + scale + ")" : "INTEGER";
-    case SQL_INT64: return field.scale ? "NUMERIC(18," + scale + ")" : "BIGINT";
-    case SQL_FLOAT: return "FLOAT";
-    case SQL_DOUBLE: return "DOUBLE PRECISION";
-    case SQL_TYPE_DATE: return "DATE";
-    case SQL_TYPE_TIME: return "TIME";
-    case SQL_TIMESTAMP: return "TIMESTAMP";
-    case SQL_BOOLEAN: return "BOOLEAN";
+    case SQL_SHORT:
+      return field.scale ? "NUMERIC(4," + scale + ")" : "SMALLINT";
+    case SQL_LONG:
+      return field.scale ? "NUMERIC(9," + scale + ")" : "INTEGER";
+    case SQL_INT64:
+      return field.scale ? "NUMERIC(18," + scale + ")" : "BIGINT";
+    case SQL_FLOAT:
+      return "FLOAT";
+    case SQL_DOUBLE:
+      return "DOUBLE PRECISION";
+    case SQL_TYPE_DATE:
+      return "DATE";
+    case SQL_TYPE_TIME:
+      return "TIME";
+    case SQL_TIMESTAMP:
+      return "TIMESTAMP";
+    case SQL_BOOLEAN:
+      return "BOOLEAN";
     case SQL_TEXT:
     case SQL_VARYING: {
       const auto charSet = CharacterSetName(field.charSet);
@@ -56,7 +69,8 @@ std::optional<std::string> DeclaredType(const FbField& field) {
       return std::string(field.type == SQL_TEXT ? "CHAR(" : "VARCHAR(") + std::to_string(field.length) +
              ") CHARACTER SET " + *charSet;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -67,8 +81,8 @@ bool SameDescription(const FbField& a, const FbField& b) {
 // One INSERT a row, `rows` rows, the values of row r in the parameters
 // r * width ... r * width + width - 1; empty when a column's type does not
 // go into a block.
-std::string BlockText(const std::string& table, const std::vector<std::string>& columns,
-                      const FbStatement& everyValue, std::size_t rows) {
+std::string BlockText(const std::string& table, const std::vector<std::string>& columns, const FbStatement& everyValue,
+                      std::size_t rows) {
   const std::size_t width = columns.size();
   std::string names;
   for (std::size_t c = 0; c < width; ++c) names += (c ? ", " : "") + columns[c];

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "base/value.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "firebird/statement_queue.h"
-#include "base/value.h"
 
 namespace paytrans {
 
 // How the writer hands rows to the engine.
 enum class AppendForm {
-  kAsFastest,        // blocks through a server, one INSERT a row in-process
+  kAsFastest,         // blocks through a server, one INSERT a row in-process
   kOneRowAStatement,  // one INSERT a row
-  kBlocks,           // EXECUTE BLOCKs of several rows where the table allows
+  kBlocks,            // EXECUTE BLOCKs of several rows where the table allows
 };
 
 // Appends the rows of one run to the target database in one transaction

@@ -1,7 +1,6 @@
 #include "bench/support/bench_options.h"
 
 #include <iostream>
-
 #include <sstream>
 
 namespace paytrans::bench {

@@ -1,13 +1,14 @@
 #include "bench/support/child_process.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "tests/support/file_text.h"
 
@@ -58,7 +59,8 @@ std::string RunInChild(const std::function<std::string()>& work) {
   int status = 0;
   ::waitpid(child, &status, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return result;
-  if (WIFSIGNALED(status)) throw std::runtime_error("the measuring process died of signal " + std::to_string(WTERMSIG(status)));
+  if (WIFSIGNALED(status))
+    throw std::runtime_error("the measuring process died of signal " + std::to_string(WTERMSIG(status)));
   throw std::runtime_error(result);
 }
 

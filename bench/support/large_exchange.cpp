@@ -20,8 +20,8 @@ enum class Fault { kNone, kCheque, kFacial, kTreasury, kRecipient, kKvr, kKesr, 
 
 Fault PickFault(unsigned roll) {
   static constexpr std::pair<unsigned, Fault> kShares[] = {
-      {20, Fault::kFacial}, {40, Fault::kTreasury}, {60, Fault::kRecipient}, {70, Fault::kKvr},
-      {80, Fault::kKesr},   {90, Fault::kKvsr},     {100, Fault::kKcsr},     {110, Fault::kKfsr},
+      {20, Fault::kFacial},      {40, Fault::kTreasury}, {60, Fault::kRecipient}, {70, Fault::kKvr},
+      {80, Fault::kKesr},        {90, Fault::kKvsr},     {100, Fault::kKcsr},     {110, Fault::kKfsr},
       {120, Fault::kLineFacial}, {150, Fault::kCheque}};
   for (const auto& [below, fault] : kShares)
     if (roll % 1000 < below) return fault;
@@ -40,8 +40,7 @@ class DocumentMaker {
 
   Document Make(int headerId, int& nextLineId) {
     const Fault fault = PickFault(random_());
-    const int facial = fault == Fault::kFacial ? kMissingFacialAccount
-                                               : FacialAccountId(Pick(size_.facialAccounts));
+    const int facial = fault == Fault::kFacial ? kMissingFacialAccount : FacialAccountId(Pick(size_.facialAccounts));
     Document doc;
     doc.lines.reserve(size_.linesPerHeader);
     double total = 0;
@@ -67,8 +66,9 @@ class DocumentMaker {
     h = With(h, "DOCUMENTD", 46340.0 + Pick(30));
     h = With(h, "SOURCEFACI", facial);
     h = With(h, "INNKAZNA", OrganizationInn(treasury));
-    h = With(h, "SOURCEACC", fault == Fault::kTreasury ? std::string(kMissingAccount)
-                                                       : AccountNumber(size_, treasury, Pick(size_.accountsPerOrganization)));
+    h = With(h, "SOURCEACC",
+             fault == Fault::kTreasury ? std::string(kMissingAccount)
+                                       : AccountNumber(size_, treasury, Pick(size_.accountsPerOrganization)));
     h = With(h, "INNPOLUCH", fault == Fault::kRecipient ? std::string(kMissingInn) : OrganizationInn(recipient));
     h = With(h, "RS", AccountNumber(size_, recipient, account));
     if (fault == Fault::kCheque) {
@@ -81,7 +81,9 @@ class DocumentMaker {
   demo::Fields MakeLine(int id, int header, int facial, double summa, Fault fault) {
     using demo::With;
     demo::Fields l = demo::Line(id, header, summa, "Поставка товаров по договору");
-    const auto code = [&](Fault bad) { return fault == bad ? kMissingShortCode : ShortCode(Pick(size_.codesPerClassifier)); };
+    const auto code = [&](Fault bad) {
+      return fault == bad ? kMissingShortCode : ShortCode(Pick(size_.codesPerClassifier));
+    };
     l = With(l, "SOURCEFACI", fault == Fault::kLineFacial ? kMissingFacialAccount : facial);
     l = With(l, "SOURCEKVR", code(Fault::kKvr));
     l = With(l, "SOURCEKES", code(Fault::kKesr));

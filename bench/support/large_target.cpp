@@ -4,10 +4,10 @@
 #include <string>
 
 #include "bench/support/child_process.h"
+#include "demo/demo_folder.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "demo/demo_folder.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans::bench {

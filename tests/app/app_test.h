@@ -19,7 +19,6 @@ bool RegisterAppTest(AppTestFactory factory);
 }  // namespace paytrans::testing
 
 // Registers the Qt Test class `Class` (default-constructible) to run in main().
-#define PAYTRANS_APP_TEST(Class)                                                      \
-  [[maybe_unused]] static const bool kRegistered##Class = ::paytrans::testing::RegisterAppTest([] { \
-    return std::unique_ptr<QObject>(std::make_unique<Class>());                      \
-  })
+#define PAYTRANS_APP_TEST(Class)                          \
+  [[maybe_unused]] static const bool kRegistered##Class = \
+      ::paytrans::testing::RegisterAppTest([] { return std::unique_ptr<QObject>(std::make_unique<Class>()); })

@@ -36,8 +36,7 @@ class BatchRunTest : public QObject {
            summary.rejectedDocuments = 1;
            e.DocumentsChecked(summary);
          },
-         0,
-         "Ждите!!!\nГотово!!!\nImported documents: 2 (lines: 5). Rejected documents: 1. Orphan lines removed: 0.\n",
+         0, "Ждите!!!\nГотово!!!\nImported documents: 2 (lines: 5). Rejected documents: 1. Orphan lines removed: 0.\n",
          ""},
         {"run that only starts", [](RunEvents& e) { e.RunStarted(); }, 0, "Ждите!!!\nГотово!!!\n", ""},
         {"run that fails",

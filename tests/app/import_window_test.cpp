@@ -131,7 +131,8 @@ class ImportWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.size(), QSize(418, 183));
     const QPoint offCentre = form.frameGeometry().center() - form.screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
   }
 
@@ -199,8 +200,11 @@ class ImportWindowTest : public QObject {
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("labelAfter");
     QTest::addColumn<bool>("buttonAfter");
-    QTest::newRow("after the status") << true << "Нет связи с базой" << "Нет связи с базой." << "Ждите!!!" << false;
-    QTest::newRow("before the status") << false << "Файл detail.DBF не найден!" << "Файл detail.DBF не найден!"
+    QTest::newRow("after the status") << true << "Нет связи с базой"
+                                      << "Нет связи с базой."
+                                      << "Ждите!!!" << false;
+    QTest::newRow("before the status") << false << "Файл detail.DBF не найден!"
+                                       << "Файл detail.DBF не найден!"
                                        << "Label1" << true;
   }
 

@@ -40,7 +40,7 @@ class PaytransProgramTest : public QObject {
     struct Case {
       QStringList args;
       int exitCode;
-      QString out;     // The whole standard output, or its start when `prefix`.
+      QString out;  // The whole standard output, or its start when `prefix`.
       bool prefix;
       QStringList errParts;
     } cases[] = {

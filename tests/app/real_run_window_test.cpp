@@ -5,8 +5,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/import_window.h"
 #include "app/import_session.h"
+#include "app/import_window.h"
 #include "tests/app/app_test.h"
 #include "tests/app/box_confirmer.h"
 #include "tests/support/import_fixture.h"
@@ -19,8 +19,8 @@ using testing::ImportFixture;
 
 std::filesystem::path WriteConfig(const ImportFixture& fixture) {
   const auto file = fixture.dir / "paytrans.ini";
-  std::ofstream(file) << "[1c]\npath = " << fixture.exchange.string() << "\n[tolm]\nserver = "
-                      << fixture.database.string() << "\n";
+  std::ofstream(file) << "[1c]\npath = " << fixture.exchange.string()
+                      << "\n[tolm]\nserver = " << fixture.database.string() << "\n";
   return file;
 }
 

@@ -93,10 +93,10 @@ class RunRecordTest : public QObject {
   }
 
   void RejectedDocumentsAsCsv() {
-    QCOMPARE(RejectedDocumentsCsv(TwoDocuments()),
-             std::string(kBom) + "document,date,amount,recipient,error,line,line code\r\n"
-                                 "12,14.12.2026,100.5,\"7702000002, 40702810900000000001\","
-                                 "\"Неверный \"\"КЦСР\"\", снова\",905,SOURCEKCS 999\r\n");
+    QCOMPARE(RejectedDocumentsCsv(TwoDocuments()), std::string(kBom) +
+                                                       "document,date,amount,recipient,error,line,line code\r\n"
+                                                       "12,14.12.2026,100.5,\"7702000002, 40702810900000000001\","
+                                                       "\"Неверный \"\"КЦСР\"\", снова\",905,SOURCEKCS 999\r\n");
   }
 
   void TheLogKeepsOneLineARunWithinItsLimit() {

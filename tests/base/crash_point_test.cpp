@@ -12,7 +12,7 @@ TEST(CrashPointTest, EachPointHasItsFixedName) {
     CrashAt point;
     std::string_view name;
   } cases[] = {
-      {CrashAt::kValidated, "validated"}, {CrashAt::kAppended, "appended"},   {CrashAt::kStaged, "staged"},
+      {CrashAt::kValidated, "validated"}, {CrashAt::kAppended, "appended"}, {CrashAt::kStaged, "staged"},
       {CrashAt::kCommitted, "committed"}, {CrashAt::kReplaced, "replaced"},
   };
   for (const auto& c : cases) EXPECT_EQ(CrashPointName(c.point), c.name);

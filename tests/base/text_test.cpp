@@ -1,9 +1,9 @@
 #include "base/text.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace paytrans {
 namespace {
@@ -39,8 +39,12 @@ TEST(TextTest, CaseFoldingTouchesAsciiLettersOnly) {
     std::string_view b;
     bool same;
   } cases[] = {
-      {"caption.DBF", "CAPTION.dbf", true}, {"Path_1c", "PATH_1C", true}, {"caption.dbf", "caption.db", false},
-      {"@[", "`{", false},                  {"Ёлка", "ёлка", false},      {"\xC0", "\xE0", false},
+      {"caption.DBF", "CAPTION.dbf", true},
+      {"Path_1c", "PATH_1C", true},
+      {"caption.dbf", "caption.db", false},
+      {"@[", "`{", false},
+      {"Ёлка", "ёлка", false},
+      {"\xC0", "\xE0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));

@@ -1,10 +1,10 @@
 #include "base/utf8.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace paytrans {
 namespace {
@@ -27,8 +27,7 @@ TEST(Utf8Test, EncodesAndDecodesEachLengthAtItsBounds) {
   struct Case {
     char32_t codePoint;
     std::size_t bytes;
-  } cases[] = {{0x00, 1},   {0x7F, 1},    {0x80, 2},     {0x7FF, 2},
-               {0x800, 3},  {0xFFFF, 3},  {0x10000, 4},  {0x10FFFF, 4}};
+  } cases[] = {{0x00, 1}, {0x7F, 1}, {0x80, 2}, {0x7FF, 2}, {0x800, 3}, {0xFFFF, 3}, {0x10000, 4}, {0x10FFFF, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
     std::string text = "x";
@@ -49,10 +48,12 @@ TEST(Utf8Test, StrictDecodingRefusesBrokenSequences) {
   } cases[] = {
       {"Платёж", U'П', true},
       {"\xE2\x82\xAC", U'€', true},
-      {"\xC0\x80", U'\0', true},                  // overlong, but every byte is where it belongs
-      {"\x80", std::nullopt, false},             // a continuation byte with no lead
-      {"\xD1", std::nullopt, false},             // the text ends inside the sequence
-      {"\xD1" "A", std::nullopt, false},         // a byte that does not continue it
+      {"\xC0\x80", U'\0', true},      // overlong, but every byte is where it belongs
+      {"\x80", std::nullopt, false},  // a continuation byte with no lead
+      {"\xD1", std::nullopt, false},  // the text ends inside the sequence
+      {"\xD1"
+       "A",
+       std::nullopt, false},                          // a byte that does not continue it
       {"\xF8\x88\x80\x80\x80", std::nullopt, false},  // no lead byte starts five bytes
       {"\xCF\xEB\xE0\xF2", std::nullopt, false},      // Windows-1251 "Плат"
       {"ok\xE2\x82", U'o', false},
@@ -86,11 +87,11 @@ TEST(Utf8Test, LastCodePointOfWellFormedAndMalformedText) {
       {"a", U'a'},
       {"сумма 5 €", U'€'},
       {"\xF0\x9F\x99\x82", U'🙂'},
-      {"a\x80", U'a'},               // a stray continuation byte after ASCII: the ASCII character
-      {"\x80", 0x80},                // a lone continuation byte: itself
-      {"x\xD1", 0xD1},               // a lead byte at the very end: itself
-      {"\xD1\x91\x91", 0x11451},     // one continuation byte too many: all of them folded in
-      {"x\x80\x80\x80\x80", 0},      // four continuation bytes: the first taken as the lead
+      {"a\x80", U'a'},            // a stray continuation byte after ASCII: the ASCII character
+      {"\x80", 0x80},             // a lone continuation byte: itself
+      {"x\xD1", 0xD1},            // a lead byte at the very end: itself
+      {"\xD1\x91\x91", 0x11451},  // one continuation byte too many: all of them folded in
+      {"x\x80\x80\x80\x80", 0},   // four continuation bytes: the first taken as the lead
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(c.text));

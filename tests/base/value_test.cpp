@@ -11,8 +11,8 @@ TEST(ValueTest, ToIntegerRoundsFloatsAndReadsTexts) {
   struct Case {
     Value value;
     std::int64_t expected;
-  } cases[] = {{Value(2.4), 2}, {Value(2.6), 3}, {Value(2.5), 2}, {Value(3.5), 4}, {Value(-1.6), -2},
-               {Value("  42 "), 42}, {Value("7.6"), 8}, {Value(std::int64_t{70000}), 70000}};
+  } cases[] = {{Value(2.4), 2},   {Value(2.6), 3},      {Value(2.5), 2},   {Value(3.5), 4},
+               {Value(-1.6), -2}, {Value("  42 "), 42}, {Value("7.6"), 8}, {Value(std::int64_t{70000}), 70000}};
   for (const auto& c : cases) EXPECT_EQ(c.value.ToInteger(), c.expected) << c.value.ToText();
 }
 

@@ -1,8 +1,5 @@
 #include "dbf/dbf_table.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +9,9 @@
 #include <iterator>
 #include <optional>
 #include <random>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/failure.h"
 #include "base/utf8.h"
@@ -248,9 +248,8 @@ TEST(DbfTableTest, RowsBeyondTheRecordCountAreRefused) {
        "reads only tables whose header counts every row"},
   };
   for (const auto& c : cases) {
-    const std::string failure = FailureOf([&] {
-      EXPECT_EQ(DbfTable::FromBytes("detail.DBF", c.bytes).RowCount(), 2u);
-    });
+    const std::string failure =
+        FailureOf([&] { EXPECT_EQ(DbfTable::FromBytes("detail.DBF", c.bytes).RowCount(), 2u); });
     EXPECT_EQ(failure, c.message.empty() ? "(no failure)" : c.message) << c.bytes.size();
   }
 }
@@ -263,12 +262,15 @@ TEST(DbfTableTest, TextFitsTellsWhetherAnotherCodePageHoldsTheText) {
     bool fitsCp866;
   } cases[] = {
       {CodePage::kWindows1251, "\xC0\xE1\xE2 12", true, true},  // Абв 12
-      {CodePage::kWindows1251, "a\x98" "b", false, false},         // undefined in Windows-1251
-      {CodePage::kWindows1251, "\x85", true, false},            // …
-      {CodePage::kCp866, "\x80\xA1\xE2", true, true},          // Абт
-      {CodePage::kCp866, "\xC3\xC4\xB4", false, true},         // ├─┤
-      {CodePage::kCp866, "\xF8\xFC", true, true},               // °№
-      {CodePage::kCp866, "\xFB", false, true},                   // √
+      {CodePage::kWindows1251,
+       "a\x98"
+       "b",
+       false, false},                                   // undefined in Windows-1251
+      {CodePage::kWindows1251, "\x85", true, false},    // …
+      {CodePage::kCp866, "\x80\xA1\xE2", true, true},   // Абт
+      {CodePage::kCp866, "\xC3\xC4\xB4", false, true},  // ├─┤
+      {CodePage::kCp866, "\xF8\xFC", true, true},       // °№
+      {CodePage::kCp866, "\xFB", false, true},          // √
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -524,17 +526,17 @@ TEST(DbfTableTest, NewTablesWithAppendedRowsReadInThePeer) {
 
 TEST(DbfTableTest, PackedCopyHoldsOnlyTheLiveRows) {
   TempDir dir;
-  DbfTable table = DbfTable::Create(dir / "t.DBF",
-                                    {{"ID", DbfFieldType::kNumeric, 10}, {"NAME", DbfFieldType::kCharacter, 20}},
-                                    CodePage::kWindows1251);
+  DbfTable table =
+      DbfTable::Create(dir / "t.DBF", {{"ID", DbfFieldType::kNumeric, 10}, {"NAME", DbfFieldType::kCharacter, 20}},
+                       CodePage::kWindows1251);
   for (int id = 1; id <= 4; ++id) table.Append({id, "Строка " + std::to_string(id)});
   table.Delete(0);
   table.Delete(2);
   table.SavePackedAs(dir / "packed.DBF");
 
   const auto peer = ReadPeerTable(dir / "packed.DBF");
-  EXPECT_EQ(peer.records, (std::vector<std::string>{"{\"ID\": 2, \"NAME\": \"Строка 2\"}",
-                                                    "{\"ID\": 4, \"NAME\": \"Строка 4\"}"}));
+  EXPECT_EQ(peer.records,
+            (std::vector<std::string>{"{\"ID\": 2, \"NAME\": \"Строка 2\"}", "{\"ID\": 4, \"NAME\": \"Строка 4\"}"}));
   EXPECT_TRUE(peer.deleted.empty());
   EXPECT_EQ(table.RowCount(), 4u);
   EXPECT_EQ(DbfTable::Open(dir / "packed.DBF").RowCount(), 2u);

@@ -3,14 +3,14 @@
 // had; a journal that cannot be read keeps everything.
 #include "exchange/run_journal.h"
 
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "demo/demo_folder.h"
 #include "tests/support/failure_of.h"
@@ -77,8 +77,8 @@ TEST(RunJournalTest, ReplacedFilesKeepOwnerModeAndAccessList) {
   ASSERT_EQ(::chown(caption.c_str(), 4321, 4322), 0);
   ASSERT_EQ(::chmod(caption.c_str(), 0660), 0);
   // user::rw- user:4323:rw- group::rw- mask::rw- other::---
-  const std::uint32_t acl[] = {2, 0x00060001, 0xFFFFFFFF, 0x00060002, 4323, 0x00060004, 0xFFFFFFFF,
-                               0x00060010, 0xFFFFFFFF, 0x00000020, 0xFFFFFFFF};
+  const std::uint32_t acl[] = {2,          0x00060001, 0xFFFFFFFF, 0x00060002, 4323,      0x00060004,
+                               0xFFFFFFFF, 0x00060010, 0xFFFFFFFF, 0x00000020, 0xFFFFFFFF};
   const bool aclSet = ::setxattr(caption.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
   struct stat before {};
   ASSERT_EQ(::stat(caption.c_str(), &before), 0);
@@ -172,14 +172,13 @@ TEST(RunJournalTest, AJournalThatCannotBeReadKeepsEverything) {
     std::ofstream(journalFile, std::ios::trunc) << written;
     const std::string bytes = ExchangeBytes(exchange);
     bool asked = false;
-    for (const auto& attempt : std::vector<std::function<void()>>{
-             [&] { journal.Complete(); },
-             [&] {
-               journal.Recover([&](const RunJournal::Marker&) {
-                 asked = true;
-                 return RunJournal::MarkerRow::kWrittenByTheRun;
-               });
-             }}) {
+    for (const auto& attempt : std::vector<std::function<void()>>{[&] { journal.Complete(); },
+                                                                  [&] {
+                                                                    journal.Recover([&](const RunJournal::Marker&) {
+                                                                      asked = true;
+                                                                      return RunJournal::MarkerRow::kWrittenByTheRun;
+                                                                    });
+                                                                  }}) {
       const std::string failure = FailureOf(attempt);
       EXPECT_EQ(failure.rfind("The journal of an interrupted run, " + journalFile.string() + ", cannot be read: ", 0),
                 0u)

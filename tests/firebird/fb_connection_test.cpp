@@ -1,11 +1,12 @@
 #include "firebird/fb_connection.h"
 
-#include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
@@ -60,7 +61,9 @@ TEST(FbConnectionTest, CarriesTheEnginesMessages) {
   FbTransaction transaction(*connection, TransactionKind::kWriteNoWait);
   FbStatement insert(*connection, transaction, "INSERT INTO KVR (ID, NAME) VALUES (?, ?)");
   insert.Execute({1, "a"});
-  EXPECT_EQ(FailureOf([&] { insert.Execute({1, "b"}); }),
+  EXPECT_EQ(FailureOf([&] {
+              insert.Execute({1, "b"});
+            }),
             "violation of PRIMARY or UNIQUE KEY constraint \"PK_KVR\" on table \"KVR\" "
             "-Problematic key value is (\"ID\" = 1)");
   // Names inside the message come in Windows-1251 and reach the user as UTF-8.
@@ -71,8 +74,7 @@ TEST(FbConnectionTest, CarriesTheEnginesMessages) {
   EXPECT_EQ(openMessage.rfind("I/O error during \"open\" operation for file \"" + missing.string() + "\"", 0), 0u)
       << openMessage;
 
-  const ConnectionParams unreachable{"127.0.0.1/" + std::to_string(ClosedPort()) + ":/nowhere.fdb",
-                                     "SYSDBA", "secret"};
+  const ConnectionParams unreachable{"127.0.0.1/" + std::to_string(ClosedPort()) + ":/nowhere.fdb", "SYSDBA", "secret"};
   EXPECT_EQ(FailureOf([&] { FbConnection::Open(unreachable); }),
             "Unable to complete network request to host \"127.0.0.1\". -Failed to establish a connection.");
 }
@@ -88,7 +90,8 @@ TEST(FbConnectionTest, FailsAtOnceOnARowAnotherTransactionHolds) {
   FbTransaction ours(*connection, TransactionKind::kWriteNoWait);
   FbStatement update(*connection, ours, "UPDATE KVR SET NAME = ? WHERE ID = ?");
   const std::string message = FailureOf([&] { update.Execute({"ours", 1}); });
-  EXPECT_EQ(message.rfind("deadlock -update conflicts with concurrent update -concurrent transaction number is ", 0), 0u)
+  EXPECT_EQ(message.rfind("deadlock -update conflicts with concurrent update -concurrent transaction number is ", 0),
+            0u)
       << message;
 
   holding.Rollback();
@@ -107,9 +110,8 @@ TEST(FbConnectionTest, RunsAScriptWhoseStatementsUseWhatEarlierOnesMade) {
   )");
   EXPECT_EQ(CountRows(*connection, "T"), 2);
 
-  const std::string message = FailureOf([&] {
-    connection->ExecuteScript("INSERT INTO T VALUES (3, 'c'); INSERT INTO NOSUCH VALUES (1);");
-  });
+  const std::string message =
+      FailureOf([&] { connection->ExecuteScript("INSERT INTO T VALUES (3, 'c'); INSERT INTO NOSUCH VALUES (1);"); });
   EXPECT_NE(message.find("Table unknown -NOSUCH"), std::string::npos) << message;
   EXPECT_EQ(CountRows(*connection, "T"), 2) << "the rows before the error are rolled back";
 }

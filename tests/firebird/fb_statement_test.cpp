@@ -1,10 +1,10 @@
 #include "firebird/fb_statement.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/failure.h"
 #include "firebird/fb_connection.h"
@@ -42,8 +42,7 @@ class FbStatementTest : public ::testing::Test {
     row[0] = id;
     for (std::size_t i = 1; i < kColumns.size(); ++i)
       if (kColumns[i] == column) row[i] = value;
-    FbStatement insert(*connection_, *transaction_,
-                       "INSERT INTO CONV VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    FbStatement insert(*connection_, *transaction_, "INSERT INTO CONV VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.Execute(row);
   }
 
@@ -138,20 +137,38 @@ struct FailureCase {
 
 TEST_F(FbStatementTest, RefusesValuesThatDoNotFitTheColumn) {
   const FailureCase cases[] = {
-      {"S", 40000, "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 2", false},
+      {"S", 40000,
+       "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 2",
+       false},
       {"S", -32768.5, "", false},  // -32768 after rounding half to even: fits
-      {"S", -32769, "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 2", false},
-      {"I", 3e9, "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 3", false},
-      {"B", 1e19, "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 4", false},
-      {"N", 1e17, "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 5", false},
-      {"N", std::int64_t{100000000000000000}, "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 5", false},
+      {"S", -32769,
+       "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 2",
+       false},
+      {"I", 3e9,
+       "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 3",
+       false},
+      {"B", 1e19,
+       "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 4",
+       false},
+      {"N", 1e17,
+       "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 5",
+       false},
+      {"N", std::int64_t{100000000000000000},
+       "arithmetic exception, numeric overflow, or string truncation -numeric value is out of range (parameter 5",
+       false},
       {"I", "abc", kInvalidVariantConversion, true},
       {"N", "", kInvalidVariantConversion, true},
       {"DT", "1.1.2020", kInvalidVariantConversion, true},
       {"TS", 1e7, "value exceeds the range for valid dates (parameter 8", false},
-      {"V", "12345678901", "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 10, actual 11 (parameter 9", false},
+      {"V", "12345678901",
+       "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 10, "
+       "actual 11 (parameter 9",
+       false},
       {"C", "Щукин", "", false},  // five letters, five bytes in Windows-1251
-      {"C", "Щукины", "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 5, actual 6 (parameter 10", false},
+      {"C", "Щукины",
+       "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 5, "
+       "actual 6 (parameter 10",
+       false},
       {"V", "日本", "The text \"日本\" (parameter 9", false},
   };
   int id = 0;
@@ -207,11 +224,15 @@ TEST_F(FbStatementTest, WritesTextsIntoTextBlobs) {
   EXPECT_EQ(select.FetchFirst({1}), (std::vector<Value>{text, text, text, text, 27}));
   EXPECT_EQ(select.FetchFirst({2}), (std::vector<Value>{Value::Null(), "12", "", Value::Null(), Value::Null()}));
 
-  EXPECT_EQ(testing::FailureOf([&] { insert.Execute({3, std::string(4097, 'x'), "", "", ""}); }),
+  EXPECT_EQ(testing::FailureOf([&] {
+              insert.Execute({3, std::string(4097, 'x'), "", "", ""});
+            }),
             "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length "
             "4096, actual 4097 (parameter 2)");
   FbStatement binary(*connection_, *transaction_, "INSERT INTO TEXTS (ID, B) VALUES (?, ?)");
-  EXPECT_EQ(testing::FailureOf([&] { binary.Execute({4, 5}); }),
+  EXPECT_EQ(testing::FailureOf([&] {
+              binary.Execute({4, 5});
+            }),
             "Parameter 2 has type BLOB, which paytrans cannot fill");
 }
 

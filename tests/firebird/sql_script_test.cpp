@@ -1,9 +1,9 @@
 #include "firebird/sql_script.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace paytrans {
 namespace {
@@ -21,7 +21,8 @@ TEST(SqlScriptTest, SplitsAtSemicolonsOutsideTextsNamesAndComments) {
       {"CREATE TABLE \"X;Y\" (ID INTEGER);", {"CREATE TABLE \"X;Y\" (ID INTEGER)"}},
       {"-- one; two\nA; -- three;\nB", {"A", "B"}},
       {"A /* x; y */ B; C", {"A   B", "C"}},
-      {"INSERT INTO T VALUES ('-- not a comment; really', '/*')", {"INSERT INTO T VALUES ('-- not a comment; really', '/*')"}},
+      {"INSERT INTO T VALUES ('-- not a comment; really', '/*')",
+       {"INSERT INTO T VALUES ('-- not a comment; really', '/*')"}},
       {"A; -- last line without end", {"A"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitSqlScript(c.script), c.statements) << c.script;

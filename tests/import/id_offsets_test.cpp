@@ -13,8 +13,8 @@ TEST(IdOffsetsTest, OffsetFromHighestId) {
     std::optional<Value> highest;
     std::uint32_t expected;
   } cases[] = {
-      {std::nullopt, 0},         {Value::Null(), 0},          {Value(std::int64_t{900}), 900},
-      {Value(-5.0), 0},          {Value(899.6), 900},         {Value(std::int64_t{4294967296 + 7}), 7},
+      {std::nullopt, 0}, {Value::Null(), 0},  {Value(std::int64_t{900}), 900},
+      {Value(-5.0), 0},  {Value(899.6), 900}, {Value(std::int64_t{4294967296 + 7}), 7},
   };
   for (const auto& c : cases) EXPECT_EQ(OffsetFromHighestId(c.highest), c.expected) << c.expected;
 }

@@ -1,14 +1,14 @@
 #include "import/import_run.h"
-#include "import/clean_up_exchange.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "demo/demo_folder.h"
 #include "demo/exchange_layout.h"
+#include "import/clean_up_exchange.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
@@ -41,10 +41,10 @@ TEST(ImportRunTest, OneDocumentUpToTheEndOfValidation) {
   EXPECT_EQ(context.lineIdOffset, 901u);
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR", "ACCAZNA", "DESTACCOUN", "PAYTYPE", "OPERATYPE", "BUHPAY"}),
             std::vector<std::string>{"ID=901 ERROR= ACCAZNA=10 DESTACCOUN=20 PAYTYPE=1 OPERATYPE=1 BUHPAY=5"});
-  EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR", "SOURCEFAC", "SURCMNSTP", "SURFINSUR", "SURFINTYP"}),
-            (std::vector<std::string>{
-                "ID=902 RECORDIND=901 ERROR= SOURCEFAC=0 SURCMNSTP=801 SURFINSUR=0 SURFINTYP=2",
-                "ID=903 RECORDIND=901 ERROR= SOURCEFAC=0 SURCMNSTP=801 SURFINSUR=0 SURFINTYP=2"}));
+  EXPECT_EQ(
+      RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR", "SOURCEFAC", "SURCMNSTP", "SURFINSUR", "SURFINTYP"}),
+      (std::vector<std::string>{"ID=902 RECORDIND=901 ERROR= SOURCEFAC=0 SURCMNSTP=801 SURFINSUR=0 SURFINTYP=2",
+                                "ID=903 RECORDIND=901 ERROR= SOURCEFAC=0 SURCMNSTP=801 SURFINSUR=0 SURFINTYP=2"}));
 }
 
 TEST(ImportRunTest, OneDocumentEndToEnd) {
@@ -87,9 +87,9 @@ TEST(ImportRunTest, ARejectedLineKeepsTheWholeDocument) {
     EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINDETAIL WHERE ID > 900").empty());
     EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}),
               std::vector<std::string>{"ID=901 ERROR=" + std::string(c.text)});
-    EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
-              (std::vector<std::string>{"ID=902 RECORDIND=901 ERROR=",
-                                        "ID=903 RECORDIND=901 ERROR=" + std::string(c.text)}));
+    EXPECT_EQ(
+        RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
+        (std::vector<std::string>{"ID=902 RECORDIND=901 ERROR=", "ID=903 RECORDIND=901 ERROR=" + std::string(c.text)}));
 
     // The next run keeps the document as it is, every line with it.
     fixture.Run();
@@ -110,13 +110,19 @@ std::string GenericTargetTables() {
       const bool stamp = std::find(stamps.begin(), stamps.end(), i) != stamps.end();
       // The program finds the highest ID by the column's name, ID.
       text += (i ? ", P" + std::to_string(i) : std::string("ID INTEGER NOT NULL PRIMARY KEY")) +
-              (i == 0 ? "" : date ? " DATE" : stamp ? " TIMESTAMP" : " VARCHAR(300)");
+              (i == 0  ? ""
+               : date  ? " DATE"
+               : stamp ? " TIMESTAMP"
+                       : " VARCHAR(300)");
     }
     return text;
   };
   return "DROP TABLE FACIALFINCAPTION; DROP TABLE FACIALFINDETAIL;"
-         "CREATE TABLE FACIALFINCAPTION (" + columns(43, {2, 4}, {19}) + ");"
-         "CREATE TABLE FACIALFINDETAIL (" + columns(41, {}, {33}) + ");";
+         "CREATE TABLE FACIALFINCAPTION (" +
+         columns(43, {2, 4}, {19}) +
+         ");"
+         "CREATE TABLE FACIALFINDETAIL (" +
+         columns(41, {}, {33}) + ");";
 }
 
 // The value at each position of the only row of `table` as text; dates as
@@ -124,8 +130,7 @@ std::string GenericTargetTables() {
 std::vector<std::string> Positions(const ImportFixture& fixture, const std::string& table, const std::string& where) {
   std::vector<std::string> texts;
   const auto rows = fixture.Query("SELECT * FROM " + table + " WHERE " + where);
-  for (const Value& v : rows.at(0))
-    texts.push_back(v.IsNull() ? "NULL" : v.ToText());
+  for (const Value& v : rows.at(0)) texts.push_back(v.IsNull() ? "NULL" : v.ToText());
   return texts;
 }
 
@@ -145,18 +150,19 @@ TEST(ImportRunTest, HeaderAndLineLayoutsByPosition) {
   // With the target empty, the offsets are 0: IDs stay 1 and 2, the line's 1
   // becomes 3 (the line offset is the last header's ID).
   const std::vector<std::string> ordinaryExpected = {
-      "1", "-7", "46371", "NULL", "46370", "NULL", "15000.5", "10", "100", "20", "2", "1", "NULL", "NULL", "1",
-      "Оплата", "5", "1", "5", "*", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "0",
-      "0", "0", "NULL", "NULL", "Налог", "НДС не облагается", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL",
-      "NULL"};
+      "1",    "-7",   "46371", "NULL",   "46370", "NULL", "15000.5", "10", "100",  "20",   "2",     "1",
+      "NULL", "NULL", "1",     "Оплата", "5",     "1",    "5",       "*",  "NULL", "NULL", "NULL",  "NULL",
+      "NULL", "NULL", "NULL",  "NULL",   "NULL",  "0",    "0",       "0",  "NULL", "NULL", "Налог", "НДС не облагается",
+      "NULL", "NULL", "NULL",  "NULL",   "NULL",  "NULL", "NULL"};
   const std::vector<std::string> chequeExpected = {
-      "2", "0", "NULL", "NULL", "46370", "NULL", "300", "10", "100", "30", "2", "64", "NULL", "NULL", "0", "Чек",
-      "NULL", "2", "5", "*", "NULL", "NULL", "NULL", "NULL", "Март", "NULL", "-17", "NULL", "NULL", "0", "0", "0",
-      "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"};
+      "2",    "0",    "NULL", "NULL", "46370", "NULL", "300",  "10",   "100",  "30",   "2",
+      "64",   "NULL", "NULL", "0",    "Чек",   "NULL", "2",    "5",    "*",    "NULL", "NULL",
+      "NULL", "NULL", "Март", "NULL", "-17",   "NULL", "NULL", "0",    "0",    "0",    "NULL",
+      "NULL", "NULL", "NULL", "NULL", "NULL",  "NULL", "NULL", "NULL", "NULL", "NULL"};
   const std::vector<std::string> lineExpected = {
-      "3", "100", "244", "226", "801", "4219900", "702", "0", "0", "801", "0", "2", "1", "2", "0", "0", "0", "0",
-      "0", "0", "0", "0", "0", "0", "0", "0", "0", "10.25", "NULL", "NULL", "Строка", "1", "1", "*", "NULL",
-      "NULL", "NULL", "4", "NULL", "NULL", "NULL"};
+      "3",    "100",  "244",    "226", "801", "4219900", "702",  "0",    "0",    "801", "0",    "2",    "1",   "2",
+      "0",    "0",    "0",      "0",   "0",   "0",       "0",    "0",    "0",    "0",   "0",    "0",    "0",   "10.25",
+      "NULL", "NULL", "Строка", "1",   "1",   "*",       "NULL", "NULL", "NULL", "4",   "NULL", "NULL", "NULL"};
   ASSERT_EQ(ordinary.size(), ordinaryExpected.size());
   ASSERT_EQ(line.size(), lineExpected.size());
   for (std::size_t i = 0; i < ordinary.size(); ++i) {
@@ -185,8 +191,7 @@ TEST(ImportRunTest, ChequeMonthsFromPeriod) {
   } cases[] = {{"3", "Март"}, {"12", "Декабрь"}, {"0", ""}, {"13", ""}, {"-1", ""}};
   ImportFixture fixture;
   int id = 1;
-  for (const auto& c : cases)
-    fixture.AddHeader(With(With(OrdinaryHeader(id++), "PROGINDEX", 64), "PERIOD", c.period));
+  for (const auto& c : cases) fixture.AddHeader(With(With(OrdinaryHeader(id++), "PROGINDEX", 64), "PERIOD", c.period));
   fixture.Run();
   const auto rows = fixture.Query("SELECT MONTHNAME FROM FACIALFINCAPTION WHERE ID > 500 ORDER BY ID");
   ASSERT_EQ(rows.size(), std::size(cases));
@@ -211,7 +216,7 @@ TEST(ImportRunTest, CleanUpRuleForALine) {
     bool errorEmpty;
     int headerStatus;
     bool deleted;
-  } cases[] = {{true, 1, true},  {true, 0, false}, {true, -1, true},
+  } cases[] = {{true, 1, true},   {true, 0, false},  {true, -1, true},
                {false, 1, false}, {false, 0, false}, {false, -1, true}};
   for (const auto& c : cases)
     EXPECT_EQ(LineIsDeleted(c.errorEmpty, c.headerStatus), c.deleted) << c.errorEmpty << " " << c.headerStatus;
@@ -232,8 +237,8 @@ TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
 
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=902 ERROR=Получателя нет в базе"});
   EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "ERROR"}),
-            (std::vector<std::string>{"ID=904 RECORDIND=901 ERROR=Старая ошибка", "ID=905 RECORDIND=902 ERROR=",
-                                      "ID=906 RECORDIND=902 ERROR=Своя ошибка"}));
+            (std::vector<std::string>{"ID=904 RECORDIND=901 ERROR=Старая ошибка",
+                                      "ID=905 RECORDIND=902 ERROR=", "ID=906 RECORDIND=902 ERROR=Своя ошибка"}));
   EXPECT_EQ(Ids(fixture.Query("SELECT ID, CAPTIONID FROM FACIALFINDETAIL WHERE ID > 900")),
             std::vector<std::string>{"903>901"});
 
@@ -437,7 +442,10 @@ TEST(ImportRunTest, ATextTheTargetCannotHoldRejectsItsDocument) {
     const char* headerError;
     const char* lineErrors;  // of the lines left, each after a '|'
   } cases[] = {
-      {CodePage::kWindows1251, "caption.DBF", 0, "a\x98" "b", "Недопустимый символ в поле NOTE", "||"},
+      {CodePage::kWindows1251, "caption.DBF", 0,
+       "a\x98"
+       "b",
+       "Недопустимый символ в поле NOTE", "||"},
       {CodePage::kCp866, "detail.DBF", 1, "\xDA\xC4\xBF \xB3", "Недопустимый символ в поле NOTE",
        "||Недопустимый символ в поле NOTE"},
       {CodePage::kCp866, "caption.DBF", 0, "\xC9\xCD\xBB", "Недопустимый символ в поле NOTE", "||"},

@@ -2,8 +2,6 @@
 // a run and at random moments, a second program started on a busy folder,
 // and runs that fail half way. Each must leave every document either wholly
 // imported, once, or where it was.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -15,13 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "base/crash_point.h"
+#include "demo/demo_folder.h"
 #include "firebird/fb_api.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "startup/folder_lock.h"
-#include "demo/demo_folder.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
@@ -200,14 +200,10 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
     bool committed;         // the target rows were committed before the kill
     bool exchangeAsBefore;  // caption.DBF and detail.DBF not yet replaced
   } cases[] = {
-      {CrashAtText(CrashAt::kValidated), false, true},
-      {CrashAtText(CrashAt::kAppended, 1), false, true},
-      {CrashAtText(CrashAt::kAppended, 2), false, true},
-      {CrashAtText(CrashAt::kAppended, appended), false, true},
-      {CrashAtText(CrashAt::kStaged), false, true},
-      {CrashAtText(CrashAt::kCommitted), true, true},
-      {CrashAtText(CrashAt::kReplaced, 1), true, false},
-      {CrashAtText(CrashAt::kReplaced, 2), true, false},
+      {CrashAtText(CrashAt::kValidated), false, true},   {CrashAtText(CrashAt::kAppended, 1), false, true},
+      {CrashAtText(CrashAt::kAppended, 2), false, true}, {CrashAtText(CrashAt::kAppended, appended), false, true},
+      {CrashAtText(CrashAt::kStaged), false, true},      {CrashAtText(CrashAt::kCommitted), true, true},
+      {CrashAtText(CrashAt::kReplaced, 1), true, false}, {CrashAtText(CrashAt::kReplaced, 2), true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);

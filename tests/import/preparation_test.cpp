@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/exchange_and_target.h"
 #include "base/failure.h"
+#include "startup/exchange_and_target.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/import_fixture.h"
 

@@ -5,16 +5,16 @@
 // point of its run, the files are changed, and the program goes on or starts
 // again. No row the producer wrote may be lost, none imported twice.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "dbf/dbf_table.h"
 #include "demo/demo_folder.h"
@@ -30,8 +30,6 @@ namespace {
 
 using demo::Line;
 using demo::OrdinaryHeader;
-
-constexpr const char* kRunBegins = "Ждите!!!";
 
 // Three valid documents (101-103, two lines each) and one rejected (201).
 void WriteCase(ImportFixture& fixture) {
@@ -78,8 +76,8 @@ TEST_F(ProducerDuringRunTest, AppendedDocumentIsNeverLost) {
     std::string point;
     bool kill;  // killed there, else stopped there and continued
   } cases[] = {
-      {"validated", false}, {"appended:1", false}, {"staged", false},
-      {"committed", false}, {"committed", true},   {"replacing", false}, {"replaced:1", true},
+      {"validated", false}, {"appended:1", false}, {"staged", false},    {"committed", false},
+      {"committed", true},  {"replacing", false},  {"replaced:1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point + (c.kill ? " (killed)" : " (stopped)"));

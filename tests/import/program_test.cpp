@@ -1,10 +1,10 @@
 // The built program, run in batch mode on real files and databases: what the
 // user (or the administrator's scheduler) sees when a run or its start-up
 // fails, and that nothing was changed.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
@@ -78,8 +78,7 @@ TEST(ProgramTest, StartUpFailuresTouchNothing) {
       {"missing detail.DBF and table", "DROP TABLE KESR;",
        [](auto& f) { std::filesystem::remove(f.exchange / "detail.DBF"); },
        [](auto& f) { return "detail.DBF was not found in " + f.exchange.string() + "."; }},
-      {"truncated caption.DBF", "",
-       [](auto& f) { std::filesystem::resize_file(f.exchange / "caption.DBF", 100); },
+      {"truncated caption.DBF", "", [](auto& f) { std::filesystem::resize_file(f.exchange / "caption.DBF", 100); },
        [](auto&) { return std::string("caption.DBF is not a valid dBase table: the file ends inside its header."); }},
   };
   for (const auto& c : cases) {

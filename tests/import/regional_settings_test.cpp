@@ -1,8 +1,8 @@
 #include "import/regional_settings.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "base/value.h"
 #include "import/creation_time.h"
@@ -22,8 +22,7 @@ TEST(RegionalSettingsTest, IntegersAsTheRegionReadsThem) {
   } cases[] = {{Value("3"), 3}, {Value(" 12 "), 12}, {Value("-1"), -1}, {Value("2,6"), 3}, {Value(4.0), 4}};
   for (const auto& c : cases) EXPECT_EQ(ReadRegionalInteger(c.value, comma), c.expected) << c.value.ToText();
   for (const Value& bad : {Value("abc"), Value("2.5"), Value(""), Value::Null()})
-    EXPECT_EQ(FailureOf([&] { ReadRegionalInteger(bad, comma); }), "Invalid variant type conversion")
-        << bad.ToText();
+    EXPECT_EQ(FailureOf([&] { ReadRegionalInteger(bad, comma); }), "Invalid variant type conversion") << bad.ToText();
 }
 
 std::tm Moment(int year, int month, int day, int hour, int minute, int second) {
@@ -53,8 +52,7 @@ TEST(RegionalSettingsTest, CreationTimeGoesThroughTheRegionalText) {
 
   RegionalSettings unreadable;
   unreadable.shortDateFormat = "%Y";
-  EXPECT_EQ(FailureOf([&] { CreationTime(moment, unreadable); }),
-            "'2026 10:20:30' is not a valid date and time");
+  EXPECT_EQ(FailureOf([&] { CreationTime(moment, unreadable); }), "'2026 10:20:30' is not a valid date and time");
   EXPECT_EQ(DaysSince1899(1899, 12, 30), 0);
   EXPECT_EQ(DaysSince1899(1900, 3, 1), 61);
 }

@@ -17,9 +17,11 @@ TEST(RunSummaryTest, DayNumbersAsDates) {
     Value days;
     const char* text;
   } cases[] = {
-      {Value(46370.0), "14.12.2026"}, {Value(std::int64_t{2}), "01.01.1900"}, {Value(46370.75), "14.12.2026"},
-      {Value(-1.0), "29.12.1899"},    {Value(-693593.0), "01.01.0001"},         {Value(2958465.0), "31.12.9999"},
-      {Value(2958466.0), "2958466"},   {Value::Null(), ""},                      {Value("вчера"), "вчера"},
+      {Value(46370.0), "14.12.2026"},   {Value(std::int64_t{2}), "01.01.1900"},
+      {Value(46370.75), "14.12.2026"},  {Value(-1.0), "29.12.1899"},
+      {Value(-693593.0), "01.01.0001"}, {Value(2958465.0), "31.12.9999"},
+      {Value(2958466.0), "2958466"},    {Value::Null(), ""},
+      {Value("вчера"), "вчера"},
   };
   for (const auto& c : cases) EXPECT_EQ(DayText(c.days), c.text) << c.days.ToText();
 }

@@ -29,8 +29,9 @@ Fields Prefilled(Fields header) {
 Fields Cheque(int id) { return With(With(OrdinaryHeader(id), "PROGINDEX", 64), "PERIOD", "3"); }
 
 TEST(ValidateHeadersTest, EachCheckAndTheChequeSplit) {
-  ImportFixture fixture("INSERT INTO ORGANIZATION (ID, INN) VALUES (5, '7705000005');"
-                        "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (50, 5, '40101810800000010041');");
+  ImportFixture fixture(
+      "INSERT INTO ORGANIZATION (ID, INN) VALUES (5, '7705000005');"
+      "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (50, 5, '40101810800000010041');");
   struct Case {
     Fields header;
     const char* expected;

@@ -1,9 +1,9 @@
 // Exchange files that a run could not replace without harm are refused at
 // start-up, before anything changes.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/failure_of.h"
 #include "tests/support/import_fixture.h"
@@ -43,8 +43,8 @@ TEST_F(ReplaceableFilesTest, ReadOnlyFileIsRefused) {
   if (user.empty()) GTEST_SKIP() << "the message names the user; checked as root";
   ExpectRefused("caption.DBF in " + fixture_.exchange.string() +
                 " is read-only for paytrans (user root). paytrans removes the documents it imports from this file, "
-                "so it must be able to write it: make " + caption.string() +
-                " writable for root (for instance chmod u+w), then start paytrans again.");
+                "so it must be able to write it: make " +
+                caption.string() + " writable for root (for instance chmod u+w), then start paytrans again.");
   struct stat info {};
   ASSERT_EQ(::stat(caption.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0444u);

@@ -1,10 +1,10 @@
 #include "startup/settings.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <fstream>
 #include <map>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/failure.h"
 #include "tests/support/failure_of.h"
@@ -117,9 +117,9 @@ TEST(SettingsTest, APathThatIsNoFileIsNamedAsWhatItIs) {
   ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
   for (const auto& [name, kind] : {std::pair{"folder.ini", "a folder"}, std::pair{"pipe.ini", "a pipe"}}) {
     const auto file = dir / name;
-    EXPECT_EQ(FailureOf([&file] { LoadSettings(file, FakeEnvironment({})); }),
-              "The settings file " + file.string() + " is " + kind +
-                  ". Name the settings file itself with --config FILE.");
+    EXPECT_EQ(
+        FailureOf([&file] { LoadSettings(file, FakeEnvironment({})); }),
+        "The settings file " + file.string() + " is " + kind + ". Name the settings file itself with --config FILE.");
   }
 }
 

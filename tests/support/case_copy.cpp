@@ -5,9 +5,7 @@
 
 namespace paytrans::testing {
 
-CaseFiles CaseIn(const std::filesystem::path& folder) {
-  return CaseFiles{folder / "target.fdb", folder / "exchange"};
-}
+CaseFiles CaseIn(const std::filesystem::path& folder) { return CaseFiles{folder / "target.fdb", folder / "exchange"}; }
 
 CaseFiles CopyCase(const CaseFiles& from, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);

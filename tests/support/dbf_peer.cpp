@@ -1,7 +1,6 @@
 #include "tests/support/dbf_peer.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/wait.h>
 
 #include "tests/support/file_text.h"
 

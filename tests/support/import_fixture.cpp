@@ -3,17 +3,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "startup/exchange_and_target.h"
+#include "demo/demo_folder.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "demo/demo_folder.h"
-#include "target/reference_checks.h"
-#include "target/target_reader.h"
 #include "import/id_offsets.h"
 #include "import/import_run.h"
 #include "import/preparation.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
+#include "startup/exchange_and_target.h"
+#include "target/reference_checks.h"
+#include "target/target_reader.h"
 #include "tests/support/file_text.h"
 #include "tests/support/test_database.h"
 
@@ -30,8 +30,8 @@ void AppendToFile(const std::filesystem::path& file, const demo::Fields& fields)
 }  // namespace
 
 ImportFixture::ImportFixture(const std::string& extraSql, const std::string* referenceSql)
-    : database(CreateTargetDatabase(dir, (referenceSql ? *referenceSql : demo::ReadDemoFile("demo_rows.sql")) +
-                                             "\n" + extraSql)),
+    : database(CreateTargetDatabase(
+          dir, (referenceSql ? *referenceSql : demo::ReadDemoFile("demo_rows.sql")) + "\n" + extraSql)),
       exchange(dir / "exchange") {
   demo::CreateEmptyExchange(exchange);
 }
@@ -42,9 +42,7 @@ void ImportFixture::AddLine(const demo::Fields& fields) { AppendToFile(exchange 
 DbfTable ImportFixture::Caption() const { return DbfTable::Open(exchange / "caption.DBF"); }
 DbfTable ImportFixture::Detail() const { return DbfTable::Open(exchange / "detail.DBF"); }
 
-std::string ImportFixture::ExchangeBytes() const {
-  return testing::ExchangeBytes(exchange);
-}
+std::string ImportFixture::ExchangeBytes() const { return testing::ExchangeBytes(exchange); }
 
 Settings ImportFixture::MakeSettings() const {
   Settings settings;

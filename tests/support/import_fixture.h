@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
-#include "startup/settings.h"
 #include "demo/demo_documents.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
+#include "startup/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans::testing {

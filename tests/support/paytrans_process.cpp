@@ -1,11 +1,8 @@
 #include "tests/support/paytrans_process.h"
 
-#include "tests/support/file_text.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/wait.h>
+
+#include "tests/support/file_text.h"
 
 extern char** environ;
 

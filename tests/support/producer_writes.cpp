@@ -30,8 +30,7 @@ void AppendInPlace(const std::filesystem::path& file, const std::vector<demo::Fi
   WriteAt(file, 4, count);
 }
 
-void RewriteInPlace(const std::filesystem::path& file, std::size_t row, const std::string& field,
-                    const Value& value) {
+void RewriteInPlace(const std::filesystem::path& file, std::size_t row, const std::string& field, const Value& value) {
   DbfTable table = DbfTable::Open(file);
   table.Set(row, table.Field(field), value);
   const std::size_t from = table.HeaderLength() + row * table.RecordLength();

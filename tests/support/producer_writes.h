@@ -16,7 +16,6 @@ namespace paytrans::testing {
 void AppendInPlace(const std::filesystem::path& file, const std::vector<demo::Fields>& rows);
 
 // Writes `value` into `field` of row `row` (from 0), in place.
-void RewriteInPlace(const std::filesystem::path& file, std::size_t row, const std::string& field,
-                    const Value& value);
+void RewriteInPlace(const std::filesystem::path& file, std::size_t row, const std::string& field, const Value& value);
 
 }  // namespace paytrans::testing

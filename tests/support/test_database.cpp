@@ -1,7 +1,5 @@
 #include "tests/support/test_database.h"
 
-#include "demo/demo_folder.h"
-
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "demo/demo_folder.h"
 
 namespace paytrans::testing {
 
@@ -24,8 +24,8 @@ std::filesystem::path MakeTemplate(const std::string& name, const std::string& s
   return file;
 }
 
-std::filesystem::path CopyTemplate(const std::filesystem::path& from, const TempDir& dir,
-                                   const std::string& extraSql, const std::string& name) {
+std::filesystem::path CopyTemplate(const std::filesystem::path& from, const TempDir& dir, const std::string& extraSql,
+                                   const std::string& name) {
   const auto file = dir / name;
   std::filesystem::copy_file(from, file);
   if (!extraSql.empty()) FbConnection::Open(EmbeddedParams(file))->ExecuteScript(extraSql);
@@ -34,15 +34,12 @@ std::filesystem::path CopyTemplate(const std::filesystem::path& from, const Temp
 
 }  // namespace
 
-std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string& extraSql,
-                                           const std::string& name) {
-  static const auto target = MakeTemplate(
-      "target.fdb", demo::ReadDemoFile("target_schema.sql"));
+std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string& extraSql, const std::string& name) {
+  static const auto target = MakeTemplate("target.fdb", demo::ReadDemoFile("target_schema.sql"));
   return CopyTemplate(target, dir, extraSql, name);
 }
 
-std::filesystem::path CreateEmptyDatabase(const TempDir& dir, const std::string& extraSql,
-                                          const std::string& name) {
+std::filesystem::path CreateEmptyDatabase(const TempDir& dir, const std::string& extraSql, const std::string& name) {
   static const auto empty = MakeTemplate("empty.fdb", {});
   return CopyTemplate(empty, dir, extraSql, name);
 }

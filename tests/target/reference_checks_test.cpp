@@ -58,17 +58,17 @@ TEST_P(ReferenceChecksTest, OrganizationAccounts) {
     std::string account;
     std::uint32_t expected;  // 0: not found
   } cases[] = {
-      {"111", "A1", 21},                    // only the second organization of the INN holds it
-      {"222", "B1", 45},                    // both hold it: the first organization wins
-      {"111", "B1", 0},                     // held under another INN only
-      {"222", "b1", 0},                     // letter case counts
+      {"111", "A1", 21},  // only the second organization of the INN holds it
+      {"222", "B1", 45},  // both hold it: the first organization wins
+      {"111", "B1", 0},   // held under another INN only
+      {"222", "b1", 0},   // letter case counts
       {"222", "СЧЁТ", 0},
       {"222", "Счёт", 36},
-      {"111", "C1", 12},                    // trailing blanks do not count, as in the engine
+      {"111", "C1", 12},  // trailing blanks do not count, as in the engine
       {"111  ", "C1 ", 12},
-      {" 111", "C1", 0},                    // leading ones do
+      {" 111", "C1", 0},                                            // leading ones do
       {"12345678901234567890XXXX", "12345678901234567890YYY", 51},  // both cut to 20 characters
-      {"111' OR '1'='1", "A1", 0},          // an INN is data, never SQL
+      {"111' OR '1'='1", "A1", 0},                                  // an INN is data, never SQL
       {"'; DELETE FROM ORGACCOUNT; --", "A1", 0},
       {"", "A1", 0},
   };

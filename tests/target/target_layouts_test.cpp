@@ -1,8 +1,8 @@
 #include "target/target_layouts.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/sample_transfer_values.h"
 
@@ -19,9 +19,10 @@ TEST(TargetLayoutsTest, HeaderLayoutsDifferOnlyWhereTheyShould) {
   ASSERT_EQ(ordinary.size(), 42u);
   ASSERT_EQ(cheque.size(), 42u);
   const std::map<std::size_t, Value> common = {
-      {0, h.id},        {1, Value("101")}, {4, h.documentD}, {6, h.summa},    {7, h.acCazna},
-      {8, h.sourceFaci}, {9, h.destAccoun}, {10, Value(2.0)}, {11, h.progIndex}, {15, h.note},
-      {17, h.operaType}, {18, h.buhPay},   {19, Value(46371.5)}, {29, Value(0)}, {30, Value(0)}, {31, Value(0)}};
+      {0, h.id},         {1, Value("101")}, {4, h.documentD},     {6, h.summa},      {7, h.acCazna},
+      {8, h.sourceFaci}, {9, h.destAccoun}, {10, Value(2.0)},     {11, h.progIndex}, {15, h.note},
+      {17, h.operaType}, {18, h.buhPay},    {19, Value(46371.5)}, {29, Value(0)},    {30, Value(0)},
+      {31, Value(0)}};
   const std::map<std::size_t, Value> ordinaryOnly = {
       {2, h.payDate}, {14, h.payType}, {16, h.payPrior}, {34, h.taxNote}, {35, h.nds}};
   const std::map<std::size_t, Value> chequeOnly = {{14, Value(0)}, {24, Value("Март")}, {26, Value("17")}};

@@ -1,10 +1,10 @@
 #include "target/target_writer.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/failure.h"
 #include "firebird/fb_statement.h"
@@ -53,9 +53,12 @@ Value Cell(int id, int column) {
   int digit = id;
   for (int i = 0; i < column; ++i) digit /= 3;
   switch (digit % 3) {
-    case 0: return Value::Null();
-    case 1: return Value(std::int64_t{0});
-    default: return column == 4 ? Value(std::string("seven")) : Value(std::int64_t{7});
+    case 0:
+      return Value::Null();
+    case 1:
+      return Value(std::int64_t{0});
+    default:
+      return column == 4 ? Value(std::string("seven")) : Value(std::int64_t{7});
   }
 }
 
@@ -128,7 +131,8 @@ TEST_P(TargetWriterTest, LongStreamsArriveInOrderOrStopAtTheRefusal) {
   EXPECT_TRUE(ReadBack(10).empty());
   {
     TargetWriter writer(*connection_, GetParam());
-    for (int id = 0; id < rows; ++id) writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100})});
+    for (int id = 0; id < rows; ++id)
+      writer.AppendRecord("T", {Value(std::int64_t{id}), Value(std::int64_t{id % 100})});
     writer.Commit();
   }
   for (int id : {0, 1, rows / 2, rows - 1}) EXPECT_EQ(ReadBack(id).at(0).ToInteger(), id % 100) << id;
@@ -215,8 +219,7 @@ TEST_F(TargetWriterServerTest, RowsGoInBlocksAndARefusalNamesItsRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TargetWriterTest,
-                         ::testing::Values(AppendForm::kAsFastest, AppendForm::kBlocks),
+INSTANTIATE_TEST_SUITE_P(Forms, TargetWriterTest, ::testing::Values(AppendForm::kAsFastest, AppendForm::kBlocks),
                          [](const ::testing::TestParamInfo<AppendForm>& info) {
                            return info.param == AppendForm::kBlocks ? "Blocks" : "AsFastest";
                          });
