@@ -1,7 +1,9 @@
 #include "import/validate_headers.h"
 
 #include <string>
+#include <vector>
 
+#include "base/failure.h"
 #include "exchange/error_field.h"
 #include "import/cheque_header.h"
 #include "import/error_texts.h"
@@ -44,11 +46,31 @@ std::string CheckHeader(CaptionTable& caption, std::size_t row, double facialId,
   return {};
 }
 
+// The INNs the headers still to be checked may be asked about: the
+// treasury's and the recipient's. A value that cannot be read is left out; a
+// question about it is still answered, only slower.
+std::vector<std::string> InnsToAskAbout(const CaptionTable& caption) {
+  const DbfTable& table = caption.Table();
+  const CaptionColumns& c = caption.Columns();
+  std::vector<std::string> inns;
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    if (table.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
+    for (std::size_t field : {c.innKazna, c.innPoluch}) {
+      try {
+        inns.push_back(table.Get(row, field).ToText());
+      } catch (const Failure&) {
+      }
+    }
+  }
+  return inns;
+}
+
 }  // namespace
 
 std::uint32_t ValidateHeaders(CaptionTable& caption, ReferenceChecks& checks, const RunContext& context) {
   DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
+  checks.ExpectInns(InnsToAskAbout(caption));
   std::uint32_t lastHeaderId = 0;
   const std::string file = table.Path().filename().string();
   for (std::size_t row = 0; row < table.RowCount(); ++row) {

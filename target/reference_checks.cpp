@@ -1,5 +1,7 @@
 #include "target/reference_checks.h"
 
+#include <cmath>
+
 #include "base/code_page.h"
 #include "base/failure.h"
 #include "base/utf8.h"
@@ -58,6 +60,34 @@ std::vector<std::string> ColumnNames(TargetReader& target, const std::string& ta
   return names;
 }
 
+// A derived table of `count` rows, one column ID, each a parameter cast to
+// `type`: the keys the engine joins a reference table with.
+std::string KeysTable(std::size_t count, const std::string& type) {
+  std::string keys;
+  for (std::size_t i = 0; i < count; ++i)
+    keys += std::string(i ? " UNION ALL " : "") + "SELECT CAST(? AS " + type + ") AS ID FROM RDB$DATABASE";
+  return "(" + keys + ")";
+}
+
+// A column's type code in RDB$FIELDS and its scale; nullopt when there is no
+// such column.
+std::optional<std::pair<std::int64_t, std::int64_t>> ColumnType(TargetReader& target, const std::string& table,
+                                                                const std::string& column) {
+  const auto type = target
+                        .Statement(
+                            "SELECT f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SCALE, 0) FROM RDB$RELATION_FIELDS r "
+                            "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                            "WHERE r.RDB$RELATION_NAME = CAST(? AS VARCHAR(63)) "
+                            "AND r.RDB$FIELD_NAME = CAST(? AS VARCHAR(63))")
+                        .FetchFirst({Value(table), Value(column)});
+  if (!type) return std::nullopt;
+  return std::make_pair(type->at(0).ToInteger(), type->at(1).ToInteger());
+}
+
+// The INN an organization row or a question is compared by: trailing blanks
+// never decide an equality.
+std::string InnKey(std::string_view inn) { return std::string(WithoutTrailingBlanks(inn)); }
+
 }  // namespace
 
 ReferenceChecks::ReferenceChecks(TargetReader& target) : target_(target) {}
@@ -102,28 +132,122 @@ std::optional<ReferenceChecks::FacialAccount> ReferenceChecks::FindFacialAccount
   return found->second.account;
 }
 
-// Two passes, one per table, joined here: an organization may have any
-// number of accounts, and the engine needs no index for either pass.
+void ReferenceChecks::ExpectInns(const std::vector<std::string>& inns) {
+  expectedInns_.emplace();
+  for (const std::string& inn : inns) {
+    std::string key = InnKey(Utf8Prefix(inn, kOrgTextLength));
+    // Asking about such an INN fails before the tables are read.
+    if (EncodeFromUtf8(key, CodePage::kWindows1251)) expectedInns_->insert(std::move(key));
+  }
+}
+
+bool ReferenceChecks::InnExpected(std::string_view inn) const {
+  return !expectedInns_ || expectedInns_->count(InnKey(inn)) != 0;
+}
+
+// Passes, one per table, joined here: an organization may have any number of
+// accounts, and the engine needs no index for either pass.
 void ReferenceChecks::LoadOrgAccounts() {
   orgLoaded_ = true;
+  holders_.clear();
+  const std::unordered_multimap<double, std::string> inns = ReadOrganizations();
+  if (inns.empty()) return;
+  if (!expectedInns_ || !PickAccounts(inns)) ReadAllAccounts(inns);
+}
+
+// The organizations whose INN may be asked about: ID to INN. When the INNs
+// expected are few and ORGANIZATION.INN is a text, the engine picks them out
+// by hashing; its equality of texts holds wherever the bytes are equal, so
+// the rows it gives include every row kept here.
+std::unordered_multimap<double, std::string> ReferenceChecks::ReadOrganizations() {
   std::unordered_multimap<double, std::string> inns;
-  target_.Statement("SELECT ID, INN FROM ORGANIZATION").ForEachRow({}, [&](const std::vector<Value>& row) {
-    if (!row[0].IsNull() && !row[1].IsNull()) inns.emplace(row[0].ToFloat(), TextOf(row[1]));
+  const auto keep = [&](const std::vector<Value>& row) {
+    if (row[0].IsNull() || row[1].IsNull()) return true;
+    std::string inn = TextOf(row[1]);
+    if (InnExpected(inn)) inns.emplace(row[0].ToFloat(), std::move(inn));
     return true;
-  });
+  };
+  const auto type = ColumnType(target_, "ORGANIZATION", "INN");
+  const bool innIsText = type && (type->first == 14 || type->first == 37);  // CHAR, VARCHAR
+  if (expectedInns_ && innIsText && expectedInns_->size() <= kKeysPicked) {
+    if (expectedInns_->empty()) return inns;
+    const std::vector<Value> keys(expectedInns_->begin(), expectedInns_->end());
+    target_
+        .Statement("SELECT o.ID, o.INN FROM ORGANIZATION o JOIN " +
+                   KeysTable(keys.size(), "VARCHAR(" + std::to_string(kOrgTextLength) + ")") + " k ON k.ID = o.INN")
+        .ForEachRow(keys, keep);
+  } else {
+    target_.Statement("SELECT ID, INN FROM ORGANIZATION").ForEachRow({}, keep);
+  }
+  return inns;
+}
+
+void ReferenceChecks::ReadAllAccounts(const std::unordered_multimap<double, std::string>& inns) {
   target_.Statement("SELECT ID, ORGANIZATION, NAME FROM ORGACCOUNT").ForEachRow({}, [&](const std::vector<Value>& row) {
-    if (row[1].IsNull() || row[2].IsNull()) return true;
-    const double organizationId = row[1].ToFloat();
-    const auto [first, last] = inns.equal_range(organizationId);
-    if (first == last) return true;
-    const std::string name = TextOf(row[2]);
-    for (auto it = first; it != last; ++it) {
-      auto [holder, isNew] = holders_.try_emplace(HolderKey(it->second, name));
-      if (isNew || HolderBefore(organizationId, row[0], holder->second.organizationId, holder->second.accountId))
-        holder->second = Holder{organizationId, row[0]};
-    }
+    AddAccount(row, inns);
     return true;
   });
+}
+
+// The engine joins ORGACCOUNT with a derived table of the organizations'
+// IDs, typed as ORGACCOUNT.ORGANIZATION is, by hashing: one pass over
+// ORGACCOUNT, and only the accounts wanted cross to the program. Done only
+// where that column holds whole numbers, so that the IDs compare exactly;
+// false when not done.
+bool ReferenceChecks::PickAccounts(const std::unordered_multimap<double, std::string>& inns) {
+  if (inns.size() > kKeysPicked) return false;
+  const auto type = ColumnType(target_, "ORGACCOUNT", "ORGANIZATION");
+  if (!type || type->second != 0) return false;
+  double lowest = 0;
+  double highest = 0;
+  switch (type->first) {
+    case 7:  // SMALLINT
+      lowest = -32768.0;
+      highest = 32767.0;
+      break;
+    case 8:  // INTEGER
+      lowest = -2147483648.0;
+      highest = 2147483647.0;
+      break;
+    case 16:  // BIGINT; the IDs the program reads as doubles stay within 2^53
+      lowest = -9007199254740992.0;
+      highest = 9007199254740992.0;
+      break;
+    default:
+      return false;
+  }
+  // An ID that is not a whole number in the column's range equals no value
+  // of the column.
+  std::vector<Value> ids;
+  std::unordered_set<double> seen;
+  for (const auto& [id, inn] : inns)
+    if (std::trunc(id) == id && id >= lowest && id <= highest && seen.insert(id).second)
+      ids.emplace_back(static_cast<std::int64_t>(id));
+  if (ids.empty()) return true;
+  target_
+      .Statement("SELECT a.ID, a.ORGANIZATION, a.NAME FROM ORGACCOUNT a JOIN " +
+                 KeysTable(ids.size(), "TYPE OF COLUMN ORGACCOUNT.ORGANIZATION") + " k ON k.ID = a.ORGANIZATION")
+      .ForEachRow(ids, [&](const std::vector<Value>& row) {
+        AddAccount(row, inns);
+        return true;
+      });
+  return true;
+}
+
+// An ORGACCOUNT row (ID, ORGANIZATION, NAME): the holder of its key when it
+// comes first in the order of "ORDER BY o.ID, a.ID".
+void ReferenceChecks::AddAccount(const std::vector<Value>& row,
+                                 const std::unordered_multimap<double, std::string>& inns) {
+  if (row[1].IsNull() || row[2].IsNull()) return;
+  const double organizationId = row[1].ToFloat();
+  const auto [first, last] = inns.equal_range(organizationId);
+  if (first == last) return;
+  const std::string name = TextOf(row[2]);
+  for (auto it = first; it != last; ++it) {
+    auto [holder, isNew] = holders_.try_emplace(HolderKey(it->second, name));
+    if (isNew || HolderBefore(organizationId, row[0], holder->second.organizationId, holder->second.accountId))
+      holder->second = Holder{organizationId, row[0]};
+  }
 }
 
 std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& inn, const std::string& accountNumber) {
@@ -142,6 +266,11 @@ std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& 
     if (askedOneByOne_.size() < kKeysAskedOneByOne && AccountNameIndexed())
       return askedOneByOne_.emplace(key, QueryOrgAccount(innKey, accountKey)).first->second;
     askedOneByOne_.clear();
+    LoadOrgAccounts();
+  }
+  if (!InnExpected(innKey)) {
+    // Asked about an organization that was left out: read them all.
+    expectedInns_.reset();
     LoadOrgAccounts();
   }
   const auto found = holders_.find(key);

@@ -16,11 +16,13 @@ namespace paytrans {
 // columns the checks need, from the run's snapshot; every answer then comes
 // from memory. So the cost of the checks does not depend on the target's
 // indexes, and the number of queries does not grow with the exchange's
-// distinct keys. One exception keeps a huge ORGACCOUNT fast for a small
+// distinct keys. Two things keep a huge ORGACCOUNT fast for a small
 // exchange: where an index on ORGACCOUNT.NAME exists, the first
 // kKeysAskedOneByOne account keys are looked up one query each before the
-// tables are read whole. The answers are those of a query per key in the
-// snapshot either way.
+// tables are read; and once the INNs to be asked about are known
+// (ExpectInns), only their organizations are kept, and when they are few the
+// engine picks them and their accounts out of the tables, one pass each. The answers are
+// those of a query per key in the snapshot either way.
 class ReferenceChecks {
  public:
   // The reader must outlive the checks.
@@ -48,9 +50,20 @@ class ReferenceChecks {
   // Windows-1251 cannot represent throws Failure, as binding it would.
   std::optional<std::uint32_t> FindOrgAccount(const std::string& inn, const std::string& accountNumber);
 
+  // The INNs that FindOrgAccount will be asked about (texts as it takes
+  // them). Accounts of organizations with other INNs are then not read. A
+  // later question about an INN not named here is still answered right: the
+  // tables are then read again, whole.
+  void ExpectInns(const std::vector<std::string>& inns);
+
   // Account keys looked up one query each, where an index allows, before
-  // ORGANIZATION and ORGACCOUNT are read whole.
+  // ORGANIZATION and ORGACCOUNT are read.
   static constexpr std::size_t kKeysAskedOneByOne = 256;
+
+  // Up to this many expected INNs, and then organizations, the engine picks
+  // them out of ORGANIZATION and their accounts out of ORGACCOUNT (one pass
+  // each, whatever the indexes); past it, the whole table is read.
+  static constexpr std::size_t kKeysPicked = 256;
 
   // Whether the classifier table has a row with this code as its ID.
   bool KvrExists(std::uint16_t code);
@@ -74,6 +87,11 @@ class ReferenceChecks {
 
   void LoadFacialAccounts();
   void LoadOrgAccounts();
+  std::unordered_multimap<double, std::string> ReadOrganizations();
+  void ReadAllAccounts(const std::unordered_multimap<double, std::string>& inns);
+  bool PickAccounts(const std::unordered_multimap<double, std::string>& inns);
+  void AddAccount(const std::vector<Value>& row, const std::unordered_multimap<double, std::string>& inns);
+  bool InnExpected(std::string_view inn) const;
   bool CodeExists(Classifier classifier, std::int64_t code);
   bool AccountNameIndexed();
   std::optional<std::uint32_t> QueryOrgAccount(const std::string& inn, const std::string& accountNumber);
@@ -87,6 +105,8 @@ class ReferenceChecks {
   bool orgLoaded_ = false;
   std::optional<bool> accountNameIndexed_;
   std::unordered_map<std::string, std::optional<std::uint32_t>> askedOneByOne_;  // by HolderKey
+  // The INNs expected, without trailing blanks; none: every INN may be asked.
+  std::optional<std::unordered_set<std::string>> expectedInns_;
   // By HolderKey of the INN and the account NAME.
   std::unordered_map<std::string, Holder> holders_;
 

@@ -52,6 +52,9 @@ class ReferenceChecksTest : public ::testing::TestWithParam<bool> {
   ReferenceChecks checks_;
 };
 
+// Every answer is the same whether the INNs to be asked about were named
+// beforehand (the accounts then picked out by the engine), named only in
+// part (the tables then read again, whole), or not named at all.
 TEST_P(ReferenceChecksTest, OrganizationAccounts) {
   struct Case {
     std::string inn;
@@ -72,15 +75,48 @@ TEST_P(ReferenceChecksTest, OrganizationAccounts) {
       {"'; DELETE FROM ORGACCOUNT; --", "A1", 0},
       {"", "A1", 0},
   };
-  for (const auto& c : cases) {
-    const auto accountId = checks_.FindOrgAccount(c.inn, c.account);
-    EXPECT_EQ(accountId.has_value(), c.expected != 0) << c.inn << " " << c.account;
-    if (accountId) {
-      EXPECT_EQ(*accountId, c.expected) << c.inn << " " << c.account;
+  std::vector<std::string> allInns;
+  for (const auto& c : cases) allInns.push_back(c.inn);
+  const std::vector<std::vector<std::string>> expectations = {{}, allInns, {"222 ", "333"}};
+  for (std::size_t e = 0; e <= expectations.size(); ++e) {
+    TargetReader reader(*connection_);
+    ReferenceChecks checks(reader);
+    if (e < expectations.size()) checks.ExpectInns(expectations[e]);
+    for (const auto& c : cases) {
+      const auto accountId = checks.FindOrgAccount(c.inn, c.account);
+      EXPECT_EQ(accountId.has_value(), c.expected != 0) << e << ": " << c.inn << " " << c.account;
+      if (accountId) {
+        EXPECT_EQ(*accountId, c.expected) << e << ": " << c.inn << " " << c.account;
+      }
     }
+    // The same question asked again gets the same answer.
+    EXPECT_EQ(checks.FindOrgAccount("111", "A1"), std::optional<std::uint32_t>(21u)) << e;
   }
-  // The same question asked again gets the same answer.
-  EXPECT_EQ(checks_.FindOrgAccount("111", "A1"), std::optional<std::uint32_t>(21u));
+}
+
+// More organizations of the expected INNs than the engine is asked to pick
+// accounts for: the whole table is read, with the same answers.
+TEST_P(ReferenceChecksTest, ManyOrganizationsOfTheExpectedInns) {
+  const int organizations = static_cast<int>(ReferenceChecks::kKeysPicked) + 10;
+  std::string script;
+  for (int i = 0; i < organizations; ++i) {
+    const std::string id = std::to_string(1000 + i);
+    script += "INSERT INTO ORGANIZATION (ID, INN) VALUES (" + id + ", '333');";
+    script += "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (" + std::to_string(100000 - i) + ", " + id +
+              ", 'M" + std::to_string(i) + "');";
+    script += "INSERT INTO ORGACCOUNT (ID, ORGANIZATION, NAME) VALUES (" + std::to_string(200000 + i) + ", " + id +
+              ", 'SHARED');";
+  }
+  connection_->ExecuteScript(script);
+  for (bool fewExpected : {true, false}) {
+    TargetReader reader(*connection_);
+    ReferenceChecks checks(reader);
+    checks.ExpectInns(fewExpected ? std::vector<std::string>{"222"} : std::vector<std::string>{"333", "222"});
+    EXPECT_EQ(checks.FindOrgAccount("333", "M" + std::to_string(organizations - 1)),
+              std::optional<std::uint32_t>(100000u - static_cast<std::uint32_t>(organizations) + 1));
+    EXPECT_EQ(checks.FindOrgAccount("333", "SHARED"), std::optional<std::uint32_t>(200000u));
+    EXPECT_EQ(checks.FindOrgAccount("222", "B1"), std::optional<std::uint32_t>(45u));
+  }
 }
 
 TEST_P(ReferenceChecksTest, FacialAccountValuesByPosition) {
