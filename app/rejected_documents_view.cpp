@@ -1,5 +1,7 @@
 #include "app/rejected_documents_view.h"
 
+#include "app/error_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -100,7 +102,7 @@ QString RejectedDocumentsView::SaveCsv(const QString& file) const {
     ReplaceFile(file.toStdString(), {RejectedDocumentsCsv(rejected_)});
     return {};
   } catch (const std::exception& e) {
-    return QString::fromStdString(e.what());
+    return QString::fromStdString(LocalizedMessage(e));
   }
 }
 

@@ -58,6 +58,9 @@ std::vector<std::string> ColumnNames(TargetReader& target, const std::string& ta
   return names;
 }
 
+constexpr const char* kConversionInTarget = PAYTRANS_TEXT("%1: %2, ID %3, column %4");
+constexpr const char* kTooFewColumns = PAYTRANS_TEXT("%1 has %2 columns; at least 16 are needed.");
+
 }  // namespace
 
 ReferenceChecks::ReferenceChecks(TargetReader& target) : target_(target) {}
@@ -68,9 +71,7 @@ void ReferenceChecks::LoadFacialAccounts() {
   facialLoaded_ = true;
   const std::vector<std::string> columns = ColumnNames(target_, "FACIALACCCLS");
   if (columns.size() <= kStewardColumn) {
-    const std::string failure =
-        "FACIALACCCLS has " + std::to_string(columns.size()) + " columns; at least 16 are needed.";
-    facialFailures_.push_back(failure);
+    facialFailures_.push_back(Message::Of(kTooFewColumns, "FACIALACCCLS", columns.size()));
     target_.Statement("SELECT ID FROM FACIALACCCLS").ForEachRow({}, [&](const std::vector<Value>& row) {
       if (!row[0].IsNull()) facialAccounts_.try_emplace(row[0].ToFloat(), FacialEntry{{}, 0});
       return true;
@@ -83,12 +84,15 @@ void ReferenceChecks::LoadFacialAccounts() {
     if (row[0].IsNull()) return true;
     auto [it, isNew] = facialAccounts_.try_emplace(row[0].ToFloat());
     if (!isNew) return true;  // the first row of an ID answers, as "ROWS 1" would
+    std::size_t column = kFinTypeColumn;
     try {
       it->second.account.finType = static_cast<std::uint16_t>(row[1].ToInteger());
+      column = kStewardColumn;
       it->second.account.steward = static_cast<std::uint32_t>(row[2].ToInteger());
     } catch (const Failure& failure) {
       it->second.failure = static_cast<std::int32_t>(facialFailures_.size());
-      facialFailures_.push_back(failure.what());
+      facialFailures_.push_back(
+          Message::Of(kConversionInTarget, failure.Text(), "FACIALACCCLS", row[0].ToText(), columns[column]));
     }
     return true;
   });

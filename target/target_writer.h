@@ -11,6 +11,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "firebird/statement_queue.h"
+#include "target/row_refusal.h"
 
 namespace paytrans {
 
@@ -45,9 +46,11 @@ class TargetWriter {
   // key, a lock conflict) throws Failure with the database's message from a
   // later AppendRecord, from Finish or from Commit, and no later row is
   // appended; the message is the one the engine gives for that row alone,
-  // in whatever form the rows went. `table` is one of the program's own
-  // table names.
-  void AppendRecord(const std::string& table, std::vector<Value> values);
+  // in whatever form the rows went. Either message names the table, the
+  // row's `origin` and, when known, the column by its position and name
+  // (RowRefusal), and keeps the engine's own text. `table` is one of the
+  // program's own table names.
+  void AppendRecord(const std::string& table, std::vector<Value> values, RowOrigin origin = {});
 
   // Waits until every row given has been appended; throws the refusal of a
   // row, if any.
@@ -66,7 +69,8 @@ class TargetWriter {
   // carries them in its text, so that the engine takes only the other values
   // as parameters. Every parameter costs the engine a conversion per row.
   struct TableInserts {
-    std::vector<std::string> columns;         // the first values.size() column names, quoted
+    std::vector<std::string> names;           // the first values.size() column names
+    std::vector<std::string> columns;         // the same, quoted
     std::unique_ptr<FbStatement> everyValue;  // one parameter per column
     std::map<std::string, std::unique_ptr<FbStatement>> byShape;
     // The rows of `block` at once, every value a parameter; none when the
@@ -75,10 +79,20 @@ class TargetWriter {
     std::size_t rowsPerBlock = 0;
   };
 
+  // A row given to the engine: its table and where it came from. The queue
+  // tags each row with its index here.
+  struct GivenRow {
+    const TableInserts* inserts = nullptr;
+    std::string table;
+    RowOrigin origin;
+  };
+
+  void Append(const std::string& table, std::vector<Value> values, RowOrigin origin);
+  [[noreturn]] void ThrowRefusal(const RowRefused& refusal) const;
   TableInserts& Inserts(const std::string& table, std::size_t valueCount);
   FbStatement& StatementFor(const std::string& table, TableInserts& inserts, const std::string& shape);
   void PrepareBlock(const std::string& table, TableInserts& inserts);
-  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message);
+  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag);
   void FlushBlock();
   bool UsesBlocks();
   std::vector<std::string> ColumnNames(const std::string& table);
@@ -88,6 +102,7 @@ class TargetWriter {
   FbTransaction transaction_;
   std::int64_t transactionNumber_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
+  std::vector<GivenRow> given_;
   // The rows waiting to fill a block: their table's inserts and each row's
   // message for that table's `everyValue`.
   TableInserts* pendingInserts_ = nullptr;
