@@ -236,6 +236,8 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
 void TargetWriter::ThrowRefusal(const RowRefused& refusal) const {
   if (refusal.Tag() >= given_.size()) throw Failure(refusal.Text());
   const GivenRow& row = given_[refusal.Tag()];
+  // A row of unknown origin keeps the engine's message as it is.
+  if (row.origin.file.empty()) throw Failure(refusal.Text());
   throw Failure(RowRefusal(row.table, row.origin, ColumnNamedIn(refusal.what(), row.inserts->names), refusal.Text()));
 }
 

@@ -46,9 +46,10 @@ class TargetWriter {
   // key, a lock conflict) throws Failure with the database's message from a
   // later AppendRecord, from Finish or from Commit, and no later row is
   // appended; the message is the one the engine gives for that row alone,
-  // in whatever form the rows went. Either message names the table, the
-  // row's `origin` and, when known, the column by its position and name
-  // (RowRefusal), and keeps the engine's own text. `table` is one of the
+  // in whatever form the rows went. With an `origin`, either message names
+  // the table, the row's origin and, when known, the column by its name and
+  // position (RowRefusal), and keeps the engine's own text; without one, a
+  // refusal is the engine's message alone. `table` is one of the
   // program's own table names.
   void AppendRecord(const std::string& table, std::vector<Value> values, RowOrigin origin = {});
 

@@ -55,7 +55,7 @@ class RealRunWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::Failed, 20000);
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
     QCOMPARE(boxes.Seen().front().text,
-             QStringLiteral("Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\"."));
+             QStringLiteral("Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\""));
     QCOMPARE(LabelText(form), QStringLiteral("Ждите!!!"));
     QVERIFY(!ButtonEnabled(form));
     QCOMPARE(fixture.ExchangeBytes(), bytes);

@@ -44,7 +44,7 @@ TEST(ProgramTest, ARunThatFailsPrintsThePlatformsMessageAndChangesNoRow) {
     const char* error;
   } cases[] = {
       {"no cheque operation type", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", OrdinaryHeader(1), Line(1, 1),
-       "Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\".\n"},
+       "Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\"\n"},
       {"empty SOURCEFACI", "", With(OrdinaryHeader(1), "SOURCEFACI", Value::Null()), Line(1, 1),
        "Invalid variant type conversion: caption.DBF, row 1, field SOURCEFACI.\n"},
       {"empty RECORDIND", "", OrdinaryHeader(1), With(Line(1, 1), "RECORDIND", Value::Null()),
@@ -178,8 +178,10 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
        "\"outcome\":\"finished\",\"imported_documents\":1,\"imported_lines\":1,\"rejected_documents\":1,"
        "\"orphan_lines_removed\":0,\"error\":\"\"}\n"},
       {"failed", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", 1,
-       "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion\"}\n",
-       "\"outcome\":\"failed\",\"error\":\"Invalid variant type conversion\"}\n"},
+       "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
+       "\\\"Чек\\\"\"}\n",
+       "\"outcome\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
+       "\\\"Чек\\\"\"}\n"},
   };
   for (const auto& c : cases) {
     ImportFixture fixture(c.sql);
