@@ -258,7 +258,7 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     </message>
     <message>
         <source>the text for %1 has a character that %2 cannot represent</source>
-        <translation>в тексте для: %1 есть символ, которого нет в кодировке %2</translation>
+        <translation>в тексте (%1) есть символ, которого нет в кодировке %2</translation>
     </message>
     <message>
         <source>the text of %1 characters does not fit %2</source>
@@ -266,7 +266,7 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     </message>
     <message>
         <source>the value &quot;%1&quot; for %2 is not a number</source>
-        <translation>значение «%1» (%2) не является числом</translation>
+        <translation>значение «%1» (%2) — не число</translation>
     </message>
     <message>
         <source>the value %1 for %2 is not a number</source>
