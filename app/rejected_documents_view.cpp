@@ -1,7 +1,5 @@
 #include "app/rejected_documents_view.h"
 
-#include "app/error_text.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -14,6 +12,7 @@
 #include <array>
 #include <exception>
 
+#include "app/error_text.h"
 #include "app/run_report.h"
 #include "dbf/file_image.h"
 

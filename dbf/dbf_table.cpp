@@ -233,12 +233,10 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
                                      type == 'N' || type == 'F' ? decimals : 0, offset});
     offset += static_cast<std::size_t>(width);
   }
-  if (recordLength != offset + 1)
-    throw invalid(Message::Of(kRecordLength, recordLength, offset + 1));
+  if (recordLength != offset + 1) throw invalid(Message::Of(kRecordLength, recordLength, offset + 1));
   const std::uint64_t dataEnd = headerLength + rowCount * recordLength;
   if (dataEnd > bytes.size()) throw invalid(Message::Of(kShorterThanHeader));
-  if (!page)
-    throw Failure(Message::Of(kCodePage, NameOf(path), Hex(driver)));
+  if (!page) throw Failure(Message::Of(kCodePage, NameOf(path), Hex(driver)));
   CheckNoUncountedRows(path, bytes.substr(static_cast<std::size_t>(dataEnd)), rowCount, recordLength);
 
   table.headerLength_ = headerLength;
@@ -368,8 +366,7 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
       const std::string_view text = Trim(raw, kCellBlanks);
       if (text.empty()) return Value::Null();
       // The producer writes asterisks for a number too wide for the field: the amount is lost, not empty.
-      if (text.find_first_not_of('*') == std::string_view::npos)
-        FailCell(Message::Of(kAsterisks, Where(row, f)));
+      if (text.find_first_not_of('*') == std::string_view::npos) FailCell(Message::Of(kAsterisks, Where(row, f)));
       const char* first = text.data();
       const char* last = first + text.size();
       if (f.decimals == 0) {
@@ -446,8 +443,7 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
       real = ParseNumber(value.Text());
     if (!whole && !real) FailCell(Message::Of(kTextNoNumber, value.Text(), Where(row, field)));
   }
-  if (real && !std::isfinite(*real))
-    FailCell(Message::Of(kValueNoNumber, value.ToText(), Where(row, field)));
+  if (real && !std::isfinite(*real)) FailCell(Message::Of(kValueNoNumber, value.ToText(), Where(row, field)));
 
   // Formatting by to_chars ignores the locale, so a Russian LC_NUMERIC cannot put a comma in the file.
   std::array<char, 400> buffer{};
@@ -467,8 +463,7 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
   std::string text(first, result.ptr);
   // A negative number that rounds to zero must not leave a "-0.00" behind.
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  if (text.size() > static_cast<std::size_t>(field.width))
-    FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));
+  if (text.size() > static_cast<std::size_t>(field.width)) FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));
   return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
 }
 
@@ -480,8 +475,7 @@ std::string DbfTable::EncodeDate(std::size_t row, const DbfField& field, const V
   const int day = digits ? std::stoi(text.substr(6, 2)) : 0;
   if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
     FailCell(Message::Of(kNoDate, text, Where(row, field)));
-  if (text.size() > static_cast<std::size_t>(field.width))
-    FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));
+  if (text.size() > static_cast<std::size_t>(field.width)) FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));
   return text + std::string(static_cast<std::size_t>(field.width) - text.size(), ' ');
 }
 

@@ -122,9 +122,7 @@ void ReplaceOrThrow(const std::filesystem::path& target, std::initializer_list<s
 }  // namespace
 
 FileBytes ReadWholeFile(const std::filesystem::path& path) {
-  const auto unreadable = [&](int error) {
-    return Failure(Message::Of(kNotRead, NameOf(path), std::strerror(error)));
-  };
+  const auto unreadable = [&](int error) { return Failure(Message::Of(kNotRead, NameOf(path), std::strerror(error))); };
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw Failure(Message::Of(kNotFoundIn, NameOf(path), FolderOf(path)));

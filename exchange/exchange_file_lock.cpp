@@ -92,10 +92,8 @@ void CheckReplaceable(const std::filesystem::path& file) {
   if (::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   const Message where = InFolder(file);
   const std::string user = UserName(::geteuid());
-  if (!MayWrite(real, info))
-    throw Failure(Message::Of(kReadOnly, where, user, real.string()));
-  if (info.st_nlink > 1)
-    throw Failure(Message::Of(kHardLinks, where, std::to_string(info.st_nlink)));
+  if (!MayWrite(real, info)) throw Failure(Message::Of(kReadOnly, where, user, real.string()));
+  if (info.st_nlink > 1) throw Failure(Message::Of(kHardLinks, where, std::to_string(info.st_nlink)));
   const bool root = ::geteuid() == 0;
   if (!root && (info.st_uid != ::geteuid() || !InGroup(info.st_gid)))
     throw Failure(Message::Of(kOwner, where, UserName(info.st_uid), GroupName(info.st_gid), user));
@@ -118,8 +116,7 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   ExchangeFileLock lock(descriptor);
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   while (!TryLock(descriptor)) {
-    if (std::chrono::steady_clock::now() >= giveUp)
-      throw Failure(Message::Of(kLockedByOther, InFolder(file)));
+    if (std::chrono::steady_clock::now() >= giveUp) throw Failure(Message::Of(kLockedByOther, InFolder(file)));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return lock;

@@ -64,8 +64,7 @@ std::string SystemError() { return std::strerror(errno); }
 // Makes the renames and removals in `folder` survive a power cut.
 void FlushFolder(const std::filesystem::path& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0)
-    throw Failure(Message::Of(kNotFlushed, folder.string(), SystemError()));
+  if (descriptor < 0) throw Failure(Message::Of(kNotFlushed, folder.string(), SystemError()));
   const bool flushed = ::fsync(descriptor) == 0;
   const std::string error = flushed ? "" : SystemError();
   ::close(descriptor);

@@ -86,8 +86,7 @@ FbStatement::~FbStatement() {
 }
 
 void FbStatement::Bind(const std::vector<Value>& params) {
-  if (params.size() != params_.size())
-    throw Failure(Message::Of(kParameterCount, params_.size(), params.size()));
+  if (params.size() != params_.size()) throw Failure(Message::Of(kParameterCount, params_.size(), params.size()));
   for (std::size_t i = 0; i < params.size(); ++i) WriteField(params_[i], params[i], inBuffer_.data());
 }
 

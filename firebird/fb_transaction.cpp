@@ -77,8 +77,7 @@ std::int64_t FbTransaction::Number() const {
   FbCall([&] { Handle()->getInfo(&status, sizeof items, items, sizeof answer, answer); });
   if (answer[0] != isc_info_tra_id) throw Failure(Message::Of(kNoNumber));
   const unsigned length = answer[1] | (answer[2] << 8);
-  if (length == 0 || length > 8 || 3 + length > sizeof answer)
-    throw Failure(Message::Of(kNoNumber));
+  if (length == 0 || length > 8 || 3 + length > sizeof answer) throw Failure(Message::Of(kNoNumber));
   std::int64_t number = 0;
   for (unsigned i = 0; i < length; ++i) number |= static_cast<std::int64_t>(answer[3 + i]) << (8 * i);
   return number;

@@ -28,8 +28,7 @@ std::int64_t WholeNumber(const Value& value, const ValuePlace& place) {
   if (value.IsInteger()) return value.Integer();
   const double number = value.ToFloat();
   // Beyond 2^53 a double holds no fraction, and no such number fits an ID anyway.
-  if (std::fabs(number) >= 9007199254740992.0)
-    throw Failure(Message::Of(kBeyond32Bits, Where(place, value)));
+  if (std::fabs(number) >= 9007199254740992.0) throw Failure(Message::Of(kBeyond32Bits, Where(place, value)));
   if (std::trunc(number) != number) throw Failure(Message::Of(kNotWhole, Where(place, value)));
   return static_cast<std::int64_t>(number);
 }

@@ -36,11 +36,10 @@ std::int64_t OptionalId(TargetReader& target, const char* table, const char* nam
 
 void ResolveReferenceIds(TargetReader& target, RunContext& context) {
   context.payTypeElectronic = static_cast<std::uint8_t>(OptionalId(target, "PAYTYPECLS", "электронно"));
-  context.opTypePaymentOrder =
-      static_cast<std::uint8_t>(RequiredId(target, "OPERATIONTYPECLS", "Платежное поручение"));
+  context.opTypePaymentOrder = static_cast<std::uint8_t>(RequiredId(target, "OPERATIONTYPECLS", "Платежное поручение"));
   context.opTypeCheque = static_cast<std::uint8_t>(RequiredId(target, "OPERATIONTYPECLS", "Чек"));
-  context.buhPaymentCurrent = static_cast<std::uint16_t>(
-      OptionalId(target, "BUHPAYMENTCLS", "Оплата с текущего счета расходов учреждений"));
+  context.buhPaymentCurrent =
+      static_cast<std::uint16_t>(OptionalId(target, "BUHPAYMENTCLS", "Оплата с текущего счета расходов учреждений"));
 }
 
 void ResolveProgramConstants(TargetReader& target, RunContext& context) {

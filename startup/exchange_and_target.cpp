@@ -30,8 +30,7 @@ ExchangeAndTarget::ExchangeAndTarget(std::unique_ptr<FolderLock> lock, Settings 
 std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& settings) {
   const auto& folder = settings.exchangeFolder;
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error))
-    throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
+  if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
   auto lock = FolderLock::Acquire(folder);
   // Before anything changes: the finished files must be able to take the
   // exchange files' place.

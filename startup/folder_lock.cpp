@@ -15,9 +15,9 @@ namespace paytrans {
 namespace {
 
 constexpr const char* kLockNotOpened = PAYTRANS_TEXT("The lock file %1 could not be opened: %2");
-constexpr const char* kAlreadyImporting =
-    PAYTRANS_TEXT("Another paytrans is already importing from %1. Wait until it has finished, then start paytrans "
-                  "again.");
+constexpr const char* kAlreadyImporting = PAYTRANS_TEXT(
+    "Another paytrans is already importing from %1. Wait until it has finished, then start paytrans "
+    "again.");
 
 }  // namespace
 

@@ -62,8 +62,7 @@ void RefuseReadablePassword(const std::filesystem::path& file) {
   using std::filesystem::perms;
   const auto mode = std::filesystem::status(file).permissions();
   const auto others = perms::group_read | perms::group_write | perms::others_read | perms::others_write;
-  if ((mode & others) != perms::none)
-    throw Failure(Message::Of(kReadableByOthers, file.string()));
+  if ((mode & others) != perms::none) throw Failure(Message::Of(kReadableByOthers, file.string()));
 #else
   (void)file;
 #endif
@@ -112,8 +111,7 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
       continue;
     }
     const auto equals = line.find('=');
-    if (equals == std::string::npos)
-      throw Failure(Message::Of(kNotALine, file.string(), number));
+    if (equals == std::string::npos) throw Failure(Message::Of(kNotALine, file.string(), number));
     const std::string key = AsciiLower(Trim(std::string_view(line).substr(0, equals), kLineBlanks));
     const std::string value(Trim(std::string_view(line).substr(equals + 1), kLineBlanks));
     if (section != "1c" && section != "tolm") continue;
@@ -121,8 +119,7 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
       throw Failure(Message::Of(kUnknownSetting, file.string(), number, key, section));
     havePath = havePath || (section == "1c" && key == "path");
   }
-  if (!havePath || settings.exchangeFolder.empty())
-    throw Failure(Message::Of(kNoPath, file.string()));
+  if (!havePath || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file.string()));
   return settings;
 }
 
@@ -143,8 +140,7 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   const auto file = SettingsFilePath(commandLine, environment);
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status))
-    throw Failure(Message::Of(kNotFound, file.string()));
+  if (!std::filesystem::exists(status)) throw Failure(Message::Of(kNotFound, file.string()));
   if (!std::filesystem::is_regular_file(status))
     throw Failure(Message::Of(kNotAFile, file.string(), KindOfFile(status)));
   Settings settings = ParseSettings(ReadFile(file), file);

@@ -34,10 +34,9 @@ Message RowRefusal(const std::string& table, const RowOrigin& origin, const std:
     if (!column) return Message::Of(kRefusedUnknownRow, table, reason);
     return Message::Of(kRefusedUnknownRowColumn, table, column->name, column->position, reason);
   }
-  if (!column)
-    return Message::Of(kRefusedRow, table, origin.file, origin.row + 1, origin.id, origin.docNumber, reason);
-  return Message::Of(kRefusedRowColumn, table, origin.file, origin.row + 1, origin.id, origin.docNumber,
-                     column->name, column->position, reason);
+  if (!column) return Message::Of(kRefusedRow, table, origin.file, origin.row + 1, origin.id, origin.docNumber, reason);
+  return Message::Of(kRefusedRowColumn, table, origin.file, origin.row + 1, origin.id, origin.docNumber, column->name,
+                     column->position, reason);
 }
 
 // The engine quotes names in double quotes; a table's name comes first in a

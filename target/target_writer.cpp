@@ -347,8 +347,7 @@ TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std:
   TableInserts& inserts = inserts_[{table, valueCount}];
   if (inserts.everyValue) return inserts;
   const std::vector<std::string> names = ColumnNames(table);
-  if (names.size() < valueCount)
-    throw Failure(Message::Of(kTooFewColumns, table, names.size(), valueCount));
+  if (names.size() < valueCount) throw Failure(Message::Of(kTooFewColumns, table, names.size(), valueCount));
   for (std::size_t i = 0; i < valueCount; ++i) {
     inserts.names.push_back(names[i]);
     inserts.columns.push_back(QuotedIdentifier(names[i]));

@@ -20,9 +20,9 @@ TEST(MessageTest, FillPlaceholders) {
       {"%1 in %2", {"caption.DBF", "/srv"}, "caption.DBF in /srv"},
       {"%2 before %1", {"a", "b"}, "b before a"},
       {"chmod 600 %1, then %1", {"f"}, "chmod 600 f, then f"},
-      {"%1 is %3", {"x"}, "x is %3"},         // no argument: stays
+      {"%1 is %3", {"x"}, "x is %3"},            // no argument: stays
       {"100% of %1", {"rows"}, "100% of rows"},  // a percent sign alone stays
-      {"%1", {"%2"}, "%2"},                  // arguments are not filled again
+      {"%1", {"%2"}, "%2"},                      // arguments are not filled again
       {"%1%", {"5"}, "5%"},
   };
   for (const auto& c : cases) EXPECT_EQ(FillPlaceholders(c.text, c.args), c.filled) << c.text;

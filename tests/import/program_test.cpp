@@ -133,7 +133,9 @@ TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {
        "Invalid variant type conversion: caption.DBF, row 1, field SOURCEFACI.\n",
        "Usage: paytrans"},
       {{"LANG=en_US.UTF-8"}, "Imported documents: 1", "Invalid variant type conversion: caption.DBF", "Usage:"},
-      {{"LANG=C", "LC_MESSAGES=ru_RU.UTF-8"}, "Перенесено документов: 1", "Недопустимое преобразование типа",
+      {{"LANG=C", "LC_MESSAGES=ru_RU.UTF-8"},
+       "Перенесено документов: 1",
+       "Недопустимое преобразование типа",
        "Использование:"},
   };
   for (const auto& c : cases) {

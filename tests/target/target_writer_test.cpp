@@ -169,14 +169,17 @@ TEST_P(TargetWriterTest, RefusalsNameTheOriginAndTheColumn) {
   {
     TargetWriter writer(*connection_, GetParam());
     EXPECT_EQ(FailureOf([&] {
-                writer.AppendRecord("T", {Value(std::int64_t{1}), Value::Null(), Value(std::int64_t{0}), Value::Null(),
-                                          Value::Null(), Value("far too long")},
+                writer.AppendRecord("T",
+                                    {Value(std::int64_t{1}), Value::Null(), Value(std::int64_t{0}), Value::Null(),
+                                     Value::Null(), Value("far too long")},
                                     origin(1));
               }),
               "T did not take the row of detail.DBF, row 2 (ID 1, document 17), column V (position 5): arithmetic "
               "exception, numeric overflow, or string truncation -string right truncation -expected length 10, "
               "actual 12");
-    EXPECT_EQ(FailureOf([&] { writer.AppendRecord("T", {Value(std::int64_t{2}), Value("x")}, origin(2)); }),
+    EXPECT_EQ(FailureOf([&] {
+                writer.AppendRecord("T", {Value(std::int64_t{2}), Value("x")}, origin(2));
+              }),
               "Invalid variant type conversion: T, column S (position 1), in the row of detail.DBF, row 3 (ID 2, "
               "document 17)");
   }
