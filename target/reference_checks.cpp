@@ -60,6 +60,17 @@ std::vector<std::string> ColumnNames(TargetReader& target, const std::string& ta
 
 constexpr const char* kConversionInTarget = PAYTRANS_TEXT("%1: %2, ID %3, column %4");
 constexpr const char* kTooFewColumns = PAYTRANS_TEXT("%1 has %2 columns; at least 16 are needed.");
+constexpr const char* kAccountIdConversion =
+    PAYTRANS_TEXT("%1: ORGACCOUNT, the account \"%2\" of INN \"%3\", column ID");
+
+// An account's ID as the run keeps it; an ID that is no number names the account.
+std::uint32_t AccountId(const Value& id, const std::string& inn, const std::string& accountNumber) {
+  try {
+    return static_cast<std::uint32_t>(id.ToInteger());
+  } catch (const Failure& conversion) {
+    throw Failure(Message::Of(kAccountIdConversion, conversion.Text(), accountNumber, inn));
+  }
+}
 
 }  // namespace
 
@@ -150,7 +161,7 @@ std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& 
   }
   const auto found = holders_.find(key);
   if (found == holders_.end()) return std::nullopt;
-  return static_cast<std::uint32_t>(found->second.accountId.ToInteger());
+  return AccountId(found->second.accountId, innKey, accountKey);
 }
 
 // An active index whose first column is NAME lets the engine find an
@@ -177,7 +188,7 @@ std::optional<std::uint32_t> ReferenceChecks::QueryOrgAccount(const std::string&
                      "ORDER BY o.ID, a.ID ROWS 1")
                  .FetchFirst({Value(inn), Value(accountNumber)});
   if (!row) return std::nullopt;
-  return static_cast<std::uint32_t>(row->at(0).ToInteger());
+  return AccountId(row->at(0), inn, accountNumber);
 }
 
 bool ReferenceChecks::CodeExists(Classifier classifier, std::int64_t code) {

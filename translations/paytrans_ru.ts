@@ -524,6 +524,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>not a regular file</source>
         <translation>не обычный файл</translation>
     </message>
+    <message>
+        <source>%1: ORGACCOUNT, the account &quot;%2&quot; of INN &quot;%3&quot;, column ID</source>
+        <translation>%1: таблица ORGACCOUNT, счёт «%2» ИНН «%3», столбец ID</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

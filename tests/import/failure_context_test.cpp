@@ -110,6 +110,12 @@ std::vector<MessageCase> Cases() {
        {OrdinaryHeader(1)},
        {},
        conversion + "FUINTCONST, PROGINDEX 30, CONSTINDEX 7, column CONSTVALUE"},
+      {"organization account without an ID",
+       "ALTER TABLE ORGACCOUNT DROP CONSTRAINT PK_ORGACCOUNT; ALTER TABLE ORGACCOUNT ALTER ID DROP NOT NULL; "
+       "UPDATE ORGACCOUNT SET ID = NULL WHERE ID = 10;",
+       {OrdinaryHeader(1)},
+       {},
+       conversion + "ORGACCOUNT, the account \"40101810800000010041\" of INN \"7701000001\", column ID"},
       {"facial account without its financing type",
        "UPDATE FACIALACCCLS SET FINTYPE = NULL WHERE ID = 100;",
        {OrdinaryHeader(1)},
