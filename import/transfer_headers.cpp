@@ -19,6 +19,7 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunConte
   const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
   CreationClock clock(regional);
+  const std::string file = t.Path().filename().string();
   for (std::size_t row = 0; row < t.RowCount(); ++row) {
     if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
     HeaderTransferValues h;
@@ -47,7 +48,7 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunConte
     h.buhPay = t.Get(row, c.buhPay);
     h.constant7 = context.constant7;
     h.creationTime = clock.Now();
-    RowOrigin origin{t.Path().filename().string(), row, h.id.ToText(), t.Get(row, c.docNumber).ToText()};
+    RowOrigin origin{file, row, h.id.ToText(), t.Get(row, c.docNumber).ToText()};
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque), std::move(origin));
   }
 }

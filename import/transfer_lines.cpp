@@ -31,9 +31,9 @@ LineTransferValues ReadLine(const DbfTable& t, std::size_t row, const DetailColu
 }
 
 // Where the line came from, with its header's DOCNUMBER.
-RowOrigin LineOrigin(const DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef,
-                     CaptionTable& caption) {
-  RowOrigin origin{detail.Path().filename().string(), row, detail.Get(row, c.id).ToText(), {}};
+RowOrigin LineOrigin(const std::string& file, const DbfTable& detail, std::size_t row, const DetailColumns& c,
+                     double headerRef, CaptionTable& caption) {
+  RowOrigin origin{file, row, detail.Get(row, c.id).ToText(), {}};
   if (const auto header = caption.FindHeader(headerRef))
     origin.docNumber = caption.Table().Get(*header, caption.Columns().docNumber).ToText();
   return origin;
@@ -44,6 +44,7 @@ RowOrigin LineOrigin(const DbfTable& detail, std::size_t row, const DetailColumn
 void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
                    const RunContext& context, const RegionalSettings& regional) {
   CreationClock clock(regional);
+  const std::string file = detail.Path().filename().string();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const double headerRef = CellFloat(detail, row, c.recordInd);
@@ -52,7 +53,7 @@ void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable&
     LineTransferValues line = ReadLine(detail, row, c);
     line.constant7 = context.constant7;
     line.creationTime = clock.Now();
-    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), LineOrigin(detail, row, c, headerRef, caption));
+    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), LineOrigin(file, detail, row, c, headerRef, caption));
   }
 }
 

@@ -223,8 +223,12 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
     Finish();
     throw;
   }
-  const std::size_t tag = given_.size();
-  given_.push_back(GivenRow{inserts, table, std::move(origin)});
+  const std::size_t tag = firstGiven_ + given_.size();
+  given_.push_back(GivenRow{inserts, std::move(origin)});
+  if (given_.size() > kKeptRows) {
+    given_.pop_front();
+    ++firstGiven_;
+  }
   if (inserts->block) {
     AppendToBlock(*inserts, std::move(message), tag);
     return;
@@ -234,11 +238,12 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
 }
 
 void TargetWriter::ThrowRefusal(const RowRefused& refusal) const {
-  if (refusal.Tag() >= given_.size()) throw Failure(refusal.Text());
-  const GivenRow& row = given_[refusal.Tag()];
+  if (refusal.Tag() < firstGiven_ || refusal.Tag() - firstGiven_ >= given_.size()) throw Failure(refusal.Text());
+  const GivenRow& row = given_[refusal.Tag() - firstGiven_];
   // A row of unknown origin keeps the engine's message as it is.
   if (row.origin.file.empty()) throw Failure(refusal.Text());
-  throw Failure(RowRefusal(row.table, row.origin, ColumnNamedIn(refusal.what(), row.inserts->names), refusal.Text()));
+  throw Failure(
+      RowRefusal(row.inserts->table, row.origin, ColumnNamedIn(refusal.what(), row.inserts->names), refusal.Text()));
 }
 
 void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag) {
@@ -348,6 +353,7 @@ TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std:
   if (inserts.everyValue) return inserts;
   const std::vector<std::string> names = ColumnNames(table);
   if (names.size() < valueCount) throw Failure(Message::Of(kTooFewColumns, table, names.size(), valueCount));
+  inserts.table = table;
   for (std::size_t i = 0; i < valueCount; ++i) {
     inserts.names.push_back(names[i]);
     inserts.columns.push_back(QuotedIdentifier(names[i]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,15 +79,19 @@ class TargetWriter {
     // writer appends one row a statement or the table's columns do not allow.
     std::unique_ptr<FbStatement> block;
     std::size_t rowsPerBlock = 0;
+    std::string table;
   };
 
-  // A row given to the engine: its table and where it came from. The queue
-  // tags each row with its index here.
+  // A row given to the engine: its table's inserts and where it came from.
+  // The queue tags each row with its number, counted from 0 over the
+  // writer's rows.
   struct GivenRow {
     const TableInserts* inserts = nullptr;
-    std::string table;
     RowOrigin origin;
   };
+  // The rows whose refusal may still come back: those waiting in the queue
+  // or in a block, and the block with the engine, never more than this.
+  static constexpr std::size_t kKeptRows = 2 * StatementQueue::kCapacity + 4 * kRowsPerBlock;
 
   void Append(const std::string& table, std::vector<Value> values, RowOrigin origin);
   [[noreturn]] void ThrowRefusal(const RowRefused& refusal) const;
@@ -103,7 +108,8 @@ class TargetWriter {
   FbTransaction transaction_;
   std::int64_t transactionNumber_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
-  std::vector<GivenRow> given_;
+  std::deque<GivenRow> given_;  // the last kKeptRows rows given
+  std::size_t firstGiven_ = 0;  // the number of given_.front()
   // The rows waiting to fill a block: their table's inserts and each row's
   // message for that table's `everyValue`.
   TableInserts* pendingInserts_ = nullptr;

@@ -183,16 +183,20 @@ TEST_P(TargetWriterTest, RefusalsNameTheOriginAndTheColumn) {
               "Invalid variant type conversion: T, column S (position 1), in the row of detail.DBF, row 3 (ID 2, "
               "document 17)");
   }
-  const int rows = 2 * static_cast<int>(TargetWriter::kRowsPerBlock) + 3;
+  // Far more rows than wait at once: the writer keeps the origins of those
+  // still waiting.
+  const int rows = 2 * static_cast<int>(StatementQueue::kCapacity) + 100;
+  const int refused = rows - 50;
   TargetWriter writer(*connection_, GetParam());
   const std::string refusal = FailureOf([&] {
     for (int id = 0; id < rows; ++id)
-      writer.AppendRecord("T", {Value(std::int64_t{id == 30 ? 4 : id}), Value(std::int64_t{2})}, origin(id));
+      writer.AppendRecord("T", {Value(std::int64_t{id == refused ? 4 : id}), Value(std::int64_t{2})}, origin(id));
     writer.Finish();
   });
-  EXPECT_EQ(refusal,
-            "T did not take the row of detail.DBF, row 31 (ID 30, document 17), column ID (position 0): violation of "
-            "PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"T\" -Problematic key value is (\"ID\" = 4)");
+  EXPECT_EQ(refusal, "T did not take the row of detail.DBF, row " + std::to_string(refused + 1) + " (ID " +
+                         std::to_string(refused) +
+                         ", document 17), column ID (position 0): violation of PRIMARY or UNIQUE KEY constraint "
+                         "\"INTEG_2\" on table \"T\" -Problematic key value is (\"ID\" = 4)");
 }
 
 // Through the private server on 127.0.0.1 every statement is a round trip:
