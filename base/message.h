@@ -6,7 +6,9 @@
 #include <vector>
 
 // Marks an English message template for the translation tools (lupdate reads
-// it as QT_TR_NOOP); the text itself is left as it is.
+// it as QT_TR_NOOP); the text itself is left as it is. Templates are named
+// constants at namespace scope, where lupdate files them under the context
+// "paytrans" that the program's translation looks them up in.
 #define PAYTRANS_TEXT(text) text
 
 namespace paytrans {
