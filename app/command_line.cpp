@@ -29,6 +29,32 @@ constexpr std::array<FlagOption, 4> kFlagOptions = {{
     {"--log", &CommandLine::log},
 }};
 
+constexpr const char* kNeedsFile = PAYTRANS_TEXT("option %1 needs a file name");
+constexpr const char* kGivenTwice = PAYTRANS_TEXT("option %1 given twice");
+constexpr const char* kUnknownOption = PAYTRANS_TEXT("unknown option: %1");
+constexpr const char* kUnexpectedArgument = PAYTRANS_TEXT("unexpected argument: %1");
+constexpr const char* kUsage = PAYTRANS_TEXT(
+    "Usage: paytrans [--batch] [--config FILE] [--report FILE]\n"
+    "Imports the payment documents of the exchange tables into the accounting database.\n"
+    "\n"
+    "  --batch        run once without a window; report on standard output and error\n"
+    "  --config FILE  read the settings from FILE\n"
+    "  --report FILE  write every document of the run and its outcome to FILE\n"
+    "                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)\n"
+    "  --log          show where the run log is and exit\n"
+    "  --help         show this text and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Without a display the program runs as with --batch.\n"
+    "Exit status: 0 done, 1 the import failed, 2 wrong command line.\n");
+
+ParsedCommandLine Failed(Message problem) {
+  ParsedCommandLine parsed;
+  parsed.error = problem.English();
+  parsed.problem = std::move(problem);
+  return parsed;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -54,37 +80,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value) continue;
       known = true;
       const std::string name(option.name);
-      if (value->empty()) {
-        parsed.error = "option " + name + " needs a file name";
-        return parsed;
-      }
-      if (parsed.options.*option.file) {
-        parsed.error = "option " + name + " given twice";
-        return parsed;
-      }
+      if (value->empty()) return Failed(Message::Of(kNeedsFile, name));
+      if (parsed.options.*option.file) return Failed(Message::Of(kGivenTwice, name));
       parsed.options.*option.file = *value;
     }
     if (known) continue;
-    parsed.error = (arg.starts_with("-") ? "unknown option: " : "unexpected argument: ") + arg;
-    return parsed;
+    return Failed(Message::Of(arg.starts_with("-") ? kUnknownOption : kUnexpectedArgument, arg));
   }
   return parsed;
 }
 
-std::string UsageText() {
-  return "Usage: paytrans [--batch] [--config FILE] [--report FILE]\n"
-         "Imports the payment documents of the exchange tables into the accounting database.\n"
-         "\n"
-         "  --batch        run once without a window; report on standard output and error\n"
-         "  --config FILE  read the settings from FILE\n"
-         "  --report FILE  write every document of the run and its outcome to FILE\n"
-         "                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)\n"
-         "  --log          show where the run log is and exit\n"
-         "  --help         show this text and exit\n"
-         "  --version      show the version and exit\n"
-         "\n"
-         "Without a display the program runs as with --batch.\n"
-         "Exit status: 0 done, 1 the import failed, 2 wrong command line.\n";
-}
+std::string UsageText() { return Message::Of(kUsage).Localized(); }
 
 }  // namespace paytrans

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/message.h"
+
 namespace paytrans {
 
 // What the user asked for on the command line.
@@ -20,7 +22,8 @@ struct CommandLine {
 // A parsed command line, or what was wrong with it.
 struct ParsedCommandLine {
   CommandLine options;
-  std::string error;  // Empty when the command line is valid.
+  std::string error;  // Empty when the command line is valid; in English.
+  Message problem;    // The same error, to be shown in the user's language.
 };
 
 // Parses the arguments after the program name. Accepts --batch, --help,
@@ -29,8 +32,8 @@ struct ParsedCommandLine {
 // twice are errors. Prints nothing.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text printed by --help and after a command-line error; ends with
-// a newline.
+// The usage text printed by --help and after a command-line error, in the
+// user's language; ends with a newline.
 std::string UsageText();
 
 }  // namespace paytrans

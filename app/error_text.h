@@ -1,6 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <string>
+
+#include "base/message.h"
 
 namespace paytrans {
 
@@ -10,6 +13,13 @@ namespace paytrans {
 // blank is returned unchanged. The last character is the last code point,
 // not the last byte.
 std::string ErrorText(const std::string& message);
+
+// The message of an error: a Failure's text (Failure::Text), any other
+// error's what() as a literal.
+Message MessageOf(const std::exception& error);
+
+// MessageOf(error) in the user's language.
+std::string LocalizedMessage(const std::exception& error);
 
 // The message for an error that carries no text of its own (an exception not
 // derived from std::exception).

@@ -1,5 +1,9 @@
 // paytrans: moves the payment documents of the dBase exchange tables into the
 // accounting database, with a small window or unattended (--batch).
 #include "app/program.h"
+#include "app/translation.h"
 
-int main(int argc, char** argv) { return paytrans::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  paytrans::UseUserLanguage();
+  return paytrans::RunProgram(argc, argv);
+}

@@ -17,6 +17,8 @@ namespace paytrans {
 namespace {
 
 constexpr int kUsageExitCode = 2;
+constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: neither XDG_STATE_HOME nor HOME is set");
+constexpr const char* kVersion = PAYTRANS_TEXT("paytrans %1 (build %2)");
 
 // Windows always has a desktop; elsewhere a window needs an X or Wayland
 // server, or a Qt platform chosen on purpose (offscreen, for instance).
@@ -46,7 +48,7 @@ int ShowRunLog() {
     std::cout << log->string() << "\n";
     return 0;
   }
-  std::cerr << "paytrans: there is no run log: neither XDG_STATE_HOME nor HOME is set\n";
+  std::cerr << "paytrans: " << Message::Of(kNoRunLog).Localized() << "\n";
   return 1;
 }
 
@@ -55,7 +57,7 @@ int ShowRunLog() {
 int RunProgram(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << "paytrans: " << parsed.error << "\n" << UsageText();
+    std::cerr << "paytrans: " << parsed.problem.Localized() << "\n" << UsageText();
     return kUsageExitCode;
   }
   const CommandLine& options = parsed.options;
@@ -64,7 +66,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "paytrans " << PAYTRANS_VERSION << " (build " << PAYTRANS_BUILD << ")\n";
+    std::cout << Message::Of(kVersion, PAYTRANS_VERSION, PAYTRANS_BUILD).Localized() << "\n";
     return 0;
   }
   if (options.log) return ShowRunLog();

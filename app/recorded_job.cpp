@@ -10,6 +10,9 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kReportNotWritten =
+    PAYTRANS_TEXT("The documents were imported, but the report could not be written: %1");
+
 // Passes every event on and keeps the summary for the record.
 class NotingEvents : public RunEvents {
  public:
@@ -33,7 +36,7 @@ std::string FailureText(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
-    return e.what();
+    return LocalizedMessage(e);
   } catch (...) {
     return kUnknownErrorMessage;
   }
@@ -53,16 +56,15 @@ void KeepRecord(const RunRecord& record, const RecordPlaces& places, std::ostrea
     try {
       AppendRunRecord(*places.logFile, record);
     } catch (const std::exception& e) {
-      warnings << "paytrans: " << e.what() << std::endl;
+      warnings << "paytrans: " << LocalizedMessage(e) << std::endl;
     }
   }
   if (!places.reportFile) return;
   try {
     WriteReport(*places.reportFile, record.outcome);
   } catch (const std::exception& e) {
-    if (!record.outcome.failure)
-      throw Failure(std::string("The documents were imported, but the report could not be written: ") + e.what());
-    warnings << "paytrans: " << e.what() << std::endl;
+    if (!record.outcome.failure) throw Failure(Message::Of(kReportNotWritten, MessageOf(e)));
+    warnings << "paytrans: " << LocalizedMessage(e) << std::endl;
   }
 }
 

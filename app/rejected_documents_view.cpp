@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 
+#include "app/error_text.h"
 #include "app/run_report.h"
 #include "dbf/file_image.h"
 
@@ -100,7 +101,7 @@ QString RejectedDocumentsView::SaveCsv(const QString& file) const {
     ReplaceFile(file.toStdString(), {RejectedDocumentsCsv(rejected_)});
     return {};
   } catch (const std::exception& e) {
-    return QString::fromStdString(e.what());
+    return QString::fromStdString(LocalizedMessage(e));
   }
 }
 

@@ -14,7 +14,7 @@ bool PerformRun(const RunJob& job, RunEvents& events) {
     events.RunFinished();
     return true;
   } catch (const std::exception& e) {
-    failure = e.what();
+    failure = LocalizedMessage(e);
   } catch (...) {
     failure = kUnknownErrorMessage;
   }

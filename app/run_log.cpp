@@ -21,6 +21,8 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kLogNotWritten = PAYTRANS_TEXT("The run log %1 could not be written: %2");
+
 std::string Count(const char* name, std::size_t value) {
   return std::string(",\"") + name + "\":" + std::to_string(value);
 }
@@ -91,9 +93,7 @@ std::string RunRecordLine(const RunRecord& record) {
 }
 
 void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) {
-  const auto fail = [&log](const std::string& why) {
-    throw Failure("The run log " + log.string() + " could not be written: " + why);
-  };
+  const auto fail = [&log](const std::string& why) { throw Failure(Message::Of(kLogNotWritten, log.string(), why)); };
   std::error_code error;
   std::filesystem::create_directories(log.parent_path(), error);
   if (error) fail(error.message());

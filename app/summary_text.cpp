@@ -1,11 +1,19 @@
 #include "app/summary_text.h"
 
+#include "base/message.h"
+
 namespace paytrans {
 
+namespace {
+
+constexpr const char* kSummary =
+    PAYTRANS_TEXT("Imported documents: %1 (lines: %2). Rejected documents: %3. Orphan lines removed: %4.");
+
+}  // namespace
+
 std::string SummaryText(const RunSummary& s) {
-  return "Imported documents: " + std::to_string(s.importedDocuments) + " (lines: " + std::to_string(s.importedLines) +
-         "). Rejected documents: " + std::to_string(s.rejectedDocuments) +
-         ". Orphan lines removed: " + std::to_string(s.orphanLinesRemoved) + ".";
+  return Message::Of(kSummary, s.importedDocuments, s.importedLines, s.rejectedDocuments, s.orphanLinesRemoved)
+      .Localized();
 }
 
 }  // namespace paytrans

@@ -10,6 +10,7 @@
 #include "app/import_session.h"
 #include "app/import_window.h"
 #include "app/recorded_job.h"
+#include "app/translation.h"
 
 namespace paytrans {
 
@@ -22,7 +23,7 @@ std::string StartUpError(const CommandLine& options, std::unique_ptr<ImportSessi
     session = ImportSession::Start(options.configFile);
     return {};
   } catch (const std::exception& e) {
-    return ErrorText(e.what());
+    return ErrorText(LocalizedMessage(e));
   } catch (...) {
     return ErrorText(kUnknownErrorMessage);
   }
@@ -33,6 +34,7 @@ std::string StartUpError(const CommandLine& options, std::unique_ptr<ImportSessi
 int RunWindow(const CommandLine& options, int& argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QString::fromUtf8(kApplicationName));
+  UseUserLanguage(app);
   // The window reports how the program ends; closing it must not turn a
   // failed run into exit code 0.
   app.setQuitOnLastWindowClosed(false);

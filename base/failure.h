@@ -3,19 +3,30 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/message.h"
+
 namespace paytrans {
 
 // The one error that ends start-up or a run. Its message is exactly what the
 // user sees (in the error box, or on standard error in batch mode): a database
-// error keeps the database's own text, a file error names the file.
+// error keeps the database's own text, a file error names the file. what()
+// gives it in English; Text().Localized() in the user's language.
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(const std::string& message) : std::runtime_error(message) {}
+  explicit Failure(Message message) : std::runtime_error(message.English()), text_(std::move(message)) {}
+
+  const Message& Text() const { return text_; }
+
+ private:
+  Message text_;
 };
 
 // The message of the Failure thrown when a value cannot be turned into a
 // number: Null (an empty field), a text that is not a number, a number too
-// large for a whole number.
-inline constexpr const char* kInvalidVariantConversion = "Invalid variant type conversion";
+// large for a whole number. Where the value came from follows it, when known.
+inline constexpr const char* kInvalidVariantConversion = PAYTRANS_TEXT("Invalid variant type conversion");
+
+// The Failure of a value that cannot be turned into a number.
+inline Failure InvalidVariantConversion() { return Failure(Message::Of(kInvalidVariantConversion)); }
 
 }  // namespace paytrans

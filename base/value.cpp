@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kNumberBlanks = " \t";
 
 std::int64_t RoundToInteger(double v) {
-  if (!std::isfinite(v) || v >= 9.2e18 || v <= -9.2e18) throw Failure(kInvalidVariantConversion);
+  if (!std::isfinite(v) || v >= 9.2e18 || v <= -9.2e18) throw InvalidVariantConversion();
   return static_cast<std::int64_t>(std::rint(v));
 }
 
@@ -46,7 +46,7 @@ std::int64_t Value::ToInteger() const {
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return whole;
     if (auto number = ParseNumber(s)) return RoundToInteger(*number);
   }
-  throw Failure(kInvalidVariantConversion);
+  throw InvalidVariantConversion();
 }
 
 double Value::ToFloat() const {
@@ -54,7 +54,7 @@ double Value::ToFloat() const {
   if (IsFloat()) return Float();
   if (IsText())
     if (auto number = ParseNumber(Text())) return *number;
-  throw Failure(kInvalidVariantConversion);
+  throw InvalidVariantConversion();
 }
 
 std::string Value::ToText() const {

@@ -16,6 +16,41 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kWhere = PAYTRANS_TEXT("field %1 in row %2");
+constexpr const char* kInFile = PAYTRANS_TEXT("%1: %2");
+constexpr const char* kUncountedRows = PAYTRANS_TEXT(
+    "%1 holds %2 bytes beyond the rows its header counts (%3), at least one whole row more; paytrans reads only "
+    "tables whose header counts every row");
+constexpr const char* kInvalidTable = PAYTRANS_TEXT("%1 is not a valid dBase table: %2");
+constexpr const char* kTooShort = PAYTRANS_TEXT("the file is only %1 bytes long");
+constexpr const char* kVersion = PAYTRANS_TEXT("unsupported version byte %1");
+constexpr const char* kEndsInHeader = PAYTRANS_TEXT("the file ends inside its header");
+constexpr const char* kNoEndMark = PAYTRANS_TEXT("the field list has no end mark");
+constexpr const char* kTooManyFields = PAYTRANS_TEXT("the header lists more than 255 fields");
+constexpr const char* kNoFields = PAYTRANS_TEXT("the table has no fields");
+constexpr const char* kHeaderLength = PAYTRANS_TEXT("the header length is %1 bytes, but %2 fields need %3");
+constexpr const char* kFieldNumber = PAYTRANS_TEXT("number %1");
+constexpr const char* kUnsupportedType = PAYTRANS_TEXT("field %1 has the unsupported type %2");
+constexpr const char* kNoName = PAYTRANS_TEXT("field %1 has no name");
+constexpr const char* kWidthZero = PAYTRANS_TEXT("field %1 has width 0");
+constexpr const char* kDecimals = PAYTRANS_TEXT("field %1 has %2 decimals in a width of %3");
+constexpr const char* kRecordLength = PAYTRANS_TEXT("the record length is %1 bytes, but the fields need %2");
+constexpr const char* kShorterThanHeader = PAYTRANS_TEXT("the file is shorter than its header says");
+constexpr const char* kCodePage = PAYTRANS_TEXT(
+    "%1 is written in a code page paytrans cannot read: its language driver byte is %2, but paytrans reads only "
+    "0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 (CP866)");
+constexpr const char* kFieldMissing = PAYTRANS_TEXT("%1: field %2 is missing");
+constexpr const char* kAsterisks =
+    PAYTRANS_TEXT("%1 holds asterisks: the number was too wide for the field when it was written");
+constexpr const char* kHoldsNoNumber = PAYTRANS_TEXT("%1 holds \"%2\", which is not a number");
+constexpr const char* kCharacter = PAYTRANS_TEXT("the text for %1 has a character that %2 cannot represent");
+constexpr const char* kTextTooLong = PAYTRANS_TEXT("the text of %1 characters does not fit %2");
+constexpr const char* kTextNoNumber = PAYTRANS_TEXT("the value \"%1\" for %2 is not a number");
+constexpr const char* kValueNoNumber = PAYTRANS_TEXT("the value %1 for %2 is not a number");
+constexpr const char* kDoesNotFit = PAYTRANS_TEXT("the value %1 does not fit %2");
+constexpr const char* kNoDate = PAYTRANS_TEXT("the value \"%1\" for %2 is not a date (YYYYMMDD)");
+constexpr const char* kNoLogical = PAYTRANS_TEXT("the value \"%1\" for %2 is not one of T, F, Y, N, ?");
+
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
 constexpr std::size_t kMaxFields = 255;
@@ -91,9 +126,7 @@ std::string Describe(const DbfField& field) {
 }
 
 // "field ID (N 10.0) in row 3": where a value went wrong, rows counted from 1.
-std::string Where(std::size_t row, const DbfField& field) {
-  return "field " + Describe(field) + " in row " + std::to_string(row + 1);
-}
+Message Where(std::size_t row, const DbfField& field) { return Message::Of(kWhere, Describe(field), row + 1); }
 
 std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
@@ -139,9 +172,7 @@ void CheckNoUncountedRows(const std::filesystem::path& path, std::string_view ta
   if (!tail.empty() && tail.front() == kEndOfFile) tail.remove_prefix(1);
   if (!tail.empty() && tail.back() == kEndOfFile) tail.remove_suffix(1);
   if (tail.size() < recordLength) return;
-  throw Failure(NameOf(path) + " holds " + std::to_string(tail.size()) + " bytes beyond the rows its header counts (" +
-                std::to_string(rowCount) +
-                "), at least one whole row more; paytrans reads only tables whose header counts every row");
+  throw Failure(Message::Of(kUncountedRows, NameOf(path), tail.size(), rowCount));
 }
 
 }  // namespace
@@ -153,30 +184,27 @@ DbfTable DbfTable::FromBytes(const std::filesystem::path& path, std::string_view
 }
 
 DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image) {
-  const auto invalid = [&](const std::string& reason) {
-    return Failure(NameOf(path) + " is not a valid dBase table: " + reason);
-  };
+  const auto invalid = [&](const Message& reason) { return Failure(Message::Of(kInvalidTable, NameOf(path), reason)); };
   const std::string_view bytes(image.data(), image.size());
-  if (bytes.size() < kHeaderSize) throw invalid("the file is only " + std::to_string(bytes.size()) + " bytes long");
+  if (bytes.size() < kHeaderSize) throw invalid(Message::Of(kTooShort, bytes.size()));
   const unsigned version = Byte(bytes, 0);
-  if (version != 0x03 && version != 0x83 && version != 0x8B) throw invalid("unsupported version byte " + Hex(version));
+  if (version != 0x03 && version != 0x83 && version != 0x8B) throw invalid(Message::Of(kVersion, Hex(version)));
   const std::uint64_t rowCount = Word32(bytes, 4);
   const std::size_t headerLength = Word16(bytes, 8);
   const std::size_t recordLength = Word16(bytes, 10);
-  if (headerLength > bytes.size()) throw invalid("the file ends inside its header");
+  if (headerLength > bytes.size()) throw invalid(Message::Of(kEndsInHeader));
 
   std::size_t fieldCount = 0;
   for (;; ++fieldCount) {
     const std::size_t at = kHeaderSize + kDescriptorSize * fieldCount;
-    if (at >= bytes.size()) throw invalid("the field list has no end mark");
+    if (at >= bytes.size()) throw invalid(Message::Of(kNoEndMark));
     if (bytes[at] == kFieldListEnd) break;
-    if (fieldCount == kMaxFields) throw invalid("the header lists more than 255 fields");
+    if (fieldCount == kMaxFields) throw invalid(Message::Of(kTooManyFields));
   }
-  if (fieldCount == 0) throw invalid("the table has no fields");
+  if (fieldCount == 0) throw invalid(Message::Of(kNoFields));
   const std::size_t expectedHeader = kHeaderSize + kDescriptorSize * fieldCount + 1;
   if (headerLength != expectedHeader)
-    throw invalid("the header length is " + std::to_string(headerLength) + " bytes, but " + std::to_string(fieldCount) +
-                  " fields need " + std::to_string(expectedHeader));
+    throw invalid(Message::Of(kHeaderLength, headerLength, fieldCount, expectedHeader));
 
   DbfTable table;
   table.path_ = path;
@@ -188,32 +216,27 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
     const std::string_view descriptor = bytes.substr(kHeaderSize + kDescriptorSize * i, kDescriptorSize);
     std::string_view name = descriptor.substr(0, 11);
     name = name.substr(0, name.find('\0'));
-    const std::string shown = name.empty() ? "number " + std::to_string(i + 1) : std::string(name);
+    const Message shown = name.empty() ? Message::Of(kFieldNumber, i + 1) : Message(std::string(name));
     const char type = descriptor[11];
     const int width = static_cast<int>(Byte(descriptor, 16));
     const int decimals = static_cast<int>(Byte(descriptor, 17));
-    if (!IsKnownType(type))
-      throw invalid("field " + shown + " has the unsupported type " +
-                    (type > ' ' && type < 0x7F ? "'" + std::string(1, type) + "'" : Hex(Byte(descriptor, 11))));
-    if (name.empty()) throw invalid("field " + shown + " has no name");
-    if (width == 0) throw invalid("field " + shown + " has width 0");
+    if (!IsKnownType(type)) {
+      const std::string shownType =
+          type > ' ' && type < 0x7F ? "'" + std::string(1, type) + "'" : Hex(Byte(descriptor, 11));
+      throw invalid(Message::Of(kUnsupportedType, shown, shownType));
+    }
+    if (name.empty()) throw invalid(Message::Of(kNoName, shown));
+    if (width == 0) throw invalid(Message::Of(kWidthZero, shown));
     if ((type == 'N' || type == 'F') && decimals >= width)
-      throw invalid("field " + shown + " has " + std::to_string(decimals) + " decimals in a width of " +
-                    std::to_string(width));
+      throw invalid(Message::Of(kDecimals, shown, decimals, width));
     table.fields_.push_back(DbfField{DecodeToUtf8(name, table.page_), static_cast<DbfFieldType>(type), width,
                                      type == 'N' || type == 'F' ? decimals : 0, offset});
     offset += static_cast<std::size_t>(width);
   }
-  if (recordLength != offset + 1)
-    throw invalid("the record length is " + std::to_string(recordLength) + " bytes, but the fields need " +
-                  std::to_string(offset + 1));
+  if (recordLength != offset + 1) throw invalid(Message::Of(kRecordLength, recordLength, offset + 1));
   const std::uint64_t dataEnd = headerLength + rowCount * recordLength;
-  if (dataEnd > bytes.size()) throw invalid("the file is shorter than its header says");
-  if (!page)
-    throw Failure(NameOf(path) + " is written in a code page paytrans cannot read: its language driver byte is " +
-                  Hex(driver) +
-                  ", but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 "
-                  "(CP866)");
+  if (dataEnd > bytes.size()) throw invalid(Message::Of(kShorterThanHeader));
+  if (!page) throw Failure(Message::Of(kCodePage, NameOf(path), Hex(driver)));
   CheckNoUncountedRows(path, bytes.substr(static_cast<std::size_t>(dataEnd)), rowCount, recordLength);
 
   table.headerLength_ = headerLength;
@@ -281,7 +304,7 @@ std::optional<std::size_t> DbfTable::FindField(std::string_view name) const {
 
 std::size_t DbfTable::Field(std::string_view name) const {
   if (auto index = FindField(name)) return *index;
-  throw Failure(FileName() + ": field " + AsciiUpper(name) + " is missing");
+  throw Failure(Message::Of(kFieldMissing, FileName(), AsciiUpper(name)));
 }
 
 std::size_t DbfTable::LiveRowCount() const {
@@ -316,7 +339,7 @@ char* DbfTable::FieldData(std::size_t row, std::size_t field) {
   return image_.data() + headerLength_ + row * recordLength_ + 1 + fields_[field].offset;
 }
 
-void DbfTable::FailCell(const std::string& what) const { throw Failure(FileName() + ": " + what); }
+void DbfTable::FailCell(const Message& what) const { throw Failure(Message::Of(kInFile, FileName(), what)); }
 
 bool DbfTable::IsEmptyText(std::size_t row, std::size_t field) const {
   if (fields_.at(field).type == DbfFieldType::kCharacter) return TrimRight(FieldBytes(row, field), kCellBlanks).empty();
@@ -343,8 +366,7 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
       const std::string_view text = Trim(raw, kCellBlanks);
       if (text.empty()) return Value::Null();
       // The producer writes asterisks for a number too wide for the field: the amount is lost, not empty.
-      if (text.find_first_not_of('*') == std::string_view::npos)
-        FailCell(Where(row, f) + " holds asterisks: the number was too wide for the field when it was written");
+      if (text.find_first_not_of('*') == std::string_view::npos) FailCell(Message::Of(kAsterisks, Where(row, f)));
       const char* first = text.data();
       const char* last = first + text.size();
       if (f.decimals == 0) {
@@ -355,7 +377,7 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
       double number = 0;
       const auto [end, ec] = std::from_chars(first, last, number);
       if (ec == std::errc() && end == last && std::isfinite(number)) return Value(number);
-      FailCell(Where(row, f) + " holds \"" + DecodeToUtf8(text, page_) + "\", which is not a number");
+      FailCell(Message::Of(kHoldsNoNumber, Where(row, f), DecodeToUtf8(text, page_)));
     }
     case DbfFieldType::kDate: {
       const std::string_view text = Trim(raw, kCellBlanks);
@@ -398,10 +420,9 @@ std::string DbfTable::EncodeText(std::size_t row, const DbfField& field, const V
   const std::string text = value.ToText();
   std::optional<std::string> bytes = EncodeFromUtf8(text, page_);
   if (!bytes)
-    FailCell("the text for " + Where(row, field) + " has a character that " +
-             (page_ == CodePage::kCp866 ? "CP866" : "Windows-1251") + " cannot represent");
+    FailCell(Message::Of(kCharacter, Where(row, field), page_ == CodePage::kCp866 ? "CP866" : "Windows-1251"));
   if (bytes->size() > static_cast<std::size_t>(field.width))
-    FailCell("the text of " + std::to_string(Utf8Length(text)) + " characters does not fit " + Where(row, field));
+    FailCell(Message::Of(kTextTooLong, Utf8Length(text), Where(row, field)));
   bytes->resize(static_cast<std::size_t>(field.width), ' ');
   return std::move(*bytes);
 }
@@ -420,10 +441,9 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
       whole = parsed;
     else
       real = ParseNumber(value.Text());
-    if (!whole && !real) FailCell("the value \"" + value.Text() + "\" for " + Where(row, field) + " is not a number");
+    if (!whole && !real) FailCell(Message::Of(kTextNoNumber, value.Text(), Where(row, field)));
   }
-  if (real && !std::isfinite(*real))
-    FailCell("the value " + value.ToText() + " for " + Where(row, field) + " is not a number");
+  if (real && !std::isfinite(*real)) FailCell(Message::Of(kValueNoNumber, value.ToText(), Where(row, field)));
 
   // Formatting by to_chars ignores the locale, so a Russian LC_NUMERIC cannot put a comma in the file.
   std::array<char, 400> buffer{};
@@ -439,12 +459,11 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
   } else {
     result = std::to_chars(first, first + buffer.size(), *real, std::chars_format::fixed, field.decimals);
   }
-  if (result.ec != std::errc()) FailCell("the value " + value.ToText() + " does not fit " + Where(row, field));
+  if (result.ec != std::errc()) FailCell(Message::Of(kDoesNotFit, value.ToText(), Where(row, field)));
   std::string text(first, result.ptr);
   // A negative number that rounds to zero must not leave a "-0.00" behind.
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  if (text.size() > static_cast<std::size_t>(field.width))
-    FailCell("the value " + text + " does not fit " + Where(row, field));
+  if (text.size() > static_cast<std::size_t>(field.width)) FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));
   return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
 }
 
@@ -455,16 +474,15 @@ std::string DbfTable::EncodeDate(std::size_t row, const DbfField& field, const V
   const int month = digits ? std::stoi(text.substr(4, 2)) : 0;
   const int day = digits ? std::stoi(text.substr(6, 2)) : 0;
   if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
-    FailCell("the value \"" + text + "\" for " + Where(row, field) + " is not a date (YYYYMMDD)");
-  if (text.size() > static_cast<std::size_t>(field.width))
-    FailCell("the value " + text + " does not fit " + Where(row, field));
+    FailCell(Message::Of(kNoDate, text, Where(row, field)));
+  if (text.size() > static_cast<std::size_t>(field.width)) FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));
   return text + std::string(static_cast<std::size_t>(field.width) - text.size(), ' ');
 }
 
 std::string DbfTable::EncodeLogical(std::size_t row, const DbfField& field, const Value& value) const {
   const std::string text = value.ToText();
   if (text.size() != 1 || std::string_view("TtFfYyNn?").find(text[0]) == std::string_view::npos)
-    FailCell("the value \"" + text + "\" for " + Where(row, field) + " is not one of T, F, Y, N, ?");
+    FailCell(Message::Of(kNoLogical, text, Where(row, field)));
   return text + std::string(static_cast<std::size_t>(field.width) - 1, ' ');
 }
 

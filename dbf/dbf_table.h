@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/code_page.h"
+#include "base/message.h"
 #include "base/value.h"
 #include "dbf/file_image.h"
 
@@ -182,7 +183,7 @@ class DbfTable {
   std::string EncodeNumber(std::size_t row, const DbfField& field, const Value& value) const;
   std::string EncodeDate(std::size_t row, const DbfField& field, const Value& value) const;
   std::string EncodeLogical(std::size_t row, const DbfField& field, const Value& value) const;
-  [[noreturn]] void FailCell(const std::string& what) const;
+  [[noreturn]] void FailCell(const Message& what) const;
 
   std::filesystem::path path_;
   CodePage page_ = CodePage::kWindows1251;

@@ -19,6 +19,10 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
+constexpr const char* kNotFoundIn = PAYTRANS_TEXT("%1 was not found in %2");
+constexpr const char* kNotSavedIn = PAYTRANS_TEXT("%1 could not be saved in %2: %3");
+
 std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
 std::string FolderOf(const std::filesystem::path& path) {
@@ -118,12 +122,10 @@ void ReplaceOrThrow(const std::filesystem::path& target, std::initializer_list<s
 }  // namespace
 
 FileBytes ReadWholeFile(const std::filesystem::path& path) {
-  const auto unreadable = [&](int error) {
-    return Failure(NameOf(path) + " could not be read: " + std::strerror(error));
-  };
+  const auto unreadable = [&](int error) { return Failure(Message::Of(kNotRead, NameOf(path), std::strerror(error))); };
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw Failure(NameOf(path) + " was not found in " + FolderOf(path));
+    if (errno == ENOENT || errno == ENOTDIR) throw Failure(Message::Of(kNotFoundIn, NameOf(path), FolderOf(path)));
     throw unreadable(errno);
   }
   struct stat info {};
@@ -154,8 +156,7 @@ void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::s
   try {
     ReplaceOrThrow(target, parts);
   } catch (const std::system_error& error) {
-    throw Failure(NameOf(path) + " could not be saved in " + FolderOf(path) + ": " +
-                  std::strerror(error.code().value()));
+    throw Failure(Message::Of(kNotSavedIn, NameOf(path), FolderOf(path), std::strerror(error.code().value())));
   }
 }
 

@@ -41,9 +41,10 @@ class CaptionTable {
   // that ID.
   std::int8_t HeaderStatus(double headerId);
 
- private:
-  // The first live row with this ID, if any.
+  // The first live row in table order whose ID equals `headerId`, if any.
   std::optional<std::size_t> FindHeader(double headerId);
+
+ private:
   void RebuildIndex();
 
   DbfTable table_;

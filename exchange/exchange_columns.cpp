@@ -6,6 +6,9 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNotANumberField =
+    PAYTRANS_TEXT("%1: field %2 is of type %3, but paytrans reads a number from it: it must be of type N or F");
+
 // A field the run reads as a number. A number kept in a C field would be
 // read as a text: a text ID matches no header and names none, so its
 // document would be taken apart.
@@ -13,8 +16,8 @@ std::size_t NumberField(const DbfTable& t, std::string_view name) {
   const std::size_t index = t.Field(name);
   const DbfField& field = t.Fields()[index];
   if (field.type != DbfFieldType::kNumeric && field.type != DbfFieldType::kFloat)
-    throw Failure(t.Path().filename().string() + ": field " + field.name + " is of type " +
-                  static_cast<char>(field.type) + ", but paytrans reads a number from it: it must be of type N or F");
+    throw Failure(Message::Of(kNotANumberField, t.Path().filename().string(), field.name,
+                              std::string(1, static_cast<char>(field.type))));
   return index;
 }
 

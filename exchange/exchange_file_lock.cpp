@@ -20,10 +20,29 @@ namespace paytrans {
 
 namespace {
 
-std::string InFolder(const std::filesystem::path& file) {
+constexpr const char* kInFolder = PAYTRANS_TEXT("%1 in %2");
+constexpr const char* kReadOnly = PAYTRANS_TEXT(
+    "%1 is read-only for paytrans (user %2). paytrans removes the documents it imports from this file, so it must be "
+    "able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.");
+constexpr const char* kHardLinks = PAYTRANS_TEXT(
+    "%1 has %2 names (hard links). paytrans replaces the file when it removes imported documents, and the other names "
+    "would keep them: make it one file (a symbolic link may point to it), then start paytrans again.");
+constexpr const char* kOwner = PAYTRANS_TEXT(
+    "%1 belongs to %2:%3, which paytrans (user %4) cannot give the file it puts in its place. Start paytrans as %2 or "
+    "as root.");
+constexpr const char* kFolderReadOnly = PAYTRANS_TEXT(
+    "The folder %1 cannot be written by paytrans (user %2), which puts the finished %3 there: make the folder writable "
+    "for %2, then start paytrans again.");
+constexpr const char* kNotFoundIn = PAYTRANS_TEXT("%1 was not found in %2");
+constexpr const char* kCannotWrite = PAYTRANS_TEXT("%1 cannot be written by paytrans: %2");
+constexpr const char* kLockedByOther = PAYTRANS_TEXT(
+    "%1 is being written by another program, which holds a lock on it. Wait until it has finished, then start "
+    "paytrans again.");
+
+Message InFolder(const std::filesystem::path& file) {
   std::error_code ignored;
   const auto absolute = std::filesystem::absolute(file, ignored);
-  return file.filename().string() + " in " + (absolute.empty() ? file : absolute).parent_path().string();
+  return Message::Of(kInFolder, file.filename().string(), (absolute.empty() ? file : absolute).parent_path().string());
 }
 
 std::string UserName(uid_t uid) {
@@ -71,30 +90,16 @@ void CheckReplaceable(const std::filesystem::path& file) {
   if (error) return;
   struct stat info {};
   if (::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  const std::string where = InFolder(file);
+  const Message where = InFolder(file);
   const std::string user = UserName(::geteuid());
-  if (!MayWrite(real, info))
-    throw Failure(where + " is read-only for paytrans (user " + user +
-                  "). paytrans removes the documents it imports from this file, so it must be able to write it: "
-                  "make " +
-                  real.string() + " writable for " + user +
-                  " (for instance chmod u+w), then start paytrans "
-                  "again.");
-  if (info.st_nlink > 1)
-    throw Failure(where + " has " + std::to_string(info.st_nlink) +
-                  " names (hard links). paytrans replaces the file when it removes imported documents, and the other "
-                  "names would keep them: make it one file (a symbolic link may point to it), then start paytrans "
-                  "again.");
+  if (!MayWrite(real, info)) throw Failure(Message::Of(kReadOnly, where, user, real.string()));
+  if (info.st_nlink > 1) throw Failure(Message::Of(kHardLinks, where, std::to_string(info.st_nlink)));
   const bool root = ::geteuid() == 0;
   if (!root && (info.st_uid != ::geteuid() || !InGroup(info.st_gid)))
-    throw Failure(where + " belongs to " + UserName(info.st_uid) + ":" + GroupName(info.st_gid) +
-                  ", which paytrans (user " + user + ") cannot give the file it puts in its place. Start paytrans as " +
-                  UserName(info.st_uid) + " or as root.");
+    throw Failure(Message::Of(kOwner, where, UserName(info.st_uid), GroupName(info.st_gid), user));
   const auto folder = real.parent_path();
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    throw Failure("The folder " + folder.string() + " cannot be written by paytrans (user " + user +
-                  "), which puts the finished " + file.filename().string() + " there: make the folder writable for " +
-                  user + ", then start paytrans again.");
+    throw Failure(Message::Of(kFolderReadOnly, folder.string(), user, file.filename().string()));
 }
 
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience) {
@@ -103,18 +108,15 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
     if (errno == ENOENT || errno == ENOTDIR) {
       std::error_code ignored;
       const auto absolute = std::filesystem::absolute(file, ignored);
-      throw Failure(file.filename().string() + " was not found in " +
-                    (absolute.empty() ? file : absolute).parent_path().string());
+      throw Failure(Message::Of(kNotFoundIn, file.filename().string(),
+                                (absolute.empty() ? file : absolute).parent_path().string()));
     }
-    throw Failure(InFolder(file) + " cannot be written by paytrans: " + std::strerror(errno));
+    throw Failure(Message::Of(kCannotWrite, InFolder(file), std::strerror(errno)));
   }
   ExchangeFileLock lock(descriptor);
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   while (!TryLock(descriptor)) {
-    if (std::chrono::steady_clock::now() >= giveUp)
-      throw Failure(InFolder(file) +
-                    " is being written by another program, which holds a lock on it. Wait until it has finished, then "
-                    "start paytrans again.");
+    if (std::chrono::steady_clock::now() >= giveUp) throw Failure(Message::Of(kLockedByOther, InFolder(file)));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return lock;

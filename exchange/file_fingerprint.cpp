@@ -17,6 +17,9 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNotFoundIn = PAYTRANS_TEXT("%1 was not found in %2");
+constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
+
 // Bytes 1-3 hold the date of the last update and 4-7 the row count: an
 // append changes both.
 constexpr std::size_t kVersionByte = 1;
@@ -129,8 +132,8 @@ class OpenFile {
     if (errno == ENOENT) {
       std::error_code ignored;
       const auto absolute = std::filesystem::absolute(path, ignored);
-      throw Failure(path.filename().string() + " was not found in " +
-                    (absolute.empty() ? path : absolute).parent_path().string());
+      throw Failure(Message::Of(kNotFoundIn, path.filename().string(),
+                                (absolute.empty() ? path : absolute).parent_path().string()));
     }
     Fail();
   }
@@ -161,7 +164,7 @@ class OpenFile {
 
  private:
   [[noreturn]] void Fail() const {
-    throw Failure(path_.filename().string() + " could not be read: " + std::strerror(errno));
+    throw Failure(Message::Of(kNotRead, path_.filename().string(), std::strerror(errno)));
   }
   std::filesystem::path path_;
   int fd_;

@@ -19,6 +19,42 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNotFlushed = PAYTRANS_TEXT("The folder %1 could not be flushed to disk: %2");
+constexpr const char* kNotExamined = PAYTRANS_TEXT("%1 could not be examined: %2");
+constexpr const char* kNotRemoved = PAYTRANS_TEXT("%1 could not be removed: %2");
+constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
+constexpr const char* kNotSaved = PAYTRANS_TEXT("%1 could not be saved: %2");
+constexpr const char* kInFolder = PAYTRANS_TEXT("%1 in %2");
+constexpr const char* kKeptWhere = PAYTRANS_TEXT("The run's finished exchange files and its journal are kept in %1.");
+constexpr const char* kThenKeptWhere = PAYTRANS_TEXT("%1 %2");
+constexpr const char* kHalfAppendedBefore = PAYTRANS_TEXT(
+    "%1 is still being written by another program (a row is half appended). Nothing was imported; wait until that "
+    "program has finished, then start paytrans again.");
+constexpr const char* kChangedBefore = PAYTRANS_TEXT(
+    "%1 was changed by another program while paytrans was importing: rows paytrans had read were changed or removed. "
+    "Nothing was imported; start paytrans again.");
+constexpr const char* kJournalUnreadable =
+    PAYTRANS_TEXT("The journal of an interrupted run, %1, cannot be read: %2. Nothing was changed. %3");
+constexpr const char* kEndsEarly = PAYTRANS_TEXT("it ends early");
+constexpr const char* kNotAJournal = PAYTRANS_TEXT("it is not a journal of this paytrans");
+constexpr const char* kNotUnderstood = PAYTRANS_TEXT("line '%1' is not understood");
+constexpr const char* kBadEnd = PAYTRANS_TEXT("it does not end as a journal ends");
+constexpr const char* kDamaged = PAYTRANS_TEXT("%1 is damaged.");
+constexpr const char* kHalfAppendedAfter = PAYTRANS_TEXT(
+    "%1 is still being written by another program (a row is half appended), so the documents the run added to the "
+    "database could not be removed from it yet. Wait until that program has finished, then start paytrans again; it "
+    "finishes the run first.");
+constexpr const char* kChangedAfter = PAYTRANS_TEXT(
+    "%1 was changed by another program after the run's documents were added to the database: rows paytrans had read "
+    "were changed or removed, so paytrans cannot remove the imported documents from it without undoing those "
+    "changes, and left the file as that program wrote it. Remove the documents the run imported from it by hand (the "
+    "finished file shows what should remain), then delete %2 and start paytrans again.");
+constexpr const char* kCannotTell = PAYTRANS_TEXT(
+    "paytrans cannot tell whether the run interrupted in %1 added its documents to the database: the row with ID %2 "
+    "in %3, the run's first document, was written or changed since by another transaction. Nothing was changed. %4 "
+    "If the run's documents are not in the database, delete %5 and start paytrans again; if they are, put the "
+    "finished files from there in place of the exchange files, then delete it.");
+
 constexpr const char* kJournalHeading = "paytrans run journal 2";
 // The one table a marker may name: the journal's text goes into a query.
 constexpr const char* kMarkerTable = "FACIALFINCAPTION";
@@ -28,26 +64,25 @@ std::string SystemError() { return std::strerror(errno); }
 // Makes the renames and removals in `folder` survive a power cut.
 void FlushFolder(const std::filesystem::path& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0)
-    throw Failure("The folder " + folder.string() + " could not be flushed to disk: " + SystemError());
+  if (descriptor < 0) throw Failure(Message::Of(kNotFlushed, folder.string(), SystemError()));
   const bool flushed = ::fsync(descriptor) == 0;
   const std::string error = flushed ? "" : SystemError();
   ::close(descriptor);
-  if (!flushed) throw Failure("The folder " + folder.string() + " could not be flushed to disk: " + error);
+  if (!flushed) throw Failure(Message::Of(kNotFlushed, folder.string(), error));
 }
 
 // Whether `path` exists; throws Failure when that cannot be told.
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
-  if (error) throw Failure(path.string() + " could not be examined: " + error.message());
+  if (error) throw Failure(Message::Of(kNotExamined, path.string(), error.message()));
   return exists;
 }
 
 void Remove(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::remove(path, error);
-  if (error) throw Failure(path.string() + " could not be removed: " + error.message());
+  if (error) throw Failure(Message::Of(kNotRemoved, path.string(), error.message()));
 }
 
 std::size_t Little(std::string_view bytes, std::size_t at, std::size_t length) {
@@ -88,8 +123,8 @@ ReadFile ReadSettled(const std::filesystem::path& file, const FileFingerprint& r
   }
 }
 
-std::string InFolder(const std::filesystem::path& folder, const std::string& name) {
-  return name + " in " + folder.string();
+Message InFolder(const std::filesystem::path& folder, const std::string& name) {
+  return Message::Of(kInFolder, name, folder.string());
 }
 
 template <typename Number>
@@ -115,7 +150,7 @@ void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path&
   const int fd = lock.Descriptor();
   char header[12];
   if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
-    throw Failure(file.filename().string() + " could not be read: " + SystemError());
+    throw Failure(Message::Of(kNotRead, file.filename().string(), SystemError()));
   const std::string_view fixed(header, sizeof header);
   const std::size_t count = Little(fixed, 4, 4);
   const std::string rows = late.appendedRows.substr(taken * read.recordLength) + "\x1A";
@@ -124,7 +159,7 @@ void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path&
   const off_t end = static_cast<off_t>(Little(fixed, 8, 2) + count * Little(fixed, 10, 2));
   if (::pwrite(fd, rows.data(), rows.size(), end) != static_cast<ssize_t>(rows.size()) ||
       ::pwrite(fd, countBytes.data(), 4, 4) != 4 || ::fsync(fd) != 0)
-    throw Failure(file.filename().string() + " could not be saved: " + SystemError());
+    throw Failure(Message::Of(kNotSaved, file.filename().string(), SystemError()));
 }
 
 }  // namespace
@@ -134,9 +169,7 @@ RunJournal::RunJournal(std::filesystem::path exchangeFolder)
 
 bool RunJournal::Pending() const { return Exists(journalFile_); }
 
-std::string RunJournal::KeptWhere() const {
-  return "The run's finished exchange files and its journal are kept in " + workFolder_.string() + ".";
-}
+Message RunJournal::KeptWhere() const { return Message::Of(kKeptWhere, workFolder_.string()); }
 
 void RunJournal::Stage(const ExchangeTables& finished, const std::optional<Marker>& marker) {
   try {
@@ -181,44 +214,39 @@ void RunJournal::CheckExchangeFiles() const {
     const ReadFile current = ReadSettled(folder_ / entry.name, entry.read, std::nullopt);
     if (current.sinceRead.kind == FileChange::Kind::kRowsOnlyAppended) continue;
     if (current.sinceRead.kind == FileChange::Kind::kUnsettled)
-      throw Failure(InFolder(folder_, entry.name) +
-                    " is still being written by another program (a row is half appended). Nothing was imported; wait "
-                    "until that program has finished, then start paytrans again.");
-    throw Failure(InFolder(folder_, entry.name) +
-                  " was changed by another program while paytrans was importing: rows paytrans had read were changed "
-                  "or removed. Nothing was imported; start paytrans again.");
+      throw Failure(Message::Of(kHalfAppendedBefore, InFolder(folder_, entry.name)));
+    throw Failure(Message::Of(kChangedBefore, InFolder(folder_, entry.name)));
   }
 }
 
 RunJournal::Contents RunJournal::ReadJournal() const {
-  const auto unreadable = [&](const std::string& why) {
-    return Failure("The journal of an interrupted run, " + journalFile_.string() + ", cannot be read: " + why +
-                   ". Nothing was changed. " + KeptWhere());
+  const auto unreadable = [&](const Message& why) {
+    return Failure(Message::Of(kJournalUnreadable, journalFile_.string(), why, KeptWhere()));
   };
   std::string text;
   try {
     const FileBytes bytes = ReadWholeFile(journalFile_);
     text.assign(bytes.data(), bytes.size());
   } catch (const Failure& failure) {
-    throw unreadable(failure.what());
+    throw unreadable(failure.Text());
   }
   std::istringstream lines(text);
   std::string line;
   const auto next = [&] {
-    if (!std::getline(lines, line) || lines.eof()) throw unreadable("it ends early");
+    if (!std::getline(lines, line) || lines.eof()) throw unreadable(Message::Of(kEndsEarly));
     std::istringstream words(line);
     std::vector<std::string> split;
     for (std::string word; words >> word;) split.push_back(word);
     return split;
   };
-  if (!std::getline(lines, line) || line != kJournalHeading) throw unreadable("it is not a journal of this paytrans");
+  if (!std::getline(lines, line) || line != kJournalHeading) throw unreadable(Message::Of(kNotAJournal));
   Contents contents;
   for (const char* role : {"caption", "detail"}) {
     const auto words = next();
     Entry entry;
     if (words.size() != 7 || words[0] != "file" || words[1] != role || !PlainName(words[2]) ||
         !ParseFingerprint(words[3] + " " + words[4] + " " + words[5] + " " + words[6], entry.read))
-      throw unreadable("line '" + line + "' is not understood");
+      throw unreadable(Message::Of(kNotUnderstood, line));
     entry.role = role;
     entry.name = words[2];
     contents.files.push_back(entry);
@@ -228,14 +256,14 @@ RunJournal::Contents RunJournal::ReadJournal() const {
   } else if (marker.size() == 4 && marker[0] == "marker" && marker[1] == kMarkerTable) {
     Marker parsed{marker[1], 0, 0};
     if (!ParseWhole(marker[2], parsed.id) || !ParseWhole(marker[3], parsed.transaction))
-      throw unreadable("line '" + line + "' is not understood");
+      throw unreadable(Message::Of(kNotUnderstood, line));
     contents.marker = parsed;
   } else {
-    throw unreadable("line '" + line + "' is not understood");
+    throw unreadable(Message::Of(kNotUnderstood, line));
   }
   const auto end = next();
   if (end.size() != 1 || end[0] != "end" || lines.peek() != std::char_traits<char>::eof())
-    throw unreadable("it does not end as a journal ends");
+    throw unreadable(Message::Of(kBadEnd));
   return contents;
 }
 
@@ -246,11 +274,11 @@ void RunJournal::CompleteFile(const Entry& entry) const {
   const auto exchangeFile = folder_ / entry.name;
   const FileBytes finished = ReadWholeFile(staged);
   const std::string_view finishedBytes(finished.data(), finished.size());
-  if (finished.size() < 32) throw Failure(staged.string() + " is damaged.");
+  if (finished.size() < 32) throw Failure(Message::Of(kDamaged, staged.string()));
   const std::size_t headerLength = Little(finishedBytes, 8, 2), recordLength = Little(finishedBytes, 10, 2);
   const std::size_t finishedRows = Little(finishedBytes, 4, 4);
   if (headerLength < 32 || recordLength == 0 || finished.size() < headerLength + finishedRows * recordLength)
-    throw Failure(staged.string() + " is damaged.");
+    throw Failure(Message::Of(kDamaged, staged.string()));
   const FileFingerprint finishedPrint = FingerprintOf(finishedBytes, headerLength, recordLength, finishedRows);
 
   const ExchangeFileLock lock = ExchangeFileLock::Acquire(exchangeFile, kExchangePatience);
@@ -273,16 +301,8 @@ void RunJournal::CompleteFile(const Entry& entry) const {
   } else if (current.sinceFinished.kind != FileChange::Kind::kRowsOnlyAppended) {
     // Neither what the run read nor what it finished: another program changed rows.
     if (sinceRead.kind == FileChange::Kind::kUnsettled)
-      throw Failure(InFolder(folder_, entry.name) +
-                    " is still being written by another program (a row is half appended), so the documents the run "
-                    "added to the database could not be removed from it yet. Wait until that program has finished, "
-                    "then start paytrans again; it finishes the run first.");
-    throw Failure(InFolder(folder_, entry.name) +
-                  " was changed by another program after the run's documents were added to the database: rows paytrans "
-                  "had read were changed or removed, so paytrans cannot remove the imported documents from it without "
-                  "undoing those changes, and left the file as that program wrote it. Remove the documents the run "
-                  "imported from it by hand (the finished file shows what should remain), then delete " +
-                  workFolder_.string() + " and start paytrans again.");
+      throw Failure(Message::Of(kHalfAppendedAfter, InFolder(folder_, entry.name)));
+    throw Failure(Message::Of(kChangedAfter, InFolder(folder_, entry.name), workFolder_.string()));
   }
   Remove(staged);
   FlushFolder(workFolder_);
@@ -294,7 +314,7 @@ void RunJournal::Complete() {
     try {
       CompleteFile(entry);
     } catch (const Failure& failure) {
-      throw Failure(std::string(failure.what()) + " " + KeptWhere());
+      throw Failure(Message::Of(kThenKeptWhere, failure.Text(), KeptWhere()));
     }
   }
   Discard();
@@ -308,7 +328,7 @@ void RunJournal::Discard() {
   FlushFolder(workFolder_);
   std::error_code error;
   std::filesystem::remove_all(workFolder_, error);
-  if (error) throw Failure(workFolder_.string() + " could not be removed: " + error.message());
+  if (error) throw Failure(Message::Of(kNotRemoved, workFolder_.string(), error.message()));
   FlushFolder(folder_);
 }
 
@@ -331,14 +351,8 @@ void RunJournal::Recover(const std::function<MarkerRow(const Marker&)>& find) {
   }
   char id[64];
   const auto end = std::to_chars(id, id + sizeof id, contents.marker->id).ptr;
-  throw Failure("paytrans cannot tell whether the run interrupted in " + folder_.string() +
-                " added its documents to the database: the row with ID " + std::string(id, end) + " in " +
-                contents.marker->table +
-                ", the run's first document, was written or changed since by another "
-                "transaction. Nothing was changed. " +
-                KeptWhere() + " If the run's documents are not in the database, delete " + workFolder_.string() +
-                " and start paytrans again; if they are, put the finished files from there in place of the "
-                "exchange files, then delete it.");
+  throw Failure(Message::Of(kCannotTell, folder_.string(), std::string(id, end), contents.marker->table, KeptWhere(),
+                            workFolder_.string()));
 }
 
 }  // namespace paytrans

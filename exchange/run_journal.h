@@ -102,7 +102,7 @@ class RunJournal {
 
   Contents ReadJournal() const;
   void CompleteFile(const Entry& entry) const;
-  std::string KeptWhere() const;
+  Message KeptWhere() const;
 
   std::filesystem::path folder_;
   std::filesystem::path workFolder_;

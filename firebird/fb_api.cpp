@@ -8,6 +8,13 @@
 
 namespace paytrans {
 
+namespace {
+
+constexpr const char* kSqlNot1251 =
+    PAYTRANS_TEXT("The SQL statement has characters that Windows-1251 cannot represent: %1");
+
+}  // namespace
+
 Firebird::IMaster* FbMaster() {
   static Firebird::IMaster* const master = Firebird::fb_get_master_interface();
   return master;
@@ -29,7 +36,7 @@ std::string FbMessage(const Firebird::FbException& error) {
 
 std::string FbSqlText(const std::string& sql) {
   auto bytes = EncodeFromUtf8(sql, CodePage::kWindows1251);
-  if (!bytes) throw Failure("The SQL statement has characters that Windows-1251 cannot represent: " + sql);
+  if (!bytes) throw Failure(Message::Of(kSqlNot1251, sql));
   return std::move(*bytes);
 }
 

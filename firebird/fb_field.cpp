@@ -15,16 +15,33 @@ namespace paytrans {
 
 namespace {
 
+// The engine's own words for a value that does not fit, kept as it gives them.
 constexpr const char* kArithmetic = "arithmetic exception, numeric overflow, or string truncation";
 
-std::string Where(const FbField& field) {
-  std::string where = " (parameter " + std::to_string(field.position);
-  if (!field.name.empty()) where += ", column " + field.name;
-  return where + ")";
+constexpr const char* kAtParameter = PAYTRANS_TEXT("%1 (parameter %2)");
+constexpr const char* kAtParameterColumn = PAYTRANS_TEXT("%1 (parameter %2, column %3)");
+constexpr const char* kNotWindows1251 =
+    PAYTRANS_TEXT("The text \"%1\" has characters that Windows-1251 cannot represent");
+constexpr const char* kNotWindows1251At =
+    PAYTRANS_TEXT("The text \"%1\" (parameter %2) has characters that Windows-1251 cannot represent");
+constexpr const char* kNotWindows1251AtColumn =
+    PAYTRANS_TEXT("The text \"%1\" (parameter %2, column %3) has characters that Windows-1251 cannot represent");
+constexpr const char* kCannotFill = PAYTRANS_TEXT("Parameter %1 has type %2, which paytrans cannot fill");
+constexpr const char* kCannotFillColumn =
+    PAYTRANS_TEXT("Parameter %1 (column %2) has type %3, which paytrans cannot fill");
+constexpr const char* kCannotRead = PAYTRANS_TEXT("Column %1 has type %2, which paytrans cannot read");
+constexpr const char* kCannotReadColumn = PAYTRANS_TEXT("Column %1 (%2) has type %3, which paytrans cannot read");
+constexpr const char* kDateRange = "value exceeds the range for valid dates";
+
+// The failure of `reason` at the field, named after it.
+FieldFailure AtField(const FbField& field, const Message& reason) {
+  Message where = field.name.empty() ? Message::Of(kAtParameter, reason, field.position)
+                                     : Message::Of(kAtParameterColumn, reason, field.position, field.name);
+  return FieldFailure(std::move(where), reason, field.position);
 }
 
 [[noreturn]] void ThrowOutOfRange(const FbField& field) {
-  throw Failure(std::string(kArithmetic) + " -numeric value is out of range" + Where(field));
+  throw AtField(field, std::string(kArithmetic) + " -numeric value is out of range");
 }
 
 std::string TypeName(const FbField& field) {
@@ -126,7 +143,7 @@ Value NumberFromText(const std::string& text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
   if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return Value(whole);
   if (auto number = ParseNumber(text)) return Value(*number);
-  throw Failure(kInvalidVariantConversion);
+  throw InvalidVariantConversion();
 }
 
 std::int64_t ScaledValue(const FbField& field, const Value& number) {
@@ -151,7 +168,7 @@ void PutInteger(const FbField& field, const Value& number, unsigned char* messag
 
 FbDateTime DateTimeValue(const FbField& field, const Value& number) {
   const auto moment = FbDateTimeFromDays(number.ToFloat());
-  if (!moment) throw Failure("value exceeds the range for valid dates" + Where(field));
+  if (!moment) throw AtField(field, kDateRange);
   return *moment;
 }
 
@@ -180,25 +197,27 @@ void PutNumber(const FbField& field, const Value& number, unsigned char* message
     case SQL_BOOLEAN:
       return Put(message, field.offset, static_cast<unsigned char>(number.ToFloat() != 0 ? 1 : 0));
   }
-  throw Failure("Parameter " + std::to_string(field.position) +
-                (field.name.empty() ? "" : " (column " + field.name + ")") + " has type " + TypeName(field) +
-                ", which paytrans cannot fill");
+  throw FieldFailure(field.name.empty() ? Message::Of(kCannotFill, field.position, TypeName(field))
+                                        : Message::Of(kCannotFillColumn, field.position, field.name, TypeName(field)),
+                     Message::Of(kCannotFill, field.position, TypeName(field)), field.position);
 }
 
 std::string EncodedText(const FbField& field, const Value& value) {
   if (!value.IsText()) return value.ToText();  // decimal digits are the same in every code page
   auto bytes = EncodeFromUtf8(value.Text(), CodePage::kWindows1251);
   if (!bytes)
-    throw Failure("The text \"" + value.Text() + "\"" + Where(field) +
-                  " has characters that Windows-1251 cannot represent");
+    throw FieldFailure(field.name.empty()
+                           ? Message::Of(kNotWindows1251At, value.Text(), field.position)
+                           : Message::Of(kNotWindows1251AtColumn, value.Text(), field.position, field.name),
+                       Message::Of(kNotWindows1251, value.Text()), field.position);
   return std::move(*bytes);
 }
 
 void PutText(const FbField& field, const Value& value, unsigned char* message) {
   const std::string bytes = EncodedText(field, value);
   if (bytes.size() > field.length)
-    throw Failure(std::string(kArithmetic) + " -string right truncation -expected length " +
-                  std::to_string(field.length) + ", actual " + std::to_string(bytes.size()) + Where(field));
+    throw AtField(field, std::string(kArithmetic) + " -string right truncation -expected length " +
+                             std::to_string(field.length) + ", actual " + std::to_string(bytes.size()));
   if (field.type == SQL_VARYING) {
     Put(message, field.offset, static_cast<std::uint16_t>(bytes.size()));
     std::memcpy(message + field.offset + sizeof(std::uint16_t), bytes.data(), bytes.size());
@@ -249,7 +268,14 @@ void WriteField(const FbField& field, const Value& value, unsigned char* message
   Put<std::int16_t>(message, field.nullOffset, isNull ? -1 : 0);
   if (isNull || field.type == SQL_NULL) return;
   if (field.type == SQL_TEXT || field.type == SQL_VARYING) return PutText(field, value, message);
-  PutNumber(field, value.IsText() ? NumberFromText(value.Text()) : value, message);
+  try {
+    PutNumber(field, value.IsText() ? NumberFromText(value.Text()) : value, message);
+  } catch (const FieldFailure&) {
+    throw;
+  } catch (const Failure& conversion) {
+    // A value that is no number keeps its message as it is; the position goes with it.
+    throw FieldFailure(conversion.Text(), conversion.Text(), field.position);
+  }
 }
 
 Value ReadField(const FbField& field, const unsigned char* message) {
@@ -284,8 +310,8 @@ Value ReadField(const FbField& field, const unsigned char* message) {
     case SQL_NULL:
       return Value::Null();
   }
-  throw Failure("Column " + std::to_string(field.position) + (field.name.empty() ? "" : " (" + field.name + ")") +
-                " has type " + TypeName(field) + ", which paytrans cannot read");
+  throw Failure(field.name.empty() ? Message::Of(kCannotRead, field.position, TypeName(field))
+                                   : Message::Of(kCannotReadColumn, field.position, field.name, TypeName(field)));
 }
 
 }  // namespace paytrans

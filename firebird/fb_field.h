@@ -6,6 +6,7 @@
 
 #include <firebird/Interface.h>
 
+#include "base/failure.h"
 #include "base/value.h"
 
 namespace paytrans {
@@ -24,6 +25,22 @@ struct FbField {
   std::string name;          // an output column's alias or name; empty for parameters
 };
 
+// A value that a parameter does not take. what() names the parameter after
+// the reason ("... (parameter 3)"); Reason() is the reason alone, for a caller
+// that names the place in its own words.
+class FieldFailure : public Failure {
+ public:
+  FieldFailure(Message message, Message reason, std::size_t position)
+      : Failure(std::move(message)), reason_(std::move(reason)), position_(position) {}
+
+  const Message& Reason() const { return reason_; }
+  std::size_t Position() const { return position_; }  // the parameter's FbField::position
+
+ private:
+  Message reason_;
+  std::size_t position_;
+};
+
 // Reads the description of every field of a message.
 std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata, Firebird::ThrowStatusWrapper* status);
 
@@ -37,7 +54,7 @@ std::vector<FbField> DescribeFields(Firebird::IMessageMetadata* metadata, Firebi
 // Throws Failure when the value does not fit the field (out of range, too
 // long, not Windows-1251) or the field's type is one the program does not fill
 // (BLOB, arrays); a text that is not a number throws
-// Failure(kInvalidVariantConversion).
+// Failure(kInvalidVariantConversion). Every failure is a FieldFailure.
 void WriteField(const FbField& field, const Value& value, unsigned char* message);
 
 // The field's value in `message`: whole numbers as integers, scaled numbers,

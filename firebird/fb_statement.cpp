@@ -10,6 +10,9 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kParameterCount = PAYTRANS_TEXT("The statement takes %1 parameters, %2 given");
+constexpr const char* kYieldsRows = PAYTRANS_TEXT("A statement that yields rows cannot run from an encoded message");
+
 constexpr unsigned kDialect = 3;
 
 // A server sends the rows of a cursor in batches of about this many bytes of
@@ -83,9 +86,7 @@ FbStatement::~FbStatement() {
 }
 
 void FbStatement::Bind(const std::vector<Value>& params) {
-  if (params.size() != params_.size())
-    throw Failure("The statement takes " + std::to_string(params_.size()) + " parameters, " +
-                  std::to_string(params.size()) + " given");
+  if (params.size() != params_.size()) throw Failure(Message::Of(kParameterCount, params_.size(), params.size()));
   for (std::size_t i = 0; i < params.size(); ++i) WriteField(params_[i], params[i], inBuffer_.data());
 }
 
@@ -118,7 +119,7 @@ std::vector<unsigned char> FbStatement::EncodeParams(const std::vector<Value>& p
 }
 
 void FbStatement::ExecuteEncoded(unsigned char* message) {
-  if (yieldsCursor_) throw Failure("A statement that yields rows cannot run from an encoded message");
+  if (yieldsCursor_) throw Failure(Message::Of(kYieldsRows));
   CountRoundTrip();
   FbCall([&] {
     statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), message, outMetadata_.Get(),

@@ -6,6 +6,10 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kAlreadyOpen = PAYTRANS_TEXT("A transaction is already open");
+constexpr const char* kNoNumber = PAYTRANS_TEXT("The database did not give the transaction's number");
+constexpr const char* kNoneOpen = PAYTRANS_TEXT("No transaction is open");
+
 void AddTags(Firebird::IXpbBuilder* tpb, Firebird::ThrowStatusWrapper* status, TransactionKind kind) {
   const auto add = [&](unsigned char tag) { tpb->insertTag(status, tag); };
   switch (kind) {
@@ -40,7 +44,7 @@ FbTransaction::~FbTransaction() {
 }
 
 void FbTransaction::Start() {
-  if (transaction_) throw Failure("A transaction is already open");
+  if (transaction_) throw Failure(Message::Of(kAlreadyOpen));
   FbCall([&] {
     Firebird::IXpbBuilder* tpb =
         FbMaster()->getUtilInterface()->getXpbBuilder(&status_, Firebird::IXpbBuilder::TPB, nullptr, 0);
@@ -71,17 +75,16 @@ std::int64_t FbTransaction::Number() const {
   unsigned char answer[32] = {};
   FbStatus status;
   FbCall([&] { Handle()->getInfo(&status, sizeof items, items, sizeof answer, answer); });
-  if (answer[0] != isc_info_tra_id) throw Failure("The database did not give the transaction's number");
+  if (answer[0] != isc_info_tra_id) throw Failure(Message::Of(kNoNumber));
   const unsigned length = answer[1] | (answer[2] << 8);
-  if (length == 0 || length > 8 || 3 + length > sizeof answer)
-    throw Failure("The database did not give the transaction's number");
+  if (length == 0 || length > 8 || 3 + length > sizeof answer) throw Failure(Message::Of(kNoNumber));
   std::int64_t number = 0;
   for (unsigned i = 0; i < length; ++i) number |= static_cast<std::int64_t>(answer[3 + i]) << (8 * i);
   return number;
 }
 
 Firebird::ITransaction* FbTransaction::Handle() const {
-  if (!transaction_) throw Failure("No transaction is open");
+  if (!transaction_) throw Failure(Message::Of(kNoneOpen));
   return transaction_.Get();
 }
 

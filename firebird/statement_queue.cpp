@@ -21,8 +21,8 @@ StatementQueue::~StatementQueue() {
 // The two threads wake each other only when the other may be waiting: the
 // queue's thread when the queue was empty, the caller when a full queue has
 // gone down to half, when it has run dry, or on a failure.
-void StatementQueue::Push(FbStatement& statement, std::vector<unsigned char> message) {
-  Add(Run{Encoded{&statement, std::move(message)}, {}});
+void StatementQueue::Push(FbStatement& statement, std::vector<unsigned char> message, std::size_t tag) {
+  Add(Run{Encoded{&statement, std::move(message), tag}, {}});
 }
 
 void StatementQueue::PushSeveral(FbStatement& statement, std::vector<unsigned char> message,
@@ -61,21 +61,26 @@ void StatementQueue::ThrowFailure() {
 // row it refuses, rather than one about a line of a block.
 void StatementQueue::Execute(Run& run) {
   if (run.rows.empty()) {
-    run.all.statement->ExecuteEncoded(run.all.message.data());
-    if (afterEach_) afterEach_();
+    ExecuteRow(run.all);
     return;
   }
   try {
     run.all.statement->ExecuteEncoded(run.all.message.data());
   } catch (const Failure&) {
-    for (Encoded& row : run.rows) {
-      row.statement->ExecuteEncoded(row.message.data());
-      if (afterEach_) afterEach_();
-    }
+    for (Encoded& row : run.rows) ExecuteRow(row);
     return;
   }
   if (afterEach_)
     for (std::size_t i = 0; i < run.rows.size(); ++i) afterEach_();
+}
+
+void StatementQueue::ExecuteRow(Encoded& row) {
+  try {
+    row.statement->ExecuteEncoded(row.message.data());
+  } catch (const Failure& refusal) {
+    throw RowRefused(refusal, row.tag);
+  }
+  if (afterEach_) afterEach_();
 }
 
 void StatementQueue::Work() {

@@ -9,22 +9,37 @@
 #include <thread>
 #include <vector>
 
+#include "base/failure.h"
 #include "firebird/fb_statement.h"
 
 namespace paytrans {
+
+// The engine's refusal of one queued row: the engine's message as it gives
+// it, and the tag the row was queued with.
+class RowRefused : public Failure {
+ public:
+  RowRefused(const Failure& refusal, std::size_t tag) : Failure(refusal.Text()), tag_(tag) {}
+
+  std::size_t Tag() const { return tag_; }
+
+ private:
+  std::size_t tag_;
+};
 
 // Runs statements whose parameters are already encoded (FbStatement::
 // EncodeParams) one after another, in the order they were pushed, on a
 // thread of its own, so that the caller works out the next rows while the
 // engine stores the last ones. It stops at the first statement that fails
-// and throws that failure back from the next Push or from Drain. The
-// statements must outlive the queue.
+// and throws that failure back from the next Push or from Drain, as a
+// RowRefused naming the row's tag. The statements must outlive the queue.
 class StatementQueue {
  public:
-  // One statement run: the statement and its encoded parameters.
+  // One statement run: the statement, its encoded parameters and the
+  // caller's tag for the row it appends.
   struct Encoded {
     FbStatement* statement = nullptr;
     std::vector<unsigned char> message;
+    std::size_t tag = 0;
   };
 
   // `afterEach` runs on the queue's thread after every row that went in: once
@@ -38,7 +53,7 @@ class StatementQueue {
   // Queues one statement run of one row; when kCapacity rows are waiting,
   // waits until half of them have gone in.
   // Throws the failure of an earlier run instead of queueing.
-  void Push(FbStatement& statement, std::vector<unsigned char> message);
+  void Push(FbStatement& statement, std::vector<unsigned char> message, std::size_t tag = 0);
 
   // Queues one run of `statement`, which appends the rows of `rows` (one
   // statement run each) all at once, as Push does. When the engine refuses
@@ -69,6 +84,7 @@ class StatementQueue {
 
   void Add(Run run);
   void Execute(Run& run);
+  void ExecuteRow(Encoded& row);
   void Work();
   void ThrowFailure();
 

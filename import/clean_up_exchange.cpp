@@ -1,5 +1,7 @@
 #include "import/clean_up_exchange.h"
 
+#include "exchange/cell_number.h"
+
 namespace paytrans {
 
 bool LineIsDeleted(bool errorEmpty, int headerStatus) {
@@ -12,7 +14,7 @@ void CleanUpExchange(ExchangeTables& exchange) {
   CaptionTable& caption = exchange.Caption();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    const double headerRef = detail.Get(row, c.recordInd).ToFloat();
+    const double headerRef = CellFloat(detail, row, c.recordInd);
     const bool errorEmpty = detail.IsEmptyText(row, c.error);
     if (LineIsDeleted(errorEmpty, caption.HeaderStatus(headerRef))) detail.Delete(row);
   }

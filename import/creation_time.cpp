@@ -10,6 +10,8 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNotADate = PAYTRANS_TEXT("'%1' is not a valid date and time");
+
 // Days since 1 January 1970 of a civil date (Howard Hinnant's algorithm).
 long DaysFromCivil(long y, unsigned m, unsigned d) {
   y -= m <= 2;
@@ -38,7 +40,7 @@ double CreationTime(const std::tm& now, const RegionalSettings& regional) {
   std::tm read{};
   const char* end = strptime(text.c_str(), pattern.c_str(), &read);
   if (end == nullptr || *end != '\0' || read.tm_mon < 0 || read.tm_mon > 11 || read.tm_mday < 1)
-    throw Failure("'" + text + "' is not a valid date and time");
+    throw Failure(Message::Of(kNotADate, text));
   const long days =
       DaysSince1899(read.tm_year + 1900, static_cast<unsigned>(read.tm_mon + 1), static_cast<unsigned>(read.tm_mday));
   const int seconds = read.tm_hour * 3600 + read.tm_min * 60 + read.tm_sec;

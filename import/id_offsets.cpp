@@ -9,11 +9,16 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kWhere = PAYTRANS_TEXT("%1: field %2 in row %3 holds %4");
+constexpr const char* kBeyond32Bits = PAYTRANS_TEXT("%1, beyond the 32 bits of an ID (0 to 4294967295)");
+constexpr const char* kNotWhole = PAYTRANS_TEXT("%1, which is not a whole number");
+constexpr const char* kRenumberedBeyond =
+    PAYTRANS_TEXT("%1, which would be %2 after renumbering, beyond the 32 bits of an ID (0 to 4294967295)");
+
 constexpr std::int64_t kLargestId = 0xFFFFFFFF;
 
-std::string Where(const ValuePlace& place, const Value& value) {
-  return std::string(place.file) + ": field " + std::string(place.field) + " in row " + std::to_string(place.row + 1) +
-         " holds " + value.ToText();
+Message Where(const ValuePlace& place, const Value& value) {
+  return Message::Of(kWhere, std::string(place.file), std::string(place.field), place.row + 1, value.ToText());
 }
 
 // The value as a whole number. A fraction is refused rather than rounded: a
@@ -23,9 +28,8 @@ std::int64_t WholeNumber(const Value& value, const ValuePlace& place) {
   if (value.IsInteger()) return value.Integer();
   const double number = value.ToFloat();
   // Beyond 2^53 a double holds no fraction, and no such number fits an ID anyway.
-  if (std::fabs(number) >= 9007199254740992.0)
-    throw Failure(Where(place, value) + ", beyond the 32 bits of an ID (0 to 4294967295)");
-  if (std::trunc(number) != number) throw Failure(Where(place, value) + ", which is not a whole number");
+  if (std::fabs(number) >= 9007199254740992.0) throw Failure(Message::Of(kBeyond32Bits, Where(place, value)));
+  if (std::trunc(number) != number) throw Failure(Message::Of(kNotWhole, Where(place, value)));
   return static_cast<std::int64_t>(number);
 }
 
@@ -34,8 +38,7 @@ std::int64_t WholeNumber(const Value& value, const ValuePlace& place) {
 std::int64_t Renumbered(const Value& value, std::uint32_t offset, const ValuePlace& place) {
   const std::int64_t renumbered = WholeNumber(value, place) + offset;
   if (renumbered < 0 || renumbered > kLargestId)
-    throw Failure(Where(place, value) + ", which would be " + std::to_string(renumbered) +
-                  " after renumbering, beyond the 32 bits of an ID (0 to 4294967295)");
+    throw Failure(Message::Of(kRenumberedBeyond, Where(place, value), std::to_string(renumbered)));
   return renumbered;
 }
 

@@ -7,22 +7,39 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNoRowNamed = PAYTRANS_TEXT("%1: %2 has no row named \"%3\"");
+constexpr const char* kIdOfRowNamed = PAYTRANS_TEXT("%1: the ID of the row \"%3\" in %2");
+
 // The looked-up ID as a whole number; a row that is not there gives Null,
-// which does not convert: Failure ("Invalid variant type conversion").
-std::int64_t RequiredId(const std::optional<Value>& id) {
-  if (!id) throw Failure(kInvalidVariantConversion);
-  return id->ToInteger();
+// which does not convert: Failure ("Invalid variant type conversion"),
+// followed by the table and the name.
+std::int64_t RequiredId(TargetReader& target, const char* table, const char* name) {
+  const std::optional<Value> id = target.FirstIdByName(table, name);
+  const Message conversion = Message::Of(kInvalidVariantConversion);
+  if (!id) throw Failure(Message::Of(kNoRowNamed, conversion, table, name));
+  try {
+    return id->ToInteger();
+  } catch (const Failure&) {
+    throw Failure(Message::Of(kIdOfRowNamed, conversion, table, name));
+  }
 }
 
-std::int64_t OptionalId(const std::optional<Value>& id) { return id ? id->ToInteger() : 0; }
+std::int64_t OptionalId(TargetReader& target, const char* table, const char* name) {
+  const std::optional<Value> id = target.FirstIdByName(table, name);
+  if (!id) return 0;
+  try {
+    return id->ToInteger();
+  } catch (const Failure&) {
+    throw Failure(Message::Of(kIdOfRowNamed, Message::Of(kInvalidVariantConversion), table, name));
+  }
+}
 
 void ResolveReferenceIds(TargetReader& target, RunContext& context) {
-  context.payTypeElectronic = static_cast<std::uint8_t>(OptionalId(target.FirstIdByName("PAYTYPECLS", "электронно")));
-  context.opTypePaymentOrder =
-      static_cast<std::uint8_t>(RequiredId(target.FirstIdByName("OPERATIONTYPECLS", "Платежное поручение")));
-  context.opTypeCheque = static_cast<std::uint8_t>(RequiredId(target.FirstIdByName("OPERATIONTYPECLS", "Чек")));
-  context.buhPaymentCurrent = static_cast<std::uint16_t>(
-      OptionalId(target.FirstIdByName("BUHPAYMENTCLS", "Оплата с текущего счета расходов учреждений")));
+  context.payTypeElectronic = static_cast<std::uint8_t>(OptionalId(target, "PAYTYPECLS", "электронно"));
+  context.opTypePaymentOrder = static_cast<std::uint8_t>(RequiredId(target, "OPERATIONTYPECLS", "Платежное поручение"));
+  context.opTypeCheque = static_cast<std::uint8_t>(RequiredId(target, "OPERATIONTYPECLS", "Чек"));
+  context.buhPaymentCurrent =
+      static_cast<std::uint16_t>(OptionalId(target, "BUHPAYMENTCLS", "Оплата с текущего счета расходов учреждений"));
 }
 
 void ResolveProgramConstants(TargetReader& target, RunContext& context) {

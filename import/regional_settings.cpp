@@ -37,7 +37,7 @@ long long ReadRegionalInteger(const Value& value, const RegionalSettings& region
     if (error == std::errc() && stop == end) return whole;
   }
   if (const auto number = ParseNumber(text, regional.decimalPoint)) return Value(*number).ToInteger();
-  throw Failure(kInvalidVariantConversion);
+  throw InvalidVariantConversion();
 }
 
 }  // namespace paytrans

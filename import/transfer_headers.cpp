@@ -1,5 +1,6 @@
 #include "import/transfer_headers.h"
 
+#include "exchange/cell_number.h"
 #include "import/cheque_header.h"
 #include "import/creation_time.h"
 #include "target/target_layouts.h"
@@ -18,15 +19,17 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunConte
   const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
   CreationClock clock(regional);
+  const std::string file = t.Path().filename().string();
   for (std::size_t row = 0; row < t.RowCount(); ++row) {
     if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
     HeaderTransferValues h;
-    h.docNumberText = IntegerText(IntegerOrZero(t.Get(row, c.docNumber)));
+    h.docNumberText = IntegerText(ReadCell(t, row, c.docNumber, IntegerOrZero));
     h.progIndex = t.Get(row, c.progIndex);
-    const bool cheque = IsChequeHeader(h.progIndex);
+    const bool cheque = ReadCell(t, row, c.progIndex, IsChequeHeader);
     if (cheque) {
-      h.monthName = MonthName(ReadRegionalInteger(t.Get(row, c.period), regional));
-      h.trustNumberText = IntegerText(IntegerOrZero(t.Get(row, c.trustNumbe)));
+      const auto regionalInteger = [&regional](const Value& period) { return ReadRegionalInteger(period, regional); };
+      h.monthName = MonthName(ReadCell(t, row, c.period, regionalInteger));
+      h.trustNumberText = IntegerText(ReadCell(t, row, c.trustNumbe, IntegerOrZero));
     } else {
       h.payDate = t.Get(row, c.payDate);
       h.payType = t.Get(row, c.payType);
@@ -45,7 +48,8 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunConte
     h.buhPay = t.Get(row, c.buhPay);
     h.constant7 = context.constant7;
     h.creationTime = clock.Now();
-    writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque));
+    RowOrigin origin{file, row, h.id.ToText(), t.Get(row, c.docNumber).ToText()};
+    writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque), std::move(origin));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "import/transfer_lines.h"
 
+#include "exchange/cell_number.h"
 #include "import/creation_time.h"
 #include "target/target_layouts.h"
 
@@ -29,20 +30,30 @@ LineTransferValues ReadLine(const DbfTable& t, std::size_t row, const DetailColu
   return l;
 }
 
+// Where the line came from, with its header's DOCNUMBER.
+RowOrigin LineOrigin(const std::string& file, const DbfTable& detail, std::size_t row, const DetailColumns& c,
+                     double headerRef, CaptionTable& caption) {
+  RowOrigin origin{file, row, detail.Get(row, c.id).ToText(), {}};
+  if (const auto header = caption.FindHeader(headerRef))
+    origin.docNumber = caption.Table().Get(*header, caption.Columns().docNumber).ToText();
+  return origin;
+}
+
 }  // namespace
 
 void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
                    const RunContext& context, const RegionalSettings& regional) {
   CreationClock clock(regional);
+  const std::string file = detail.Path().filename().string();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    const double headerRef = detail.Get(row, c.recordInd).ToFloat();
+    const double headerRef = CellFloat(detail, row, c.recordInd);
     if (!detail.IsEmptyText(row, c.error)) continue;
     if (caption.HeaderStatus(headerRef) != 1) continue;
     LineTransferValues line = ReadLine(detail, row, c);
     line.constant7 = context.constant7;
     line.creationTime = clock.Now();
-    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line));
+    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), LineOrigin(file, detail, row, c, headerRef, caption));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "exchange/cell_number.h"
 #include "exchange/error_field.h"
 #include "import/cheque_header.h"
 #include "import/error_texts.h"
@@ -32,7 +33,7 @@ std::string CheckHeader(CaptionTable& caption, std::size_t row, double facialId,
 
   std::uint32_t destination = context.chequeDestAccount;
   std::uint8_t operationType = context.opTypeCheque;
-  if (!IsChequeHeader(table.Get(row, c.progIndex))) {
+  if (!ReadCell(table, row, c.progIndex, IsChequeHeader)) {
     const auto recipientAccount =
         checks.FindOrgAccount(table.Get(row, c.innPoluch).ToText(), table.Get(row, c.rs).ToText());
     if (!recipientAccount) return kUnknownRecipient;
@@ -75,12 +76,13 @@ std::uint32_t ValidateHeaders(CaptionTable& caption, ReferenceChecks& checks, co
   const std::string file = table.Path().filename().string();
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     if (table.IsDeleted(row)) continue;
-    lastHeaderId =
-        RenumberedHeaderId(table.Get(row, c.id), context.headerIdOffset, {file, table.Fields()[c.id].name, row});
+    lastHeaderId = ReadCell(table, row, c.id, [&](const Value& id) {
+      return RenumberedHeaderId(id, context.headerIdOffset, {file, table.Fields()[c.id].name, row});
+    });
     caption.SetId(row, Value(std::int64_t{lastHeaderId}));
     // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
     // header rejected before.
-    const double facialId = table.Get(row, c.sourceFaci).ToFloat();
+    const double facialId = CellFloat(table, row, c.sourceFaci);
     if (!caption.ErrorIsEmpty(row)) continue;
     const std::string rejection = CheckHeader(caption, row, facialId, checks, context);
     if (!rejection.empty()) WriteErrorText(table, row, c.error, rejection);

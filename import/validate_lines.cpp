@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exchange/cell_number.h"
 #include "exchange/error_field.h"
 #include "import/error_texts.h"
 #include "import/id_offsets.h"
@@ -15,11 +16,11 @@ namespace {
 // five codes are read before any check, so an empty one fails the run even
 // when an earlier check would have rejected the line.
 const char* FailedClassifier(const DbfTable& detail, std::size_t row, const DetailColumns& c, ReferenceChecks& checks) {
-  const std::int64_t kvr = detail.Get(row, c.sourceKvr).ToInteger();
-  const std::int64_t kesr = detail.Get(row, c.sourceKes).ToInteger();
-  const std::int64_t kvsr = detail.Get(row, c.sourceKvs).ToInteger();
-  const std::int64_t kcsr = detail.Get(row, c.sourceKcs).ToInteger();
-  const std::int64_t kfsr = detail.Get(row, c.sourceKfs).ToInteger();
+  const std::int64_t kvr = CellInteger(detail, row, c.sourceKvr);
+  const std::int64_t kesr = CellInteger(detail, row, c.sourceKes);
+  const std::int64_t kvsr = CellInteger(detail, row, c.sourceKvs);
+  const std::int64_t kcsr = CellInteger(detail, row, c.sourceKcs);
+  const std::int64_t kfsr = CellInteger(detail, row, c.sourceKfs);
   if (!checks.KvrExists(static_cast<std::uint16_t>(kvr))) return kBadKvr;
   if (!checks.KesrExists(static_cast<std::uint16_t>(kesr))) return kBadKesr;
   if (!checks.KvsrExists(static_cast<std::uint16_t>(kvsr))) return kBadKvsr;
@@ -58,15 +59,17 @@ void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& capti
   const std::string file = detail.Path().filename().string();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    detail.Set(row, c.id,
-               ShiftedLineValue(detail.Get(row, c.id), context.lineIdOffset, {file, detail.Fields()[c.id].name, row}));
-    detail.Set(row, c.recordInd,
-               ShiftedLineValue(detail.Get(row, c.recordInd), context.headerIdOffset,
-                                {file, detail.Fields()[c.recordInd].name, row}));
-    const double headerRef = detail.Get(row, c.recordInd).ToFloat();
+    const auto shift = [&](std::size_t field, std::uint32_t offset) {
+      detail.Set(row, field, ReadCell(detail, row, field, [&](const Value& value) {
+                   return ShiftedLineValue(value, offset, {file, detail.Fields()[field].name, row});
+                 }));
+    };
+    shift(c.id, context.lineIdOffset);
+    shift(c.recordInd, context.headerIdOffset);
+    const double headerRef = CellFloat(detail, row, c.recordInd);
     // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
     // line rejected before.
-    const double facialId = detail.Get(row, c.sourceFaci).ToFloat();
+    const double facialId = CellFloat(detail, row, c.sourceFaci);
     if (!detail.IsEmptyText(row, c.error)) continue;
     CheckLine(detail, row, c, headerRef, facialId, caption, checks);
   }

@@ -12,6 +12,8 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kNoExchangeFolder = PAYTRANS_TEXT("The exchange folder %1 was not found.");
+
 std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
   return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
 }
@@ -28,8 +30,7 @@ ExchangeAndTarget::ExchangeAndTarget(std::unique_ptr<FolderLock> lock, Settings 
 std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& settings) {
   const auto& folder = settings.exchangeFolder;
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error))
-    throw Failure("The exchange folder " + folder.string() + " was not found.");
+  if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
   auto lock = FolderLock::Acquire(folder);
   // Before anything changes: the finished files must be able to take the
   // exchange files' place.

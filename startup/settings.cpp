@@ -11,13 +11,27 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kCannotRead = PAYTRANS_TEXT("The settings file %1 cannot be read.");
+constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
+    "The settings file %1 holds a password but other users can read it; make it private with: chmod 600 %1");
+constexpr const char* kNotALine =
+    PAYTRANS_TEXT("settings file %1, line %2: expected a [section] or a key = value line.");
+constexpr const char* kUnknownSetting = PAYTRANS_TEXT("settings file %1, line %2: unknown setting \"%3\" in [%4].");
+constexpr const char* kNoPath = PAYTRANS_TEXT(
+    "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
+constexpr const char* kNotFound = PAYTRANS_TEXT(
+    "The settings file %1 was not found. Create it (see the README) or name another one with --config FILE.");
+constexpr const char* kNotAFile =
+    PAYTRANS_TEXT("The settings file %1 is %2. Name the settings file itself with --config FILE.");
+constexpr const char* kFolder = PAYTRANS_TEXT("a folder");
+constexpr const char* kPipe = PAYTRANS_TEXT("a pipe");
+constexpr const char* kSocket = PAYTRANS_TEXT("a socket");
+constexpr const char* kDevice = PAYTRANS_TEXT("a device");
+constexpr const char* kNotRegular = PAYTRANS_TEXT("not a regular file");
+
 // The blanks around a line, a section name, a key or a value; a carriage
 // return is one of them, so a file saved with Windows line ends reads the same.
 constexpr std::string_view kLineBlanks = " \t\r";
-
-std::string Where(const std::filesystem::path& file, int line) {
-  return "settings file " + file.string() + ", line " + std::to_string(line);
-}
 
 // Stores one key of a known section; false when the key is not one of ours.
 bool Assign(Settings& settings, const std::string& section, const std::string& key, const std::string& value) {
@@ -37,7 +51,7 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw Failure("The settings file " + file.string() + " cannot be read.");
+  if (!in) throw Failure(Message::Of(kCannotRead, file.string()));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -48,28 +62,26 @@ void RefuseReadablePassword(const std::filesystem::path& file) {
   using std::filesystem::perms;
   const auto mode = std::filesystem::status(file).permissions();
   const auto others = perms::group_read | perms::group_write | perms::others_read | perms::others_write;
-  if ((mode & others) != perms::none)
-    throw Failure("The settings file " + file.string() +
-                  " holds a password but other users can read it; make it private with: chmod 600 " + file.string());
+  if ((mode & others) != perms::none) throw Failure(Message::Of(kReadableByOthers, file.string()));
 #else
   (void)file;
 #endif
 }
 
 // What a path that is not a regular file is, in a message.
-std::string KindOfFile(const std::filesystem::file_status& status) {
+Message KindOfFile(const std::filesystem::file_status& status) {
   switch (status.type()) {
     case std::filesystem::file_type::directory:
-      return "a folder";
+      return Message::Of(kFolder);
     case std::filesystem::file_type::fifo:
-      return "a pipe";
+      return Message::Of(kPipe);
     case std::filesystem::file_type::socket:
-      return "a socket";
+      return Message::Of(kSocket);
     case std::filesystem::file_type::block:
     case std::filesystem::file_type::character:
-      return "a device";
+      return Message::Of(kDevice);
     default:
-      return "not a regular file";
+      return Message::Of(kNotRegular);
   }
 }
 
@@ -99,18 +111,15 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
       continue;
     }
     const auto equals = line.find('=');
-    if (equals == std::string::npos)
-      throw Failure(Where(file, number) + ": expected a [section] or a key = value line.");
+    if (equals == std::string::npos) throw Failure(Message::Of(kNotALine, file.string(), number));
     const std::string key = AsciiLower(Trim(std::string_view(line).substr(0, equals), kLineBlanks));
     const std::string value(Trim(std::string_view(line).substr(equals + 1), kLineBlanks));
     if (section != "1c" && section != "tolm") continue;
     if (!Assign(settings, section, key, value))
-      throw Failure(Where(file, number) + ": unknown setting \"" + key + "\" in [" + section + "].");
+      throw Failure(Message::Of(kUnknownSetting, file.string(), number, key, section));
     havePath = havePath || (section == "1c" && key == "path");
   }
-  if (!havePath || settings.exchangeFolder.empty())
-    throw Failure("The settings file " + file.string() +
-                  " does not say where the exchange files are: add \"path = <folder>\" under [1c].");
+  if (!havePath || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file.string()));
   return settings;
 }
 
@@ -131,12 +140,9 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   const auto file = SettingsFilePath(commandLine, environment);
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status))
-    throw Failure("The settings file " + file.string() +
-                  " was not found. Create it (see the README) or name another one with --config FILE.");
+  if (!std::filesystem::exists(status)) throw Failure(Message::Of(kNotFound, file.string()));
   if (!std::filesystem::is_regular_file(status))
-    throw Failure("The settings file " + file.string() + " is " + KindOfFile(status) +
-                  ". Name the settings file itself with --config FILE.");
+    throw Failure(Message::Of(kNotAFile, file.string(), KindOfFile(status)));
   Settings settings = ParseSettings(ReadFile(file), file);
   // A relative folder is taken from where the settings file lies, not from
   // wherever the program happens to be started.

@@ -88,6 +88,20 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ColumnType(TargetReader& ta
 // never decide an equality.
 std::string InnKey(std::string_view inn) { return std::string(WithoutTrailingBlanks(inn)); }
 
+constexpr const char* kConversionInTarget = PAYTRANS_TEXT("%1: %2, ID %3, column %4");
+constexpr const char* kTooFewColumns = PAYTRANS_TEXT("%1 has %2 columns; at least 16 are needed.");
+constexpr const char* kAccountIdConversion =
+    PAYTRANS_TEXT("%1: ORGACCOUNT, the account \"%2\" of INN \"%3\", column ID");
+
+// An account's ID as the run keeps it; an ID that is no number names the account.
+std::uint32_t AccountId(const Value& id, const std::string& inn, const std::string& accountNumber) {
+  try {
+    return static_cast<std::uint32_t>(id.ToInteger());
+  } catch (const Failure& conversion) {
+    throw Failure(Message::Of(kAccountIdConversion, conversion.Text(), accountNumber, inn));
+  }
+}
+
 }  // namespace
 
 ReferenceChecks::ReferenceChecks(TargetReader& target) : target_(target) {}
@@ -98,9 +112,7 @@ void ReferenceChecks::LoadFacialAccounts() {
   facialLoaded_ = true;
   const std::vector<std::string> columns = ColumnNames(target_, "FACIALACCCLS");
   if (columns.size() <= kStewardColumn) {
-    const std::string failure =
-        "FACIALACCCLS has " + std::to_string(columns.size()) + " columns; at least 16 are needed.";
-    facialFailures_.push_back(failure);
+    facialFailures_.push_back(Message::Of(kTooFewColumns, "FACIALACCCLS", columns.size()));
     target_.Statement("SELECT ID FROM FACIALACCCLS").ForEachRow({}, [&](const std::vector<Value>& row) {
       if (!row[0].IsNull()) facialAccounts_.try_emplace(row[0].ToFloat(), FacialEntry{{}, 0});
       return true;
@@ -113,12 +125,15 @@ void ReferenceChecks::LoadFacialAccounts() {
     if (row[0].IsNull()) return true;
     auto [it, isNew] = facialAccounts_.try_emplace(row[0].ToFloat());
     if (!isNew) return true;  // the first row of an ID answers, as "ROWS 1" would
+    std::size_t column = kFinTypeColumn;
     try {
       it->second.account.finType = static_cast<std::uint16_t>(row[1].ToInteger());
+      column = kStewardColumn;
       it->second.account.steward = static_cast<std::uint32_t>(row[2].ToInteger());
     } catch (const Failure& failure) {
       it->second.failure = static_cast<std::int32_t>(facialFailures_.size());
-      facialFailures_.push_back(failure.what());
+      facialFailures_.push_back(
+          Message::Of(kConversionInTarget, failure.Text(), "FACIALACCCLS", row[0].ToText(), columns[column]));
     }
     return true;
   });
@@ -275,7 +290,7 @@ std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& 
   }
   const auto found = holders_.find(key);
   if (found == holders_.end()) return std::nullopt;
-  return static_cast<std::uint32_t>(found->second.accountId.ToInteger());
+  return AccountId(found->second.accountId, innKey, accountKey);
 }
 
 // An active index whose first column is NAME lets the engine find an
@@ -302,7 +317,7 @@ std::optional<std::uint32_t> ReferenceChecks::QueryOrgAccount(const std::string&
                      "ORDER BY o.ID, a.ID ROWS 1")
                  .FetchFirst({Value(inn), Value(accountNumber)});
   if (!row) return std::nullopt;
-  return static_cast<std::uint32_t>(row->at(0).ToInteger());
+  return AccountId(row->at(0), inn, accountNumber);
 }
 
 bool ReferenceChecks::CodeExists(Classifier classifier, std::int64_t code) {

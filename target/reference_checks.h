@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/message.h"
 #include "target/target_reader.h"
 
 namespace paytrans {
@@ -100,7 +101,7 @@ class ReferenceChecks {
 
   bool facialLoaded_ = false;
   std::unordered_map<double, FacialEntry> facialAccounts_;
-  std::vector<std::string> facialFailures_;
+  std::vector<Message> facialFailures_;
 
   bool orgLoaded_ = false;
   std::optional<bool> accountNameIndexed_;

@@ -1,6 +1,14 @@
 #include "target/target_reader.h"
 
+#include "base/failure.h"
+
 namespace paytrans {
+
+namespace {
+
+constexpr const char* kConstantAt = PAYTRANS_TEXT("%1: FUINTCONST, PROGINDEX %2, CONSTINDEX %3, column CONSTVALUE");
+
+}  // namespace
 
 TargetReader::TargetReader(FbConnection& connection)
     : connection_(connection), snapshot_(connection, TransactionKind::kReadSnapshot) {}
@@ -26,7 +34,11 @@ bool TargetReader::ReadProgramConstant(std::int32_t programIndex, std::int32_t c
                  "BIGINT) ORDER BY PROGINDEX, CONSTINDEX ROWS 1")
                  .FetchFirst({Value(std::int64_t{programIndex}), Value(std::int64_t{constantIndex})});
   if (!row) return false;
-  value = row->at(0).ToFloat();
+  try {
+    value = row->at(0).ToFloat();
+  } catch (const Failure& conversion) {
+    throw Failure(Message::Of(kConstantAt, conversion.Text(), programIndex, constantIndex));
+  }
   return true;
 }
 

@@ -10,6 +10,8 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kTooFewColumns = PAYTRANS_TEXT("%1 has %2 columns, but a row needs %3.");
+
 // How a value reaches its column in a statement's text.
 constexpr char kParameter = '?';
 constexpr char kNullLiteral = 'N';
@@ -160,6 +162,15 @@ std::string InsertText(const std::string& table, const std::vector<std::string>&
   return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
 }
 
+// The column that the parameter at `position` (counted from 1) of a
+// statement of `shape` fills.
+std::size_t ColumnOfParameter(const std::string& shape, std::size_t position) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == kParameter && ++seen == position) return i;
+  return position - 1;
+}
+
 }  // namespace
 
 std::string QuotedIdentifier(const std::string& name) {
@@ -178,39 +189,70 @@ TargetWriter::TargetWriter(FbConnection& connection, AppendForm form)
       transactionNumber_(transaction_.Number()),
       queue_([] { CrashPoint(CrashAt::kAppended); }) {}
 
-void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values) {
+void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values, RowOrigin origin) {
+  try {
+    Append(table, std::move(values), std::move(origin));
+  } catch (const RowRefused& refusal) {
+    ThrowRefusal(refusal);
+  }
+}
+
+void TargetWriter::Append(const std::string& table, std::vector<Value> values, RowOrigin origin) {
   TableInserts* inserts = nullptr;
   FbStatement* statement = nullptr;
   std::vector<unsigned char> message;
+  std::string shape(values.size(), kParameter);
   try {
     inserts = &Inserts(table, values.size());
     if (inserts->block) {
       statement = inserts->everyValue.get();
     } else {
-      const std::string shape = ShapeOf(*inserts->everyValue, values);
+      shape = ShapeOf(*inserts->everyValue, values);
       statement = &StatementFor(table, *inserts, shape);
-      if (statement != inserts->everyValue.get()) KeepParameters(values, shape);
+      if (statement != inserts->everyValue.get())
+        KeepParameters(values, shape);
+      else
+        shape.assign(shape.size(), kParameter);
     }
     message = statement->EncodeParams(values);
-  } catch (const Failure&) {
+  } catch (const FieldFailure& refused) {
     Finish();  // a refusal of an earlier row came first
+    const std::size_t column = ColumnOfParameter(shape, refused.Position());
+    throw Failure(RowRefusal(table, origin, TargetColumn{column, inserts->names.at(column)}, refused.Reason()));
+  } catch (const Failure&) {
+    Finish();
     throw;
   }
+  const std::size_t tag = firstGiven_ + given_.size();
+  given_.push_back(GivenRow{inserts, std::move(origin)});
+  if (given_.size() > kKeptRows) {
+    given_.pop_front();
+    ++firstGiven_;
+  }
   if (inserts->block) {
-    AppendToBlock(*inserts, std::move(message));
+    AppendToBlock(*inserts, std::move(message), tag);
     return;
   }
   FlushBlock();
-  queue_.Push(*statement, std::move(message));
+  queue_.Push(*statement, std::move(message), tag);
 }
 
-void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message) {
+void TargetWriter::ThrowRefusal(const RowRefused& refusal) const {
+  if (refusal.Tag() < firstGiven_ || refusal.Tag() - firstGiven_ >= given_.size()) throw Failure(refusal.Text());
+  const GivenRow& row = given_[refusal.Tag() - firstGiven_];
+  // A row of unknown origin keeps the engine's message as it is.
+  if (row.origin.file.empty()) throw Failure(refusal.Text());
+  throw Failure(
+      RowRefusal(row.inserts->table, row.origin, ColumnNamedIn(refusal.what(), row.inserts->names), refusal.Text()));
+}
+
+void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag) {
   queue_.ThrowEarlierFailure();
   if (pendingInserts_ != &inserts) {
     FlushBlock();
     pendingInserts_ = &inserts;
   }
-  pendingRows_.push_back(StatementQueue::Encoded{inserts.everyValue.get(), std::move(message)});
+  pendingRows_.push_back(StatementQueue::Encoded{inserts.everyValue.get(), std::move(message), tag});
   if (pendingRows_.size() < inserts.rowsPerBlock) return;
   std::vector<StatementQueue::Encoded> rows = std::move(pendingRows_);
   pendingRows_.clear();
@@ -235,12 +277,16 @@ void TargetWriter::FlushBlock() {
   std::vector<StatementQueue::Encoded> rows = std::move(pendingRows_);
   pendingRows_.clear();
   pendingInserts_ = nullptr;
-  for (auto& row : rows) queue_.Push(*row.statement, std::move(row.message));
+  for (auto& row : rows) queue_.Push(*row.statement, std::move(row.message), row.tag);
 }
 
 void TargetWriter::Finish() {
-  FlushBlock();
-  queue_.Drain();
+  try {
+    FlushBlock();
+    queue_.Drain();
+  } catch (const RowRefused& refusal) {
+    ThrowRefusal(refusal);
+  }
 }
 
 bool TargetWriter::UsesBlocks() {
@@ -306,10 +352,12 @@ TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std:
   TableInserts& inserts = inserts_[{table, valueCount}];
   if (inserts.everyValue) return inserts;
   const std::vector<std::string> names = ColumnNames(table);
-  if (names.size() < valueCount)
-    throw Failure(table + " has " + std::to_string(names.size()) + " columns, but a row needs " +
-                  std::to_string(valueCount) + ".");
-  for (std::size_t i = 0; i < valueCount; ++i) inserts.columns.push_back(QuotedIdentifier(names[i]));
+  if (names.size() < valueCount) throw Failure(Message::Of(kTooFewColumns, table, names.size(), valueCount));
+  inserts.table = table;
+  for (std::size_t i = 0; i < valueCount; ++i) {
+    inserts.names.push_back(names[i]);
+    inserts.columns.push_back(QuotedIdentifier(names[i]));
+  }
   inserts.everyValue = std::make_unique<FbStatement>(
       connection_, transaction_, InsertText(table, inserts.columns, std::string(valueCount, kParameter)));
   if (valueCount > 0 && UsesBlocks()) PrepareBlock(table, inserts);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "firebird/statement_queue.h"
+#include "target/row_refusal.h"
 
 namespace paytrans {
 
@@ -45,9 +47,12 @@ class TargetWriter {
   // key, a lock conflict) throws Failure with the database's message from a
   // later AppendRecord, from Finish or from Commit, and no later row is
   // appended; the message is the one the engine gives for that row alone,
-  // in whatever form the rows went. `table` is one of the program's own
-  // table names.
-  void AppendRecord(const std::string& table, std::vector<Value> values);
+  // in whatever form the rows went. With an `origin`, either message names
+  // the table, the row's origin and, when known, the column by its name and
+  // position (RowRefusal), and keeps the engine's own text; without one, a
+  // refusal is the engine's message alone. `table` is one of the
+  // program's own table names.
+  void AppendRecord(const std::string& table, std::vector<Value> values, RowOrigin origin = {});
 
   // Waits until every row given has been appended; throws the refusal of a
   // row, if any.
@@ -66,19 +71,34 @@ class TargetWriter {
   // carries them in its text, so that the engine takes only the other values
   // as parameters. Every parameter costs the engine a conversion per row.
   struct TableInserts {
-    std::vector<std::string> columns;         // the first values.size() column names, quoted
+    std::vector<std::string> names;           // the first values.size() column names
+    std::vector<std::string> columns;         // the same, quoted
     std::unique_ptr<FbStatement> everyValue;  // one parameter per column
     std::map<std::string, std::unique_ptr<FbStatement>> byShape;
     // The rows of `block` at once, every value a parameter; none when the
     // writer appends one row a statement or the table's columns do not allow.
     std::unique_ptr<FbStatement> block;
     std::size_t rowsPerBlock = 0;
+    std::string table;
   };
 
+  // A row given to the engine: its table's inserts and where it came from.
+  // The queue tags each row with its number, counted from 0 over the
+  // writer's rows.
+  struct GivenRow {
+    const TableInserts* inserts = nullptr;
+    RowOrigin origin;
+  };
+  // The rows whose refusal may still come back: those waiting in the queue
+  // or in a block, and the block with the engine, never more than this.
+  static constexpr std::size_t kKeptRows = 2 * StatementQueue::kCapacity + 4 * kRowsPerBlock;
+
+  void Append(const std::string& table, std::vector<Value> values, RowOrigin origin);
+  [[noreturn]] void ThrowRefusal(const RowRefused& refusal) const;
   TableInserts& Inserts(const std::string& table, std::size_t valueCount);
   FbStatement& StatementFor(const std::string& table, TableInserts& inserts, const std::string& shape);
   void PrepareBlock(const std::string& table, TableInserts& inserts);
-  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message);
+  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag);
   void FlushBlock();
   bool UsesBlocks();
   std::vector<std::string> ColumnNames(const std::string& table);
@@ -88,6 +108,8 @@ class TargetWriter {
   FbTransaction transaction_;
   std::int64_t transactionNumber_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
+  std::deque<GivenRow> given_;  // the last kKeptRows rows given
+  std::size_t firstGiven_ = 0;  // the number of given_.front()
   // The rows waiting to fill a block: their table's inserts and each row's
   // message for that table's `everyValue`.
   TableInserts* pendingInserts_ = nullptr;

@@ -25,6 +25,9 @@ Outcome RunPaytransQProcess(const QStringList& args, bool withoutDisplay = false
   // The run log goes to a folder of the test's own.
   static QTemporaryDir state;
   env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+  // The messages these tests compare are the English ones.
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(var);
+  env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(PAYTRANS_PROGRAM), args);
   if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return {};

@@ -54,7 +54,8 @@ class RealRunWindowTest : public QObject {
     form.show();
     QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::Failed, 20000);
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
-    QCOMPARE(boxes.Seen().front().text, QStringLiteral("Invalid variant type conversion."));
+    QCOMPARE(boxes.Seen().front().text,
+             QStringLiteral("Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\""));
     QCOMPARE(LabelText(form), QStringLiteral("Ждите!!!"));
     QVERIFY(!ButtonEnabled(form));
     QCOMPARE(fixture.ExchangeBytes(), bytes);

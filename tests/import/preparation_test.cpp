@@ -76,7 +76,8 @@ TEST(PreparationTest, MissingOperationTypeEndsTheRunAfterTheGeneratorAndChangesN
     const std::string bytes = fixture.ExchangeBytes();
     const std::int64_t before = fixture.Generator();
 
-    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), "Invalid variant type conversion") << sql;
+    const std::string message = FailureOf([&] { fixture.Run(); });
+    EXPECT_EQ(message.rfind("Invalid variant type conversion: OPERATIONTYPECLS has no row named", 0), 0u) << message;
 
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
     EXPECT_EQ(fixture.Generator() - before, 2);
@@ -89,7 +90,7 @@ TEST(PreparationTest, EmptyValuesWhereANumberIsNeededEndTheRun) {
                           "ALTER TABLE PAYTYPECLS DROP CONSTRAINT PK_PAYTYPECLS; "
                           "ALTER TABLE PAYTYPECLS ALTER ID DROP NOT NULL; UPDATE PAYTYPECLS SET ID = NULL;"}) {
     ImportFixture fixture(sql);
-    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), "Invalid variant type conversion") << sql;
+    EXPECT_EQ(FailureOf([&] { fixture.Run(); }).rfind("Invalid variant type conversion: ", 0), 0u) << sql;
   }
 }
 

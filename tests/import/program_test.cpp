@@ -41,10 +41,14 @@ TEST(ProgramTest, ARunThatFailsPrintsThePlatformsMessageAndChangesNoRow) {
     const char* sql;
     demo::Fields header;
     demo::Fields line;
+    const char* error;
   } cases[] = {
-      {"no cheque operation type", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", OrdinaryHeader(1), Line(1, 1)},
-      {"empty SOURCEFACI", "", With(OrdinaryHeader(1), "SOURCEFACI", Value::Null()), Line(1, 1)},
-      {"empty RECORDIND", "", OrdinaryHeader(1), With(Line(1, 1), "RECORDIND", Value::Null())},
+      {"no cheque operation type", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", OrdinaryHeader(1), Line(1, 1),
+       "Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\"\n"},
+      {"empty SOURCEFACI", "", With(OrdinaryHeader(1), "SOURCEFACI", Value::Null()), Line(1, 1),
+       "Invalid variant type conversion: caption.DBF, row 1, field SOURCEFACI.\n"},
+      {"empty RECORDIND", "", OrdinaryHeader(1), With(Line(1, 1), "RECORDIND", Value::Null()),
+       "Invalid variant type conversion: detail.DBF, row 1, field RECORDIND.\n"},
   };
   for (const auto& c : cases) {
     ImportFixture fixture(c.sql);
@@ -57,7 +61,7 @@ TEST(ProgramTest, ARunThatFailsPrintsThePlatformsMessageAndChangesNoRow) {
 
     EXPECT_EQ(outcome.exitCode, 1) << c.name;
     EXPECT_EQ(outcome.out, "Ждите!!!\n") << c.name;
-    EXPECT_EQ(outcome.err, "Invalid variant type conversion.\n") << c.name;
+    EXPECT_EQ(outcome.err, c.error) << c.name;
     EXPECT_EQ(fixture.ExchangeBytes(), bytes) << c.name;
     EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION")[0][0], rows) << c.name;
   }
@@ -110,6 +114,53 @@ TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
   EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINDETAIL WHERE ID > 900")[0][0].ToInteger(), 1);
 }
 
+// The program's own messages follow the user's language; the status lines
+// and the ERROR texts it writes into the exchange files never do.
+TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {
+  struct Case {
+    std::vector<std::string> env;
+    const char* summary;
+    const char* failure;
+    const char* usage;
+  } cases[] = {
+      {{"LANG=ru_RU.UTF-8"},
+       "Перенесено документов: 1 (строк: 1). Отклонено документов: 1. Удалено строк без документа: 0.",
+       "Недопустимое преобразование типа (Invalid variant type conversion): файл caption.DBF, строка 1, поле "
+       "SOURCEFACI.\n",
+       "Использование: paytrans"},
+      {{"LANG=C"},
+       "Imported documents: 1 (lines: 1). Rejected documents: 1. Orphan lines removed: 0.",
+       "Invalid variant type conversion: caption.DBF, row 1, field SOURCEFACI.\n",
+       "Usage: paytrans"},
+      {{"LANG=en_US.UTF-8"}, "Imported documents: 1", "Invalid variant type conversion: caption.DBF", "Usage:"},
+      {{"LANG=C", "LC_MESSAGES=ru_RU.UTF-8"},
+       "Перенесено документов: 1",
+       "Недопустимое преобразование типа",
+       "Использование:"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.env.back();
+    ImportFixture good;
+    good.AddHeader(With(OrdinaryHeader(1), "SOURCEFACI", 999));
+    good.AddLine(Line(1, 1));
+    good.AddHeader(OrdinaryHeader(2));
+    good.AddLine(Line(2, 2));
+    const ProcessOutcome done = RunBatchProcess(WriteConfig(good), c.env);
+    EXPECT_EQ(done.exitCode, 0) << name << done.err;
+    EXPECT_EQ(done.out.rfind(std::string("Ждите!!!\nГотово!!!\n") + c.summary, 0), 0u) << name << "\n" << done.out;
+    EXPECT_EQ(testing::FieldOf(good.Caption(), 0, "ERROR").ToText(), "Неверный Л.С.") << name;
+
+    ImportFixture bad;
+    bad.AddHeader(With(OrdinaryHeader(1), "SOURCEFACI", Value::Null()));
+    const ProcessOutcome failed = RunBatchProcess(WriteConfig(bad), c.env);
+    EXPECT_EQ(failed.out, "Ждите!!!\n") << name;
+    EXPECT_EQ(failed.err.rfind(c.failure, 0), 0u) << name << "\n" << failed.err;
+
+    const ProcessOutcome help = testing::RunPaytransProcess({"--help"}, c.env);
+    EXPECT_EQ(help.out.rfind(c.usage, 0), 0u) << name << "\n" << help.out;
+  }
+}
+
 // The report and the run log after a good run and after a failed one.
 TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
   struct Case {
@@ -129,8 +180,10 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
        "\"outcome\":\"finished\",\"imported_documents\":1,\"imported_lines\":1,\"rejected_documents\":1,"
        "\"orphan_lines_removed\":0,\"error\":\"\"}\n"},
       {"failed", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", 1,
-       "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion\"}\n",
-       "\"outcome\":\"failed\",\"error\":\"Invalid variant type conversion\"}\n"},
+       "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
+       "\\\"Чек\\\"\"}\n",
+       "\"outcome\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
+       "\\\"Чек\\\"\"}\n"},
   };
   for (const auto& c : cases) {
     ImportFixture fixture(c.sql);

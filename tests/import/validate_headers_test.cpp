@@ -104,7 +104,8 @@ TEST(ValidateHeadersTest, EmptyIdOrFacialAccountEndsTheRun) {
     fixture.AddHeader(OrdinaryHeader(1));
     fixture.AddHeader(With(With(OrdinaryHeader(2), field, Value::Null()), "ERROR", "Rejected before"));
     const std::string bytes = fixture.ExchangeBytes();
-    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), "Invalid variant type conversion") << field;
+    EXPECT_EQ(FailureOf([&] { fixture.Run(); }),
+              std::string("Invalid variant type conversion: caption.DBF, row 2, field ") + field);
     EXPECT_EQ(fixture.ExchangeBytes(), bytes) << field;
   }
 }

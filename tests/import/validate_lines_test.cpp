@@ -99,17 +99,19 @@ TEST(ValidateLinesTest, RenumberingAndTheFirstTextThatReachesAHeader) {
 TEST(ValidateLinesTest, EmptyValuesThatMustBeNumbersEndTheRun) {
   struct Case {
     Fields line;
+    const char* field;
   } cases[] = {
-      {With(With(Line(1, 1), "RECORDIND", Value::Null()), "ERROR", "Rejected before")},
-      {With(With(Line(1, 1), "SOURCEFACI", Value::Null()), "ERROR", "Rejected before")},
-      {With(Line(1, 1), "SOURCEKFS", Value::Null())},
+      {With(With(Line(1, 1), "RECORDIND", Value::Null()), "ERROR", "Rejected before"), "RECORDIND"},
+      {With(With(Line(1, 1), "SOURCEFACI", Value::Null()), "ERROR", "Rejected before"), "SOURCEFACI"},
+      {With(Line(1, 1), "SOURCEKFS", Value::Null()), "SOURCEKFS"},
   };
   for (const auto& c : cases) {
     ImportFixture fixture;
     fixture.AddHeader(OrdinaryHeader(1));
     fixture.AddLine(c.line);
     const std::string bytes = fixture.ExchangeBytes();
-    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), "Invalid variant type conversion");
+    EXPECT_EQ(FailureOf([&] { fixture.Run(); }),
+              std::string("Invalid variant type conversion: detail.DBF, row 1, field ") + c.field);
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
   }
   // An empty code on a line whose facial account is unknown is never read.

@@ -23,9 +23,15 @@ namespace {
 
 std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
 
+// The variables that choose the program's language, besides LANG.
+bool ChoosesLanguage(const std::string& name) {
+  return name == "LC_ALL" || name == "LC_MESSAGES" || name == "LANGUAGE";
+}
+
 std::vector<std::string> ChildEnvironment(const std::filesystem::path& state, const std::vector<std::string>& extra) {
   std::vector<std::string> wanted;
-  for (const std::string& given : {std::string("QT_QPA_PLATFORM=offscreen"), "XDG_STATE_HOME=" + state.string()}) {
+  for (const std::string& given :
+       {std::string("QT_QPA_PLATFORM=offscreen"), "XDG_STATE_HOME=" + state.string(), std::string("LANG=C.UTF-8")}) {
     bool overridden = false;
     for (const auto& e : extra) overridden = overridden || NameOf(e) == NameOf(given);
     if (!overridden) wanted.push_back(given);
@@ -34,7 +40,7 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& state, co
   std::vector<std::string> env;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string name = NameOf(*variable);
-    bool replaced = name == "PAYTRANS_CRASH_AT" || name == "PAYTRANS_STOP_AT";
+    bool replaced = name == "PAYTRANS_CRASH_AT" || name == "PAYTRANS_STOP_AT" || ChoosesLanguage(name);
     for (const auto& w : wanted) replaced = replaced || NameOf(w) == name;
     if (!replaced) env.emplace_back(*variable);
   }

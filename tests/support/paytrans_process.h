@@ -22,8 +22,8 @@ struct ProcessOutcome {
 // its standard output and error collected. The child gets this process's
 // environment without PAYTRANS_CRASH_AT and PAYTRANS_STOP_AT, with
 // QT_QPA_PLATFORM=offscreen and XDG_STATE_HOME in a folder of its own (so that
-// its run log stays out of the user's), and then `env` ("NAME=value" each,
-// overriding). The child is started with
+// its run log stays out of the user's), in English (LANG=C.UTF-8, no LC_ALL,
+// LC_MESSAGES or LANGUAGE), and then `env` ("NAME=value" each, overriding). The child is started with
 // posix_spawn, so it is safe after this process has used the Firebird client.
 class PaytransProcess {
  public:

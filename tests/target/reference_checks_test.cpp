@@ -126,7 +126,10 @@ TEST_P(ReferenceChecksTest, FacialAccountValuesByPosition) {
   ASSERT_TRUE(account);
   EXPECT_EQ(account->finType, 4464);  // 70000 in 16 bits
   EXPECT_EQ(account->steward, 801u);
-  EXPECT_EQ(FailureOf([&] { checks_.FindFacialAccount(101); }), "Invalid variant type conversion");
+  EXPECT_EQ(FailureOf([&] {
+              checks_.FindFacialAccount(101);
+            }).rfind("Invalid variant type conversion: FACIALACCCLS, ID 101, column ", 0),
+            0u);
 }
 
 TEST_P(ReferenceChecksTest, ClassifierCodes) {

@@ -158,6 +158,47 @@ TEST_P(TargetWriterTest, ARefusalInsideABlockGivesTheMessageOfItsRow) {
   EXPECT_TRUE(ReadBack(25).empty());
 }
 
+// Refusals name the row's origin and its column by name and position, in
+// either form: a value the column does not take, found before the row goes
+// out (its parameter number differs from the column's position where NULLs
+// and zeros go as literals), and the engine's refusal of a row in a block.
+TEST_P(TargetWriterTest, RefusalsNameTheOriginAndTheColumn) {
+  const auto origin = [](int id) {
+    return RowOrigin{"detail.DBF", static_cast<std::size_t>(id), std::to_string(id), "17"};
+  };
+  {
+    TargetWriter writer(*connection_, GetParam());
+    EXPECT_EQ(FailureOf([&] {
+                writer.AppendRecord("T",
+                                    {Value(std::int64_t{1}), Value::Null(), Value(std::int64_t{0}), Value::Null(),
+                                     Value::Null(), Value("far too long")},
+                                    origin(1));
+              }),
+              "T did not take the row of detail.DBF, row 2 (ID 1, document 17), column V (position 5): arithmetic "
+              "exception, numeric overflow, or string truncation -string right truncation -expected length 10, "
+              "actual 12");
+    EXPECT_EQ(FailureOf([&] {
+                writer.AppendRecord("T", {Value(std::int64_t{2}), Value("x")}, origin(2));
+              }),
+              "Invalid variant type conversion: T, column S (position 1), in the row of detail.DBF, row 3 (ID 2, "
+              "document 17)");
+  }
+  // Far more rows than wait at once: the writer keeps the origins of those
+  // still waiting.
+  const int rows = 2 * static_cast<int>(StatementQueue::kCapacity) + 100;
+  const int refused = rows - 50;
+  TargetWriter writer(*connection_, GetParam());
+  const std::string refusal = FailureOf([&] {
+    for (int id = 0; id < rows; ++id)
+      writer.AppendRecord("T", {Value(std::int64_t{id == refused ? 4 : id}), Value(std::int64_t{2})}, origin(id));
+    writer.Finish();
+  });
+  EXPECT_EQ(refusal, "T did not take the row of detail.DBF, row " + std::to_string(refused + 1) + " (ID " +
+                         std::to_string(refused) +
+                         ", document 17), column ID (position 0): violation of PRIMARY or UNIQUE KEY constraint "
+                         "\"INTEG_2\" on table \"T\" -Problematic key value is (\"ID\" = 4)");
+}
+
 // Through the private server on 127.0.0.1 every statement is a round trip:
 // the writer sends its rows in blocks, a refused row still ends it with the
 // engine's message about that row, and nothing stays.

@@ -1,0 +1,551 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Document</source>
+        <translation>Документ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сумма</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Получатель</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Line code</source>
+        <translation>Код строки</translation>
+    </message>
+</context>
+<context>
+    <name>paytrans</name>
+    <message>
+        <source>Invalid variant type conversion</source>
+        <translation>Недопустимое преобразование типа (Invalid variant type conversion)</translation>
+    </message>
+    <message>
+        <source>%1 (parameter %2)</source>
+        <translation>%1 (параметр %2)</translation>
+    </message>
+    <message>
+        <source>%1 (parameter %2, column %3)</source>
+        <translation>%1 (параметр %2, столбец %3)</translation>
+    </message>
+    <message>
+        <source>The text &quot;%1&quot; has characters that Windows-1251 cannot represent</source>
+        <translation>В тексте «%1» есть символы, которых нет в кодировке Windows-1251</translation>
+    </message>
+    <message>
+        <source>The text &quot;%1&quot; (parameter %2) has characters that Windows-1251 cannot represent</source>
+        <translation>В тексте «%1» (параметр %2) есть символы, которых нет в кодировке Windows-1251</translation>
+    </message>
+    <message>
+        <source>The text &quot;%1&quot; (parameter %2, column %3) has characters that Windows-1251 cannot represent</source>
+        <translation>В тексте «%1» (параметр %2, столбец %3) есть символы, которых нет в кодировке Windows-1251</translation>
+    </message>
+    <message>
+        <source>Parameter %1 has type %2, which paytrans cannot fill</source>
+        <translation>Параметр %1 имеет тип %2, который paytrans не умеет заполнять</translation>
+    </message>
+    <message>
+        <source>Parameter %1 (column %2) has type %3, which paytrans cannot fill</source>
+        <translation>Параметр %1 (столбец %2) имеет тип %3, который paytrans не умеет заполнять</translation>
+    </message>
+    <message>
+        <source>Column %1 has type %2, which paytrans cannot read</source>
+        <translation>Столбец %1 имеет тип %2, который paytrans не умеет читать</translation>
+    </message>
+    <message>
+        <source>Column %1 (%2) has type %3, which paytrans cannot read</source>
+        <translation>Столбец %1 (%2) имеет тип %3, который paytrans не умеет читать</translation>
+    </message>
+    <message>
+        <source>%1: %2, row %3, field %4</source>
+        <translation>%1: файл %2, строка %3, поле %4</translation>
+    </message>
+    <message>
+        <source>%1: %2, ID %3, column %4</source>
+        <translation>%1: таблица %2, ID %3, столбец %4</translation>
+    </message>
+    <message>
+        <source>%1 has %2 columns; at least 16 are needed.</source>
+        <translation>В таблице %1 %2 столбцов, а нужно не меньше 16.</translation>
+    </message>
+    <message>
+        <source>%1 did not take the row of %2, row %3 (ID %4, document %5): %6</source>
+        <translation>Таблица %1 не приняла строку из файла %2, строка %3 (ID %4, документ № %5): %6</translation>
+    </message>
+    <message>
+        <source>%1 did not take a row: %2</source>
+        <translation>Таблица %1 не приняла строку: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 has no row named &quot;%3&quot;</source>
+        <translation>%1: в таблице %2 нет строки с названием «%3»</translation>
+    </message>
+    <message>
+        <source>%1: the ID of the row &quot;%3&quot; in %2</source>
+        <translation>%1: ID строки «%3» в таблице %2</translation>
+    </message>
+    <message>
+        <source>option %1 needs a file name</source>
+        <translation>после параметра %1 нужно указать имя файла</translation>
+    </message>
+    <message>
+        <source>option %1 given twice</source>
+        <translation>параметр %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>неизвестный параметр: %1</translation>
+    </message>
+    <message>
+        <source>unexpected argument: %1</source>
+        <translation>лишний аргумент: %1</translation>
+    </message>
+    <message>
+        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
+Imports the payment documents of the exchange tables into the accounting database.
+
+  --batch        run once without a window; report on standard output and error
+  --config FILE  read the settings from FILE
+  --report FILE  write every document of the run and its outcome to FILE
+                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
+  --log          show where the run log is and exit
+  --help         show this text and exit
+  --version      show the version and exit
+
+Without a display the program runs as with --batch.
+Exit status: 0 done, 1 the import failed, 2 wrong command line.
+</source>
+        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
+Переносит платёжные документы из таблиц обмена в базу данных учёта.
+
+  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
+  --config ФАЙЛ  читать настройки из ФАЙЛА
+  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
+                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
+  --log          показать, где лежит журнал переносов, и выйти
+  --help         показать эту справку и выйти
+  --version      показать версию и выйти
+
+Без дисплея программа работает так же, как с --batch.
+Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
+</translation>
+    </message>
+    <message>
+        <source>there is no run log: neither XDG_STATE_HOME nor HOME is set</source>
+        <translation>журнала переносов нет: не заданы ни XDG_STATE_HOME, ни HOME</translation>
+    </message>
+    <message>
+        <source>paytrans %1 (build %2)</source>
+        <translation>paytrans %1 (сборка %2)</translation>
+    </message>
+    <message>
+        <source>The documents were imported, but the report could not be written: %1</source>
+        <translation>Документы перенесены, но отчёт записать не удалось: %1</translation>
+    </message>
+    <message>
+        <source>The run log %1 could not be written: %2</source>
+        <translation>Не удалось записать журнал переносов %1: %2</translation>
+    </message>
+    <message>
+        <source>Imported documents: %1 (lines: %2). Rejected documents: %3. Orphan lines removed: %4.</source>
+        <translation>Перенесено документов: %1 (строк: %2). Отклонено документов: %3. Удалено строк без документа: %4.</translation>
+    </message>
+    <message>
+        <source>field %1 in row %2</source>
+        <translation>поле %1 в строке %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes beyond the rows its header counts (%3), at least one whole row more; paytrans reads only tables whose header counts every row</source>
+        <translation>В файле %1 после строк, учтённых в заголовке (%3), есть ещё %2 байт — хотя бы одна целая строка; paytrans читает только таблицы, в заголовке которых учтены все строки</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid dBase table: %2</source>
+        <translation>Файл %1 не является правильной таблицей dBase: %2</translation>
+    </message>
+    <message>
+        <source>the file is only %1 bytes long</source>
+        <translation>длина файла всего %1 байт</translation>
+    </message>
+    <message>
+        <source>unsupported version byte %1</source>
+        <translation>неподдерживаемый байт версии %1</translation>
+    </message>
+    <message>
+        <source>the file ends inside its header</source>
+        <translation>файл обрывается внутри заголовка</translation>
+    </message>
+    <message>
+        <source>the field list has no end mark</source>
+        <translation>у списка полей нет метки конца</translation>
+    </message>
+    <message>
+        <source>the header lists more than 255 fields</source>
+        <translation>в заголовке больше 255 полей</translation>
+    </message>
+    <message>
+        <source>the table has no fields</source>
+        <translation>в таблице нет полей</translation>
+    </message>
+    <message>
+        <source>the header length is %1 bytes, but %2 fields need %3</source>
+        <translation>длина заголовка %1 байт, а для %2 полей нужно %3</translation>
+    </message>
+    <message>
+        <source>number %1</source>
+        <translation>номер %1</translation>
+    </message>
+    <message>
+        <source>field %1 has the unsupported type %2</source>
+        <translation>поле %1 имеет неподдерживаемый тип %2</translation>
+    </message>
+    <message>
+        <source>field %1 has no name</source>
+        <translation>у поля %1 нет имени</translation>
+    </message>
+    <message>
+        <source>field %1 has width 0</source>
+        <translation>у поля %1 нулевая ширина</translation>
+    </message>
+    <message>
+        <source>field %1 has %2 decimals in a width of %3</source>
+        <translation>у поля %1 %2 знаков после запятой при ширине %3</translation>
+    </message>
+    <message>
+        <source>the record length is %1 bytes, but the fields need %2</source>
+        <translation>длина записи %1 байт, а полям нужно %2</translation>
+    </message>
+    <message>
+        <source>the file is shorter than its header says</source>
+        <translation>файл короче, чем указано в его заголовке</translation>
+    </message>
+    <message>
+        <source>%1 is written in a code page paytrans cannot read: its language driver byte is %2, but paytrans reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 (CP866)</source>
+        <translation>Файл %1 записан в кодировке, которую paytrans не читает: байт языкового драйвера %2, а paytrans читает только 0x00, 0x57 и 0xC9 (Windows-1251) и 0x26 и 0x65 (CP866)</translation>
+    </message>
+    <message>
+        <source>%1: field %2 is missing</source>
+        <translation>%1: нет поля %2</translation>
+    </message>
+    <message>
+        <source>%1 holds asterisks: the number was too wide for the field when it was written</source>
+        <translation>%1 содержит звёздочки: при записи число не поместилось в поле</translation>
+    </message>
+    <message>
+        <source>%1 holds &quot;%2&quot;, which is not a number</source>
+        <translation>%1 содержит «%2», а это не число</translation>
+    </message>
+    <message>
+        <source>the text for %1 has a character that %2 cannot represent</source>
+        <translation>в тексте (%1) есть символ, которого нет в кодировке %2</translation>
+    </message>
+    <message>
+        <source>the text of %1 characters does not fit %2</source>
+        <translation>текст из %1 символов не помещается: %2</translation>
+    </message>
+    <message>
+        <source>the value &quot;%1&quot; for %2 is not a number</source>
+        <translation>значение «%1» (%2) — не число</translation>
+    </message>
+    <message>
+        <source>the value %1 for %2 is not a number</source>
+        <translation>значение %1 (%2) не является числом</translation>
+    </message>
+    <message>
+        <source>the value %1 does not fit %2</source>
+        <translation>значение %1 не помещается: %2</translation>
+    </message>
+    <message>
+        <source>the value &quot;%1&quot; for %2 is not a date (YYYYMMDD)</source>
+        <translation>значение «%1» (%2) не является датой (ГГГГММДД)</translation>
+    </message>
+    <message>
+        <source>the value &quot;%1&quot; for %2 is not one of T, F, Y, N, ?</source>
+        <translation>значение «%1» (%2) не является одним из T, F, Y, N, ?</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>Не удалось прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 was not found in %2</source>
+        <translation>Файл %1 не найден в папке %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved in %2: %3</source>
+        <translation>Не удалось сохранить %1 в папке %2: %3</translation>
+    </message>
+    <message>
+        <source>The SQL statement has characters that Windows-1251 cannot represent: %1</source>
+        <translation>В запросе SQL есть символы, которых нет в кодировке Windows-1251: %1</translation>
+    </message>
+    <message>
+        <source>The statement takes %1 parameters, %2 given</source>
+        <translation>Запрос принимает %1 параметров, а передано %2</translation>
+    </message>
+    <message>
+        <source>A statement that yields rows cannot run from an encoded message</source>
+        <translation>Запрос, возвращающий строки, нельзя выполнить из готового сообщения</translation>
+    </message>
+    <message>
+        <source>A transaction is already open</source>
+        <translation>Транзакция уже открыта</translation>
+    </message>
+    <message>
+        <source>The database did not give the transaction&apos;s number</source>
+        <translation>База данных не сообщила номер транзакции</translation>
+    </message>
+    <message>
+        <source>No transaction is open</source>
+        <translation>Нет открытой транзакции</translation>
+    </message>
+    <message>
+        <source>%1: field %2 is of type %3, but paytrans reads a number from it: it must be of type N or F</source>
+        <translation>%1: поле %2 имеет тип %3, а paytrans читает из него число: тип должен быть N или F</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 в папке %2</translation>
+    </message>
+    <message>
+        <source>%1 is read-only for paytrans (user %2). paytrans removes the documents it imports from this file, so it must be able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.</source>
+        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans удаляет из этого файла перенесённые документы, поэтому должен иметь право записи: разрешите пользователю %2 запись в %3 (например, chmod u+w) и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 has %2 names (hard links). paytrans replaces the file when it removes imported documents, and the other names would keep them: make it one file (a symbolic link may point to it), then start paytrans again.</source>
+        <translation>У файла %1 %2 имён (жёстких ссылок). paytrans заменяет файл, когда удаляет перенесённые документы, и под другими именами они бы остались: оставьте один файл (на него может указывать символическая ссылка) и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to %2:%3, which paytrans (user %4) cannot give the file it puts in its place. Start paytrans as %2 or as root.</source>
+        <translation>Файл %1 принадлежит %2:%3, а paytrans (пользователь %4) не может передать этому владельцу файл, который ставит на его место. Запустите paytrans от имени %2 или root.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written by paytrans (user %2), which puts the finished %3 there: make the folder writable for %2, then start paytrans again.</source>
+        <translation>paytrans (пользователь %2) не может писать в папку %1, а именно туда он кладёт готовый %3: разрешите пользователю %2 запись в папку и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written by paytrans: %2</source>
+        <translation>paytrans не может записать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is being written by another program, which holds a lock on it. Wait until it has finished, then start paytrans again.</source>
+        <translation>Файл %1 сейчас записывает другая программа, она его заблокировала. Дождитесь, пока она закончит, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be flushed to disk: %2</source>
+        <translation>Не удалось сбросить на диск папку %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be examined: %2</source>
+        <translation>Не удалось проверить %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed: %2</source>
+        <translation>Не удалось удалить %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved: %2</source>
+        <translation>Не удалось сохранить %1: %2</translation>
+    </message>
+    <message>
+        <source>The run&apos;s finished exchange files and its journal are kept in %1.</source>
+        <translation>Готовые файлы обмена и журнал этого переноса сохранены в %1.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 is still being written by another program (a row is half appended). Nothing was imported; wait until that program has finished, then start paytrans again.</source>
+        <translation>Файл %1 ещё записывает другая программа (строка добавлена наполовину). Ничего не перенесено; дождитесь, пока эта программа закончит, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program while paytrans was importing: rows paytrans had read were changed or removed. Nothing was imported; start paytrans again.</source>
+        <translation>Файл %1 изменила другая программа во время переноса: прочитанные paytrans строки изменены или удалены. Ничего не перенесено; запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The journal of an interrupted run, %1, cannot be read: %2. Nothing was changed. %3</source>
+        <translation>Не удалось прочитать журнал прерванного переноса %1: %2. Ничего не изменено. %3</translation>
+    </message>
+    <message>
+        <source>it ends early</source>
+        <translation>он обрывается</translation>
+    </message>
+    <message>
+        <source>it is not a journal of this paytrans</source>
+        <translation>это не журнал этой версии paytrans</translation>
+    </message>
+    <message>
+        <source>line &apos;%1&apos; is not understood</source>
+        <translation>непонятная строка «%1»</translation>
+    </message>
+    <message>
+        <source>it does not end as a journal ends</source>
+        <translation>он заканчивается не так, как журнал</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>Файл %1 повреждён.</translation>
+    </message>
+    <message>
+        <source>%1 is still being written by another program (a row is half appended), so the documents the run added to the database could not be removed from it yet. Wait until that program has finished, then start paytrans again; it finishes the run first.</source>
+        <translation>Файл %1 ещё записывает другая программа (строка добавлена наполовину), поэтому документы, которые перенос добавил в базу данных, пока не удалось из него удалить. Дождитесь, пока эта программа закончит, и запустите paytrans снова; сначала он завершит этот перенос.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program after the run&apos;s documents were added to the database: rows paytrans had read were changed or removed, so paytrans cannot remove the imported documents from it without undoing those changes, and left the file as that program wrote it. Remove the documents the run imported from it by hand (the finished file shows what should remain), then delete %2 and start paytrans again.</source>
+        <translation>Файл %1 изменила другая программа после того, как документы переноса были добавлены в базу данных: прочитанные paytrans строки изменены или удалены, поэтому paytrans не может удалить из него перенесённые документы, не отменив этих изменений, и оставил файл таким, каким его записала та программа. Удалите перенесённые документы из файла вручную (готовый файл показывает, что должно остаться), затем удалите %2 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>paytrans cannot tell whether the run interrupted in %1 added its documents to the database: the row with ID %2 in %3, the run&apos;s first document, was written or changed since by another transaction. Nothing was changed. %4 If the run&apos;s documents are not in the database, delete %5 and start paytrans again; if they are, put the finished files from there in place of the exchange files, then delete it.</source>
+        <translation>paytrans не может определить, успел ли прерванный перенос в %1 добавить документы в базу данных: строку с ID %2 в таблице %3, первый документ переноса, с тех пор записала или изменила другая транзакция. Ничего не изменено. %4 Если документов переноса в базе данных нет, удалите %5 и запустите paytrans снова; если они там есть, поставьте готовые файлы оттуда на место файлов обмена, затем удалите эту папку.</translation>
+    </message>
+    <message>
+        <source>%1 has %2 columns, but a row needs %3.</source>
+        <translation>В таблице %1 %2 столбцов, а строке нужно %3.</translation>
+    </message>
+    <message>
+        <source>The exchange folder %1 was not found.</source>
+        <translation>Папка обмена %1 не найдена.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 could not be opened: %2</source>
+        <translation>Не удалось открыть файл блокировки %1: %2</translation>
+    </message>
+    <message>
+        <source>Another paytrans is already importing from %1. Wait until it has finished, then start paytrans again.</source>
+        <translation>Другой экземпляр paytrans уже переносит документы из %1. Дождитесь, пока он закончит, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid date and time</source>
+        <translation>«%1» не является правильными датой и временем</translation>
+    </message>
+    <message>
+        <source>%1: field %2 in row %3 holds %4</source>
+        <translation>%1: поле %2 в строке %3 содержит %4</translation>
+    </message>
+    <message>
+        <source>%1, beyond the 32 bits of an ID (0 to 4294967295)</source>
+        <translation>%1, а это за пределами 32 бит идентификатора (от 0 до 4294967295)</translation>
+    </message>
+    <message>
+        <source>%1, which is not a whole number</source>
+        <translation>%1, а это не целое число</translation>
+    </message>
+    <message>
+        <source>%1, which would be %2 after renumbering, beyond the 32 bits of an ID (0 to 4294967295)</source>
+        <translation>%1, после перенумерации это было бы %2, за пределами 32 бит идентификатора (от 0 до 4294967295)</translation>
+    </message>
+    <message>
+        <source>%1 did not take the row of %2, row %3 (ID %4, document %5), column %6 (position %7): %8</source>
+        <translation>Таблица %1 не приняла строку из файла %2, строка %3 (ID %4, документ № %5), столбец %6 (позиция %7): %8</translation>
+    </message>
+    <message>
+        <source>%1 did not take a row, column %2 (position %3): %4</source>
+        <translation>Таблица %1 не приняла строку, столбец %2 (позиция %3): %4</translation>
+    </message>
+    <message>
+        <source>%1: %2, column %3 (position %4), in the row of %5, row %6 (ID %7, document %8)</source>
+        <translation>%1: таблица %2, столбец %3 (позиция %4), строка из файла %5, строка %6 (ID %7, документ № %8)</translation>
+    </message>
+    <message>
+        <source>%1: %2, column %3 (position %4)</source>
+        <translation>%1: таблица %2, столбец %3 (позиция %4)</translation>
+    </message>
+    <message>
+        <source>%1: FUINTCONST, PROGINDEX %2, CONSTINDEX %3, column CONSTVALUE</source>
+        <translation>%1: таблица FUINTCONST, PROGINDEX %2, CONSTINDEX %3, столбец CONSTVALUE</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read.</source>
+        <translation>Не удалось прочитать файл настроек %1.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds a password but other users can read it; make it private with: chmod 600 %1</source>
+        <translation>В файле настроек %1 есть пароль, но его могут читать другие пользователи; закройте к нему доступ: chmod 600 %1</translation>
+    </message>
+    <message>
+        <source>settings file %1, line %2: expected a [section] or a key = value line.</source>
+        <translation>файл настроек %1, строка %2: ожидается [раздел] или строка вида ключ = значение.</translation>
+    </message>
+    <message>
+        <source>settings file %1, line %2: unknown setting &quot;%3&quot; in [%4].</source>
+        <translation>файл настроек %1, строка %2: неизвестная настройка «%3» в разделе [%4].</translation>
+    </message>
+    <message>
+        <source>The settings file %1 does not say where the exchange files are: add &quot;path = &lt;folder&gt;&quot; under [1c].</source>
+        <translation>В файле настроек %1 не указано, где лежат файлы обмена: добавьте «path = &lt;папка&gt;» в раздел [1c].</translation>
+    </message>
+    <message>
+        <source>The settings file %1 was not found. Create it (see the README) or name another one with --config FILE.</source>
+        <translation>Файл настроек %1 не найден. Создайте его (см. README) или укажите другой параметром --config ФАЙЛ.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is %2. Name the settings file itself with --config FILE.</source>
+        <translation>Файл настроек %1 — это %2. Укажите сам файл настроек параметром --config ФАЙЛ.</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>a pipe</source>
+        <translation>канал</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>устройство</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>%1: ORGACCOUNT, the account &quot;%2&quot; of INN &quot;%3&quot;, column ID</source>
+        <translation>%1: таблица ORGACCOUNT, счёт «%2» ИНН «%3», столбец ID</translation>
+    </message>
+</context>
+<context>
+    <name>paytrans::RejectedDocumentsView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Save as CSV...</source>
+        <translation>Сохранить как CSV...</translation>
+    </message>
+    <message>
+        <source>Save rejected documents</source>
+        <translation>Сохранить отклонённые документы</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+</context>
+</TS>
