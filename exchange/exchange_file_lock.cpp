@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/failure.h"
+#include "platform/durable_replacement.h"
 #include "platform/file_lock.h"
 #include "platform/replaceable_file.h"
 #include "platform/user_names.h"
@@ -48,6 +49,10 @@ void CheckReplaceable(const std::filesystem::path& file) {
     throw Failure("The folder " + folder.string() + " cannot be written by paytrans (user " + user +
                   "), which puts the finished " + file.filename().string() + " there: make the folder writable for " +
                   user + ", then start paytrans again.");
+  if (!ReplacesFilesHeldOpen(folder))
+    throw Failure("The folder " + folder.string() +
+                  " is on a file system where paytrans cannot put a finished exchange file in place of one that is "
+                  "open (that needs Windows 10 version 1709 or later and an NTFS folder). Nothing was changed.");
 }
 
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience) {

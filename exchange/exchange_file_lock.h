@@ -25,7 +25,11 @@ namespace paytrans {
 //   <user>) cannot give the file it puts in its place. Start paytrans as
 //   <owner> or as root." when the owner or group could not be kept;
 // - "The folder <folder> cannot be written by paytrans (user <user>) ..."
-//   when the folder holding the file may not be written.
+//   when the folder holding the file may not be written;
+// - "The folder <folder> is on a file system where paytrans cannot put a
+//   finished exchange file in place of one that is open ..." where renames
+//   cannot replace an open file (see ReplacesFilesHeldOpen: some Windows
+//   systems only).
 void CheckReplaceable(const std::filesystem::path& file);
 
 // An exchange file opened for writing with a write lock on its contents

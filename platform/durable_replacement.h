@@ -15,11 +15,19 @@ namespace paytrans {
 // POSIX: a replaced file keeps its owner, group, permission bits and access
 // control list; a new one gets 0666 less the umask; the folder is flushed
 // after the rename.
-// Windows: FlushFileBuffers, then MoveFileExW with MOVEFILE_REPLACE_EXISTING
-// and MOVEFILE_WRITE_THROUGH. The new file has the permissions it inherits
-// from the folder: the old file's owner, attributes and own access control
-// entries are not copied.
+// Windows: FlushFileBuffers, then a rename with POSIX semantics through the
+// temporary file's handle (which replaces a file that other handles hold
+// open, as paytrans's locks do), or where the system has none MoveFileExW
+// with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH (which does not).
+// The new file has the permissions it inherits from the folder: the old
+// file's owner, attributes and own access control entries are not copied.
 void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts);
+
+// Whether ReplaceDurably can replace a file in `folder` while it is held
+// open. POSIX: always. Windows: where renames with POSIX semantics work
+// (Windows 10 1709 and later, on NTFS); not under wine, not on FAT, found
+// out by trying it on two scratch files in `folder`.
+bool ReplacesFilesHeldOpen(const std::filesystem::path& folder);
 
 // Makes the renames and removals in `folder` survive a power cut. POSIX:
 // fsync of the folder. Windows: nothing is done (a folder cannot be flushed

@@ -78,6 +78,8 @@ void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<s
   FlushFolder(target.parent_path());
 }
 
+bool ReplacesFilesHeldOpen(const std::filesystem::path&) { return true; }
+
 void FlushFolder(const std::filesystem::path& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   Check(descriptor >= 0);

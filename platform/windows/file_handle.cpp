@@ -40,7 +40,8 @@ FileHandle FileHandle::Open(const std::filesystem::path& path, Access access, st
 }
 
 FileHandle FileHandle::CreateNew(const std::filesystem::path& path, std::error_code& error) {
-  HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+  // DELETE: a new file may be renamed through its handle (see ReplaceDurably).
+  HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   error = handle == INVALID_HANDLE_VALUE ? LastError() : std::error_code();
   if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)

@@ -47,6 +47,8 @@ TEST(DurableReplacementTest, ReplacesAndMakesFilesUnderCyrillicNames) {
 // handle goes on reading the old file, the name gives the new one.
 TEST(DurableReplacementTest, AFileHeldOpenAndLockedIsReplaced) {
   TempDir dir;
+  if (!ReplacesFilesHeldOpen(dir.Path()))
+    GTEST_SKIP() << "This system cannot replace a file held open (wine, Windows before 10 1709, FAT).";
   const auto file = dir / "caption.DBF";
   std::ofstream(file, std::ios::binary) << "old bytes";
   std::error_code error;
