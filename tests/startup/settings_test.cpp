@@ -84,7 +84,9 @@ TEST(SettingsTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
   EXPECT_EQ(ParseSettings("\xEF\xBB\xBF[1c]\npath = /srv/exchange\n", "s.ini").exchangeFolder, "/srv/exchange");
   TempDir dir;
   WriteFile(dir / "bom.ini", "\xEF\xBB\xBF[1c]\r\npath = папка\r\n", kPrivate);
-  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder, dir / "папка");
+  // The settings are UTF-8 text: the folder is the one of that name on Windows too.
+  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder,
+            dir / std::filesystem::path(u8"папка"));
 }
 
 }  // namespace
