@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/windows/system_error.h"
 
 namespace paytrans {
 
@@ -60,7 +61,7 @@ void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<s
     }
     file.Close();
     if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      throw std::system_error(static_cast<int>(::GetLastError()), std::system_category());
+      throw std::system_error(LastWindowsError(target.c_str()));
   } catch (...) {
     ::DeleteFileW(temporary.c_str());
     throw;

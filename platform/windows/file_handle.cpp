@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/windows/system_error.h"
+
 namespace paytrans {
 
 namespace {
 
-[[noreturn]] void ThrowSystemError() {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category());
-}
-
-std::error_code LastError() { return std::error_code(static_cast<int>(::GetLastError()), std::system_category()); }
+[[noreturn]] void ThrowSystemError() { throw std::system_error(LastWindowsError()); }
 
 // Other programs may go on reading and writing the file, and paytrans may put
 // another file in its place while it is open, as on POSIX.
@@ -35,7 +33,7 @@ FileHandle FileHandle::Open(const std::filesystem::path& path, Access access, st
   const DWORD wanted = access == Access::kRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle =
       ::CreateFileW(path.c_str(), wanted, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  error = handle == INVALID_HANDLE_VALUE ? LastError() : std::error_code();
+  error = handle == INVALID_HANDLE_VALUE ? LastWindowsError(path.c_str()) : std::error_code();
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
@@ -43,16 +41,14 @@ FileHandle FileHandle::CreateNew(const std::filesystem::path& path, std::error_c
   // DELETE: a new file may be renamed through its handle (see ReplaceDurably).
   HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  error = handle == INVALID_HANDLE_VALUE ? LastError() : std::error_code();
-  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
-    error = std::make_error_code(std::errc::file_exists);
+  error = handle == INVALID_HANDLE_VALUE ? LastWindowsError(path.c_str()) : std::error_code();
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
 FileHandle FileHandle::OpenOrCreate(const std::filesystem::path& path, std::error_code& error) {
   HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  error = handle == INVALID_HANDLE_VALUE ? LastError() : std::error_code();
+  error = handle == INVALID_HANDLE_VALUE ? LastWindowsError(path.c_str()) : std::error_code();
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
@@ -125,11 +121,7 @@ void FileHandle::Close() {
   if (!::CloseHandle(std::exchange(native_, nullptr))) ThrowSystemError();
 }
 
-bool IsMissingFile(const std::error_code& error) {
-  if (error.category() != std::system_category()) return error == std::errc::no_such_file_or_directory;
-  return error.value() == ERROR_FILE_NOT_FOUND || error.value() == ERROR_PATH_NOT_FOUND ||
-         error.value() == ERROR_INVALID_NAME;
-}
+bool IsMissingFile(const std::error_code& error) { return error == std::errc::no_such_file_or_directory; }
 
 std::string SystemMessage(const std::error_code& error) { return error.message(); }
 
