@@ -41,10 +41,14 @@ bool StartsWithAnyCase(std::string_view text, const std::string& name) {
   return true;
 }
 
+// The moments that name a half of the day, a month, a day of the week.
+void SetHalfDay(std::tm& moment, int index) { moment.tm_hour = index * 12; }
+void SetMonth(std::tm& moment, int index) { moment.tm_mon = index; }
+void SetWeekday(std::tm& moment, int index) { moment.tm_wday = index; }
+
 // Which of `count` names, as strftime writes `conversion` for the moment
 // `set` makes of each index, the text starts with (the longest that fits).
-template <typename Set>
-bool ReadName(std::string_view& text, const char* conversion, int count, Set set, int& index) {
+bool ReadName(std::string_view& text, const char* conversion, int count, void (*set)(std::tm&, int), int& index) {
   std::size_t best = 0;
   for (int i = 0; i < count; ++i) {
     std::tm moment{};
@@ -100,20 +104,20 @@ bool ReadConversion(std::string_view& text, char conversion, Reading& reading) {
       return ReadNumber(text, 2, 0, 61, m.tm_sec);
     case 'p':
       SkipBlanks(text);
-      if (!ReadName(text, "%p", 2, [](std::tm& t, int i) { t.tm_hour = i * 12; }, number)) return false;
+      if (!ReadName(text, "%p", 2, SetHalfDay, number)) return false;
       reading.afternoon = number == 1;
       return true;
     case 'b':
     case 'B':
     case 'h':
       SkipBlanks(text);
-      if (ReadName(text, "%B", 12, [](std::tm& t, int i) { t.tm_mon = i; }, m.tm_mon)) return true;
-      return ReadName(text, "%b", 12, [](std::tm& t, int i) { t.tm_mon = i; }, m.tm_mon);
+      if (ReadName(text, "%B", 12, SetMonth, m.tm_mon)) return true;
+      return ReadName(text, "%b", 12, SetMonth, m.tm_mon);
     case 'a':
     case 'A':
       SkipBlanks(text);
-      if (ReadName(text, "%A", 7, [](std::tm& t, int i) { t.tm_wday = i; }, m.tm_wday)) return true;
-      return ReadName(text, "%a", 7, [](std::tm& t, int i) { t.tm_wday = i; }, m.tm_wday);
+      if (ReadName(text, "%A", 7, SetWeekday, m.tm_wday)) return true;
+      return ReadName(text, "%a", 7, SetWeekday, m.tm_wday);
     case 'D':
       return ReadPattern(text, "%m/%d/%y", reading);
     case 'R':

@@ -1,6 +1,6 @@
-#include <cstddef>
-
 #include "platform/windows_picture.h"
+
+#include <cstddef>
 
 namespace paytrans {
 

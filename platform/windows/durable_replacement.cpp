@@ -18,8 +18,8 @@ namespace {
 FileHandle CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
-    temporary = target.parent_path() /
-                (L"." + target.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
+    temporary =
+        target.parent_path() / (L"." + target.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
     std::error_code error;
     FileHandle file = FileHandle::CreateNew(temporary, error);
     if (!error) return file;

@@ -17,16 +17,12 @@ namespace paytrans {
 namespace {
 
 using testing::FailureOf;
-using testing::MakeTable;
-using testing::PutWord16;
 using testing::ReadBytes;
+using testing::ReadPeerTable;
 using testing::Record;
 using testing::Repeat;
-using testing::Word16;
-using testing::WriteBytes;
-using testing::PeerRow;
-using testing::ReadPeerTable;
 using testing::TempDir;
+using testing::Word16;
 using testing::WritePeerTable;
 
 TEST(DbfTableTest, ReadsProducerTablesInBothCodePages) {

@@ -78,8 +78,7 @@ TEST(DateTimePatternTest, TextThatDoesNotFitIsRefused) {
 // must read back whatever the system's regional settings are.
 TEST(DateTimePatternTest, TheUsersOwnFormatsReadBack) {
   const RegionalSettings user = RegionalSettings::FromEnvironment();
-  EXPECT_DOUBLE_EQ(CreationTime(Moment(2026, 12, 15, 10, 20, 30), user),
-                   46371 + (10 * 3600 + 20 * 60 + 30) / 86400.0)
+  EXPECT_DOUBLE_EQ(CreationTime(Moment(2026, 12, 15, 10, 20, 30), user), 46371 + (10 * 3600 + 20 * 60 + 30) / 86400.0)
       << user.shortDateFormat << " " << user.longTimeFormat;
 }
 

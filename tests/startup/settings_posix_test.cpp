@@ -1,7 +1,7 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include <utility>
 
 #include "startup/settings.h"
 #include "tests/support/failure_of.h"

@@ -85,8 +85,7 @@ TEST(SettingsTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
   TempDir dir;
   WriteFile(dir / "bom.ini", "\xEF\xBB\xBF[1c]\r\npath = папка\r\n", kPrivate);
   // The settings are UTF-8 text: the folder is the one of that name on Windows too.
-  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder,
-            dir / std::filesystem::path(u8"папка"));
+  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder, dir / std::filesystem::path(u8"папка"));
 }
 
 }  // namespace
