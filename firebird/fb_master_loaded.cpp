@@ -1,5 +1,4 @@
 #include "firebird/fb_api.h"
-
 #include "platform/shared_library.h"
 
 namespace paytrans {
