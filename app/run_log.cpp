@@ -7,15 +7,10 @@
 #include <fstream>
 #include <system_error>
 
-#ifdef _WIN32
-#include <cstdlib>
-#else
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
 #include "app/json_text.h"
 #include "base/failure.h"
+#include "platform/local_time.h"
+#include "platform/user_names.h"
 
 namespace paytrans {
 
@@ -31,37 +26,15 @@ std::string Count(const char* name, std::size_t value) {
 
 std::string LogTimeNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  const std::tm local = LocalTime(now);
   char text[64];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
   return std::string(text, length);
 }
 
-std::string CurrentUser() {
-#ifdef _WIN32
-  const char* name = std::getenv("USERNAME");
-  return name ? name : "";
-#else
-  if (const passwd* entry = getpwuid(geteuid())) return entry->pw_name;
-  return std::to_string(geteuid());
-#endif
-}
+std::string CurrentUser() { return CurrentUserName(); }
 
-std::string CurrentHost() {
-#ifdef _WIN32
-  const char* name = std::getenv("COMPUTERNAME");
-  return name ? name : "";
-#else
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-#endif
-}
+std::string CurrentHost() { return CurrentHostName(); }
 
 std::string TargetName(const Settings& settings) { return settings.server + " (user " + settings.user + ")"; }
 

@@ -1,7 +1,8 @@
 # The program is built in layers, each a folder and a static library:
 #
 #   base      values, the one failure type, code pages, crash points
-#   dbf       the dBase codec and whole-file images        (base)
+#   platform  what paytrans asks of the operating system, POSIX or Windows
+#   dbf       the dBase codec and whole-file images        (base, platform)
 #   firebird  the connection layer over the Firebird client (base)
 #   exchange  the exchange tables and the run journal      (dbf)
 #   target    reading and writing the target database      (firebird)

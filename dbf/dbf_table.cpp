@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "dbf/file_image.h"
+#include "platform/local_time.h"
 
 namespace paytrans {
 
@@ -99,8 +100,7 @@ void PutWord32(char* at, std::uint32_t v) {
 // dBase keeps the date of the last change in the header as year-1900, month, day.
 void PutToday(char* header) {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   header[1] = static_cast<char>(std::clamp(local.tm_year, 0, 255));
   header[2] = static_cast<char>(local.tm_mon + 1);
   header[3] = static_cast<char>(local.tm_mday);

@@ -4,18 +4,13 @@
 #include <new>
 #include <utility>
 
+#include "platform/file_block_memory.h"
+
 namespace paytrans {
 
-// Raw memory for whole files held in memory. Blocks of a few megabytes or
-// more come straight from the system in huge pages where it offers them, so
-// that a file of many megabytes costs a few page faults instead of one per
-// 4 KB page; smaller blocks come from operator new. Throws std::bad_alloc.
-void* AllocateFileBlock(std::size_t bytes);
-void FreeFileBlock(void* block, std::size_t bytes) noexcept;
-
-// The allocator of FileBytes: memory from AllocateFileBlock, and new
-// elements left uninitialised, so that a large file read into memory is not
-// first filled with zeros.
+// The allocator of FileBytes: memory from AllocateFileBlock (huge pages for
+// large files on Linux), and new elements left uninitialised, so that a
+// large file read into memory is not first filled with zeros.
 template <class T>
 struct FileBytesAllocator {
   using value_type = T;

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
+
+#include "platform/file_handle.h"
 
 namespace paytrans {
 
@@ -22,14 +25,18 @@ namespace paytrans {
 //   <user>) cannot give the file it puts in its place. Start paytrans as
 //   <owner> or as root." when the owner or group could not be kept;
 // - "The folder <folder> cannot be written by paytrans (user <user>) ..."
-//   when the folder holding the file may not be written.
+//   when the folder holding the file may not be written;
+// - "The folder <folder> is on a file system where paytrans cannot put a
+//   finished exchange file in place of one that is open ..." where renames
+//   cannot replace an open file (see ReplacesFilesHeldOpen: some Windows
+//   systems only).
 void CheckReplaceable(const std::filesystem::path& file);
 
-// An exchange file opened for writing with a write lock on all its bytes
-// (an open file description lock, fcntl F_OFD_SETLK), which other programs
-// that lock the file, on this machine or writing through a shared folder, see
-// and respect. A symbolic link is followed: the lock is on the file it points
-// to. The lock goes with the object.
+// An exchange file opened for writing with a write lock on its contents
+// (see TryLockContents), which other programs that lock the file, on this
+// machine or writing through a shared folder, see and respect. A symbolic
+// link is followed: the lock is on the file it points to. The lock goes with
+// the object, which may be moved.
 class ExchangeFileLock {
  public:
   // Opens and locks `file`, trying again for up to `patience` while another
@@ -40,19 +47,14 @@ class ExchangeFileLock {
   // lock on it. Wait until it has finished, then start paytrans again."
   static ExchangeFileLock Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience);
 
-  ExchangeFileLock(ExchangeFileLock&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
-  ExchangeFileLock& operator=(ExchangeFileLock&& other) noexcept;
-  ExchangeFileLock(const ExchangeFileLock&) = delete;
-  ExchangeFileLock& operator=(const ExchangeFileLock&) = delete;
-  ~ExchangeFileLock();
-
   // The open file, as locked: after the file has been replaced by rename,
   // this still reads the old one.
-  int Descriptor() const { return descriptor_; }
+  const FileHandle& File() const { return file_; }
+  FileHandle& File() { return file_; }
 
  private:
-  explicit ExchangeFileLock(int descriptor) : descriptor_(descriptor) {}
-  int descriptor_ = -1;
+  explicit ExchangeFileLock(FileHandle file) : file_(std::move(file)) {}
+  FileHandle file_;
 };
 
 // How long a run waits for another program's lock on an exchange file, or

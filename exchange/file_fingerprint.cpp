@@ -1,15 +1,9 @@
 #include "exchange/file_fingerprint.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <vector>
-
-#include <sys/stat.h>
+#include <system_error>
 
 #include "base/failure.h"
 
@@ -125,55 +119,63 @@ FileChange CompareWithRead(std::string_view current, const FileFingerprint& read
 
 namespace {
 
+// A file open for reading, its failures told by its name.
 class OpenFile {
  public:
-  explicit OpenFile(const std::filesystem::path& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0) return;
-    if (errno == ENOENT) {
-      std::error_code ignored;
-      const auto absolute = std::filesystem::absolute(path, ignored);
-      throw Failure(Message::Of(kNotFoundIn, path.filename().string(),
-                                (absolute.empty() ? path : absolute).parent_path().string()));
-    }
-    Fail();
-  }
-  ~OpenFile() { ::close(fd_); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
+  OpenFile(const FileHandle& file, const std::filesystem::path& path) : file_(file), path_(path) {}
 
   std::size_t Size() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) Fail();
-    return static_cast<std::size_t>(info.st_size);
+    try {
+      return static_cast<std::size_t>(file_.Size());
+    } catch (const std::system_error& error) {
+      Fail(error);
+    }
   }
 
   // Up to `length` bytes from `offset`; fewer only where the file ends.
   std::string Read(std::size_t offset, std::size_t length) const {
     std::string bytes(length, '\0');
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t n = ::pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail();
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
+    try {
+      bytes.resize(file_.ReadAt(offset, bytes.data(), length));
+    } catch (const std::system_error& error) {
+      Fail(error);
     }
-    bytes.resize(done);
     return bytes;
   }
 
  private:
-  [[noreturn]] void Fail() const {
-    throw Failure(Message::Of(kNotRead, path_.filename().string(), std::strerror(errno)));
+  [[noreturn]] void Fail(const std::system_error& error) const {
+    throw Failure(Message::Of(kNotRead, path_.filename().string(), SystemMessage(error.code())));
   }
-  std::filesystem::path path_;
-  int fd_;
+  const FileHandle& file_;
+  const std::filesystem::path& path_;
 };
+
+FileChange CompareByPieces(const OpenFile& open, const FileFingerprint& read);
 
 }  // namespace
 
 FileChange CompareFileWithRead(const std::filesystem::path& file, const FileFingerprint& read) {
-  const OpenFile open(file);
+  std::error_code error;
+  const FileHandle handle = FileHandle::Open(file, FileHandle::Access::kRead, error);
+  if (error && IsMissingFile(error)) {
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(file, ignored);
+    throw Failure(Message::Of(kNotFoundIn, file.filename().string(),
+                              (absolute.empty() ? file : absolute).parent_path().string()));
+  }
+  if (error) throw Failure(Message::Of(kNotRead, file.filename().string(), SystemMessage(error)));
+  return CompareByPieces(OpenFile(handle, file), read);
+}
+
+FileChange CompareOpenFileWithRead(const FileHandle& file, const std::filesystem::path& name,
+                                   const FileFingerprint& read) {
+  return CompareByPieces(OpenFile(file, name), read);
+}
+
+namespace {
+
+FileChange CompareByPieces(const OpenFile& open, const FileFingerprint& read) {
   const std::size_t size = open.Size();
   const std::size_t readEnd = read.headerLength + read.rows * read.recordLength;
   if (size < readEnd || read.headerLength < kMinHeader) return CompareWithRead(open.Read(0, size), read);
@@ -201,6 +203,8 @@ FileChange CompareFileWithRead(const std::filesystem::path& file, const FileFing
   if (change.kind == FileChange::Kind::kRowsOnlyAppended) change.appendedCount = count - read.rows;
   return change;
 }
+
+}  // namespace
 
 std::string FingerprintText(const FileFingerprint& fingerprint) {
   char hash[17];

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_handle.h"
+
 namespace paytrans {
 
 // What the run read of an exchange file, enough to tell later whether the
@@ -54,6 +56,11 @@ FileChange CompareWithRead(std::string_view current, const FileFingerprint& read
 // appended rows are held in memory. Throws Failure "<name> could not be read:
 // <system error>" (or "<name> was not found in <folder>").
 FileChange CompareFileWithRead(const std::filesystem::path& file, const FileFingerprint& read);
+
+// The same for a file already open in `file` (which may no longer have a
+// name in its folder); failures name it `name`.
+FileChange CompareOpenFileWithRead(const FileHandle& file, const std::filesystem::path& name,
+                                   const FileFingerprint& read);
 
 // `fingerprint` as one line of text and back ("<header length> <record
 // length> <rows> <hash in hex>"). ParseFingerprint returns false for anything

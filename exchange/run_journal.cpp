@@ -1,19 +1,17 @@
 #include "exchange/run_journal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "dbf/file_image.h"
 #include "exchange/exchange_file_lock.h"
+#include "platform/durable_replacement.h"
+#include "platform/file_handle.h"
 
 namespace paytrans {
 
@@ -59,16 +57,13 @@ constexpr const char* kJournalHeading = "paytrans run journal 2";
 // The one table a marker may name: the journal's text goes into a query.
 constexpr const char* kMarkerTable = "FACIALFINCAPTION";
 
-std::string SystemError() { return std::strerror(errno); }
-
 // Makes the renames and removals in `folder` survive a power cut.
-void FlushFolder(const std::filesystem::path& folder) {
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) throw Failure(Message::Of(kNotFlushed, folder.string(), SystemError()));
-  const bool flushed = ::fsync(descriptor) == 0;
-  const std::string error = flushed ? "" : SystemError();
-  ::close(descriptor);
-  if (!flushed) throw Failure(Message::Of(kNotFlushed, folder.string(), error));
+void FlushFolderOrThrow(const std::filesystem::path& folder) {
+  try {
+    FlushFolder(folder);
+  } catch (const std::system_error& error) {
+    throw Failure(Message::Of(kNotFlushed, folder.string(), SystemMessage(error.code())));
+  }
 }
 
 // Whether `path` exists; throws Failure when that cannot be told.
@@ -144,22 +139,31 @@ bool PlainName(const std::string& name) {
 // appends; a producer's lock keeps them apart.
 void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path& file, const FileFingerprint& read,
                   std::size_t taken) {
-  const FileChange late = CompareFileWithRead("/proc/self/fd/" + std::to_string(replaced.Descriptor()), read);
+  const FileChange late = CompareOpenFileWithRead(replaced.File(), file, read);
   if (late.kind != FileChange::Kind::kRowsOnlyAppended || late.appendedCount <= taken) return;
-  const ExchangeFileLock lock = ExchangeFileLock::Acquire(file, kExchangePatience);
-  const int fd = lock.Descriptor();
-  char header[12];
-  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
-    throw Failure(Message::Of(kNotRead, file.filename().string(), SystemError()));
-  const std::string_view fixed(header, sizeof header);
-  const std::size_t count = Little(fixed, 4, 4);
-  const std::string rows = late.appendedRows.substr(taken * read.recordLength) + "\x1A";
-  const std::size_t newCount = count + late.appendedCount - taken;
-  const std::string countBytes = WithCount(fixed, newCount).substr(4, 4);
-  const off_t end = static_cast<off_t>(Little(fixed, 8, 2) + count * Little(fixed, 10, 2));
-  if (::pwrite(fd, rows.data(), rows.size(), end) != static_cast<ssize_t>(rows.size()) ||
-      ::pwrite(fd, countBytes.data(), 4, 4) != 4 || ::fsync(fd) != 0)
-    throw Failure(Message::Of(kNotSaved, file.filename().string(), SystemError()));
+  ExchangeFileLock lock = ExchangeFileLock::Acquire(file, kExchangePatience);
+  try {
+    char header[12];
+    if (lock.File().ReadAt(0, header, sizeof header) != sizeof header)
+      throw Failure(Message::Of(kNotRead, file.filename().string(),
+                                SystemMessage(std::make_error_code(std::errc::io_error))));
+    const std::string_view fixed(header, sizeof header);
+    const std::size_t count = Little(fixed, 4, 4);
+    const std::string rows = late.appendedRows.substr(taken * read.recordLength) + "\x1A";
+    const std::size_t newCount = count + late.appendedCount - taken;
+    const std::string countBytes = WithCount(fixed, newCount).substr(4, 4);
+    const std::uint64_t end = Little(fixed, 8, 2) + count * Little(fixed, 10, 2);
+    FileHandle& written = lock.File();
+    try {
+      written.WriteAt(end, rows);
+      written.WriteAt(4, countBytes);
+      written.Flush();
+    } catch (const std::system_error& error) {
+      throw Failure(Message::Of(kNotSaved, file.filename().string(), SystemMessage(error.code())));
+    }
+  } catch (const std::system_error& error) {
+    throw Failure(Message::Of(kNotRead, file.filename().string(), SystemMessage(error.code())));
+  }
 }
 
 }  // namespace
@@ -305,7 +309,7 @@ void RunJournal::CompleteFile(const Entry& entry) const {
     throw Failure(Message::Of(kChangedAfter, InFolder(folder_, entry.name), workFolder_.string()));
   }
   Remove(staged);
-  FlushFolder(workFolder_);
+  FlushFolderOrThrow(workFolder_);
 }
 
 void RunJournal::Complete() {
@@ -325,11 +329,11 @@ void RunJournal::Discard() {
   // The journal goes first: staged files without it are the leftovers of a
   // run that never committed, whatever else remains.
   Remove(journalFile_);
-  FlushFolder(workFolder_);
+  FlushFolderOrThrow(workFolder_);
   std::error_code error;
   std::filesystem::remove_all(workFolder_, error);
   if (error) throw Failure(Message::Of(kNotRemoved, workFolder_.string(), error.message()));
-  FlushFolder(folder_);
+  FlushFolderOrThrow(folder_);
 }
 
 void RunJournal::Recover(const std::function<MarkerRow(const Marker&)>& find) {

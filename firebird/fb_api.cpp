@@ -15,11 +15,6 @@ constexpr const char* kSqlNot1251 =
 
 }  // namespace
 
-Firebird::IMaster* FbMaster() {
-  static Firebird::IMaster* const master = Firebird::fb_get_master_interface();
-  return master;
-}
-
 std::string FbMessage(const Firebird::FbException& error) {
   std::array<char, 4096> buffer{};
   FbMaster()->getUtilInterface()->formatStatus(buffer.data(), buffer.size() - 1, error.getStatus());

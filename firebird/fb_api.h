@@ -10,6 +10,10 @@
 namespace paytrans {
 
 // The client library's one master interface; it lives as long as the process.
+// Linked with the client library on POSIX (fb_master_linked.cpp); on Windows
+// fbclient.dll is loaded when it is first asked for (fb_master_loaded.cpp),
+// and a client that cannot be loaded throws Failure "The Firebird client
+// fbclient.dll could not be loaded: <why>".
 Firebird::IMaster* FbMaster();
 
 // The text the engine gives for an error, its lines joined with spaces, as in

@@ -70,7 +70,7 @@ void FbConnection::CreateDatabase(const std::filesystem::path& file, const std::
         .Int(isc_dpb_page_size, kPageSize)
         .Int(isc_dpb_force_write, forcedWrites ? 1 : 0);
     FbRef<Firebird::IAttachment> attachment(
-        provider->createDatabase(&status, file.c_str(), dpb.Length(), dpb.Buffer()));
+        provider->createDatabase(&status, file.string().c_str(), dpb.Length(), dpb.Buffer()));
     attachment->detach(&status);
     attachment.Forget();
   });

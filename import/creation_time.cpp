@@ -1,10 +1,10 @@
 #include "import/creation_time.h"
 
-#include <time.h>
-
-#include <cstring>
+#include <string>
 
 #include "base/failure.h"
+#include "import/date_time_pattern.h"
+#include "platform/local_time.h"
 
 namespace paytrans {
 
@@ -37,10 +37,10 @@ long DaysSince1899(int year, unsigned month, unsigned day) {
 double CreationTime(const std::tm& now, const RegionalSettings& regional) {
   const std::string pattern = regional.shortDateFormat + " " + regional.longTimeFormat;
   const std::string text = Format(now, pattern);
-  std::tm read{};
-  const char* end = strptime(text.c_str(), pattern.c_str(), &read);
-  if (end == nullptr || *end != '\0' || read.tm_mon < 0 || read.tm_mon > 11 || read.tm_mday < 1)
+  const std::optional<std::tm> moment = ReadWithPattern(text, pattern);
+  if (!moment || moment->tm_mon < 0 || moment->tm_mon > 11 || moment->tm_mday < 1)
     throw Failure(Message::Of(kNotADate, text));
+  const std::tm& read = *moment;
   const long days =
       DaysSince1899(read.tm_year + 1900, static_cast<unsigned>(read.tm_mon + 1), static_cast<unsigned>(read.tm_mday));
   const int seconds = read.tm_hour * 3600 + read.tm_min * 60 + read.tm_sec;
@@ -50,9 +50,7 @@ double CreationTime(const std::tm& now, const RegionalSettings& regional) {
 namespace {
 
 double CreationTimeAt(std::time_t now, const RegionalSettings& regional) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CreationTime(local, regional);
+  return CreationTime(LocalTime(now), regional);
 }
 
 }  // namespace

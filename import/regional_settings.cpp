@@ -1,27 +1,21 @@
 #include "import/regional_settings.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <charconv>
 
 #include "base/failure.h"
 #include "base/text.h"
 #include "base/value.h"
+#include "platform/regional_formats.h"
 
 namespace paytrans {
 
 RegionalSettings RegionalSettings::FromEnvironment() {
   RegionalSettings settings;
-  locale_t user = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return settings;
-  const std::string date = nl_langinfo_l(D_FMT, user);
-  const std::string time = nl_langinfo_l(T_FMT, user);
-  const std::string radix = nl_langinfo_l(RADIXCHAR, user);
-  if (!date.empty()) settings.shortDateFormat = date;
-  if (!time.empty()) settings.longTimeFormat = time;
-  if (radix.size() == 1) settings.decimalPoint = radix[0];
-  freelocale(user);
+  const std::optional<RegionalFormats> user = UserRegionalFormats();
+  if (!user) return settings;
+  if (!user->shortDate.empty()) settings.shortDateFormat = user->shortDate;
+  if (!user->longTime.empty()) settings.longTimeFormat = user->longTime;
+  if (user->decimalSeparator.size() == 1) settings.decimalPoint = user->decimalSeparator[0];
   return settings;
 }
 

@@ -12,8 +12,9 @@ struct RegionalSettings {
   std::string longTimeFormat = "%H:%M:%S";
   char decimalPoint = '.';
 
-  // The settings of the user's locale (LC_TIME and LC_NUMERIC from the
-  // environment), without changing the process's own locale.
+  // The settings of the user's locale (see UserRegionalFormats: on POSIX
+  // LC_TIME and LC_NUMERIC from the environment), without changing the
+  // process's own locale; the defaults above where it tells none.
   static RegionalSettings FromEnvironment();
 };
 

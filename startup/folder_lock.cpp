@@ -1,14 +1,7 @@
 #include "startup/folder_lock.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <sys/file.h>
-
 #include "base/failure.h"
+#include "platform/file_lock.h"
 
 namespace paytrans {
 
@@ -23,15 +16,13 @@ constexpr const char* kAlreadyImporting = PAYTRANS_TEXT(
 
 std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder) {
   const auto file = folder / "paytrans.lock";
-  const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) throw Failure(Message::Of(kLockNotOpened, file.string(), std::strerror(errno)));
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    ::close(descriptor);
-    throw Failure(Message::Of(kAlreadyImporting, folder.string()));
-  }
-  return std::unique_ptr<FolderLock>(new FolderLock(descriptor));
+  std::error_code error;
+  FileHandle lockFile = FileHandle::OpenOrCreate(file, error);
+  if (error) throw Failure(Message::Of(kLockNotOpened, file.string(), SystemMessage(error)));
+  if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder.string()));
+  return std::unique_ptr<FolderLock>(new FolderLock(std::move(lockFile)));
 }
 
-FolderLock::~FolderLock() { ::close(descriptor_); }
+FolderLock::~FolderLock() = default;
 
 }  // namespace paytrans

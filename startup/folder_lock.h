@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+
+#include "platform/file_handle.h"
 
 namespace paytrans {
 
@@ -18,8 +21,8 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  explicit FolderLock(int descriptor) : descriptor_(descriptor) {}
-  int descriptor_;
+  explicit FolderLock(FileHandle file) : file_(std::move(file)) {}
+  FileHandle file_;
 };
 
 }  // namespace paytrans

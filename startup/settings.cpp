@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "platform/utf8_path.h"
 
 namespace paytrans {
 
@@ -36,7 +37,7 @@ constexpr std::string_view kLineBlanks = " \t\r";
 // Stores one key of a known section; false when the key is not one of ours.
 bool Assign(Settings& settings, const std::string& section, const std::string& key, const std::string& value) {
   if (section == "1c" && key == "path") {
-    settings.exchangeFolder = value;
+    settings.exchangeFolder = PathFromUtf8(value);
   } else if (section == "tolm" && key == "server") {
     settings.server = value;
   } else if (section == "tolm" && key == "user") {

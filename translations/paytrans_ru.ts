@@ -528,6 +528,14 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>%1: ORGACCOUNT, the account &quot;%2&quot; of INN &quot;%3&quot;, column ID</source>
         <translation>%1: таблица ORGACCOUNT, счёт «%2» ИНН «%3», столбец ID</translation>
     </message>
+    <message>
+        <source>The Firebird client fbclient.dll could not be loaded: %1</source>
+        <translation>Не удалось загрузить клиент Firebird fbclient.dll: %1</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a file system where paytrans cannot put a finished exchange file in place of one that is open (that needs Windows 10 version 1709 or later and an NTFS folder). Nothing was changed.</source>
+        <translation>Папка %1 находится в файловой системе, где paytrans не может поставить готовый файл обмена на место открытого (для этого нужны Windows 10 версии 1709 или новее и папка на NTFS). Ничего не изменено.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

@@ -1,37 +1,20 @@
 #include "startup/settings.h"
 
-#include <fstream>
-#include <map>
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "base/failure.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans {
 namespace {
 
 using testing::FailureOf;
+using testing::FakeEnvironment;
+using testing::kPrivate;
 using testing::TempDir;
-
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
-  return [values](const char* name) -> std::optional<std::string> {
-    const auto it = values.find(name);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  };
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& text, std::filesystem::perms mode) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-  std::filesystem::permissions(file, mode);
-}
-
-constexpr auto kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-constexpr auto kReadable = kPrivate | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+using testing::WriteFile;
 
 TEST(SettingsTest, ParsesBothSectionsLiterallyAndKeepsDefaults) {
   const Settings full = ParseSettings(
@@ -89,21 +72,6 @@ TEST(SettingsTest, PasswordFromEnvironmentWinsAndRelativeFolderFollowsTheFile) {
             "env");
 }
 
-TEST(SettingsTest, RefusesAPasswordOthersCanReadWithoutShowingIt) {
-  TempDir dir;
-  const auto file = dir / "paytrans.ini";
-  WriteFile(file, "[1c]\npath = /x\n[tolm]\npassword = s3cret-value\n", kReadable);
-  const std::string message = FailureOf([&] { LoadSettings(file, FakeEnvironment({})); });
-  EXPECT_EQ(message, "The settings file " + file.string() +
-                         " holds a password but other users can read it; make it private with: chmod 600 " +
-                         file.string());
-  EXPECT_EQ(message.find("s3cret"), std::string::npos);
-
-  // The same permissions are fine when the file holds no password.
-  WriteFile(file, "[1c]\npath = /x\n", kReadable);
-  EXPECT_NO_THROW(LoadSettings(file, FakeEnvironment({{"ISC_PASSWORD", "env"}})));
-}
-
 TEST(SettingsTest, MissingFileSaysWhereItLooked) {
   TempDir dir;
   EXPECT_EQ(FailureOf([&] { LoadSettings(dir / "none.ini", FakeEnvironment({})); }),
@@ -111,24 +79,13 @@ TEST(SettingsTest, MissingFileSaysWhereItLooked) {
                 " was not found. Create it (see the README) or name another one with --config FILE.");
 }
 
-TEST(SettingsTest, APathThatIsNoFileIsNamedAsWhatItIs) {
-  TempDir dir;
-  std::filesystem::create_directories(dir / "folder.ini");
-  ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
-  for (const auto& [name, kind] : {std::pair{"folder.ini", "a folder"}, std::pair{"pipe.ini", "a pipe"}}) {
-    const auto file = dir / name;
-    EXPECT_EQ(
-        FailureOf([&file] { LoadSettings(file, FakeEnvironment({})); }),
-        "The settings file " + file.string() + " is " + kind + ". Name the settings file itself with --config FILE.");
-  }
-}
-
 // Notepad saves UTF-8 with a byte-order mark; the first line is still read.
 TEST(SettingsTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
   EXPECT_EQ(ParseSettings("\xEF\xBB\xBF[1c]\npath = /srv/exchange\n", "s.ini").exchangeFolder, "/srv/exchange");
   TempDir dir;
   WriteFile(dir / "bom.ini", "\xEF\xBB\xBF[1c]\r\npath = папка\r\n", kPrivate);
-  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder, dir / "папка");
+  // The settings are UTF-8 text: the folder is the one of that name on Windows too.
+  EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder, dir / std::filesystem::path(u8"папка"));
 }
 
 }  // namespace

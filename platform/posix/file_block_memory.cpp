@@ -1,4 +1,6 @@
-#include "dbf/file_bytes_allocator.h"
+#include "platform/file_block_memory.h"
+
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>

@@ -1,0 +1,44 @@
+# The build without the window: every layer, the batch-only program
+# (app/window_unavailable.cpp stands in for the window) and the tests that
+# need neither a database nor the window. The Windows cross build is one:
+# there the Firebird client is loaded at run time, so only its headers are
+# needed, and GoogleTest is built from Debian's sources (package googletest)
+# with the project's compiler.
+find_package(Threads REQUIRED)
+
+# The Firebird client's headers, in a folder of their own: the system's
+# include folder holds the host's C library too, which a cross build must not
+# see.
+set(PAYTRANS_FIREBIRD_HEADERS /usr/include CACHE PATH "The folder that holds firebird/Interface.h and ibase.h")
+set(FIREBIRD_INCLUDE_DIR ${PROJECT_BINARY_DIR}/firebird_headers)
+file(MAKE_DIRECTORY ${FIREBIRD_INCLUDE_DIR})
+foreach(header firebird ibase.h iberror.h)
+  file(CREATE_LINK ${PAYTRANS_FIREBIRD_HEADERS}/${header} ${FIREBIRD_INCLUDE_DIR}/${header} SYMBOLIC)
+endforeach()
+if(NOT WIN32)
+  find_library(FBCLIENT_LIBRARY NAMES fbclient REQUIRED)
+endif()
+
+set(PAYTRANS_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${PAYTRANS_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL SYSTEM)
+# Its code is not ours to keep free of warnings.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+include(cmake/paytrans_layer.cmake)
+include(cmake/paytrans_build.cmake)
+paytrans_build_id(PAYTRANS_BUILD git_files)
+enable_testing()
+
+add_subdirectory(base)
+add_subdirectory(platform)
+add_subdirectory(dbf)
+add_subdirectory(firebird)
+add_subdirectory(exchange)
+add_subdirectory(target)
+add_subdirectory(startup)
+add_subdirectory(import)
+add_subdirectory(app)
+add_subdirectory(tests)

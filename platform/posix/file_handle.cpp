@@ -1,0 +1,113 @@
+#include "platform/file_handle.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace paytrans {
+
+namespace {
+
+[[noreturn]] void ThrowSystemError() { throw std::system_error(errno, std::generic_category()); }
+
+}  // namespace
+
+FileHandle FileHandle::Open(const std::filesystem::path& path, Access access, std::error_code& error) {
+  const int flags = (access == Access::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  const int fd = ::open(path.c_str(), flags);
+  error = fd < 0 ? std::error_code(errno, std::generic_category()) : std::error_code();
+  return FileHandle(fd);
+}
+
+FileHandle FileHandle::CreateNew(const std::filesystem::path& path, std::error_code& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  error = fd < 0 ? std::error_code(errno, std::generic_category()) : std::error_code();
+  return FileHandle(fd);
+}
+
+FileHandle FileHandle::OpenOrCreate(const std::filesystem::path& path, std::error_code& error) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  error = fd < 0 ? std::error_code(errno, std::generic_category()) : std::error_code();
+  return FileHandle(fd);
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (native_ >= 0) ::close(native_);
+    native_ = std::exchange(other.native_, -1);
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (native_ >= 0) ::close(native_);
+}
+
+bool FileHandle::IsOpen() const { return native_ >= 0; }
+
+bool FileHandle::IsFolder() const {
+  struct stat info {};
+  if (::fstat(native_, &info) != 0) ThrowSystemError();
+  return S_ISDIR(info.st_mode);
+}
+
+std::uint64_t FileHandle::Size() const {
+  struct stat info {};
+  if (::fstat(native_, &info) != 0) ThrowSystemError();
+  return static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+}
+
+std::size_t FileHandle::ReadAt(std::uint64_t offset, char* bytes, std::size_t length) const {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(native_, bytes + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowSystemError();
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void FileHandle::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(native_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowSystemError();
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+}
+
+void FileHandle::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(native_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowSystemError();
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void FileHandle::Flush() {
+  if (::fsync(native_) != 0) ThrowSystemError();
+}
+
+void FileHandle::Close() {
+  const int result = ::close(std::exchange(native_, -1));
+  if (result != 0) ThrowSystemError();
+}
+
+bool IsMissingFile(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+std::string SystemMessage(const std::error_code& error) { return std::strerror(error.value()); }
+
+}  // namespace paytrans

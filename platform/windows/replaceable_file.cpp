@@ -1,0 +1,22 @@
+#include "platform/replaceable_file.h"
+
+#include <windows.h>
+
+#include "platform/file_handle.h"
+
+namespace paytrans {
+
+std::optional<ReplaceableFile> ExamineReplaceable(const std::filesystem::path& file) {
+  std::error_code error;
+  const FileHandle open = FileHandle::Open(file, FileHandle::Access::kRead, error);
+  if (error) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(open.Get(), &info)) return std::nullopt;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  ReplaceableFile facts;
+  facts.writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+  facts.names = info.nNumberOfLinks;
+  return facts;
+}
+
+}  // namespace paytrans

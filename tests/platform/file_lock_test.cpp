@@ -1,0 +1,63 @@
+#include "platform/file_lock.h"
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/utf8_path.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans {
+namespace {
+
+using testing::TempDir;
+
+FileHandle OpenForWriting(const std::filesystem::path& file) {
+  std::error_code error;
+  FileHandle handle = FileHandle::Open(file, FileHandle::Access::kReadWrite, error);
+  EXPECT_FALSE(error) << error.message();
+  return handle;
+}
+
+// Each lock holds off a second handle, even in the same process, until the
+// first handle is closed; the exchange file's lock leaves its bytes
+// readable through other handles, since paytrans reads the file it locked.
+TEST(FileLockTest, ASecondHandleWaitsForTheFirstAndTheBytesStayReadable) {
+  struct Case {
+    const char* name;
+    bool (*lock)(FileHandle&);
+  } cases[] = {{"contents", TryLockContents}, {"whole file", TryLockWholeFile}};
+  TempDir dir;
+  const auto file = dir / PathFromUtf8("Выписка.DBF");
+  std::ofstream(file, std::ios::binary) << "dBase bytes";
+  for (const Case& c : cases) {
+    FileHandle first = OpenForWriting(file);
+    ASSERT_TRUE(c.lock(first)) << c.name;
+    FileHandle second = OpenForWriting(file);
+    EXPECT_FALSE(c.lock(second)) << c.name;
+
+    std::error_code error;
+    const FileHandle reader = FileHandle::Open(file, FileHandle::Access::kRead, error);
+    ASSERT_FALSE(error) << error.message();
+    char bytes[5] = {};
+    EXPECT_EQ(reader.ReadAt(0, bytes, sizeof bytes), sizeof bytes) << c.name;
+    EXPECT_EQ(std::string(bytes, sizeof bytes), "dBase") << c.name;
+
+    first = FileHandle();
+    EXPECT_TRUE(c.lock(second)) << c.name;
+  }
+}
+
+TEST(FileLockTest, OpeningAMissingFileSaysItIsMissing) {
+  TempDir dir;
+  for (const auto& missing : {dir / "none.DBF", dir / "no folder" / "none.DBF"}) {
+    std::error_code error;
+    const FileHandle handle = FileHandle::Open(missing, FileHandle::Access::kReadWrite, error);
+    EXPECT_FALSE(handle.IsOpen());
+    EXPECT_TRUE(IsMissingFile(error)) << missing << ": " << error.message();
+  }
+}
+
+}  // namespace
+}  // namespace paytrans
