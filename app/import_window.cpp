@@ -16,6 +16,7 @@
 #include "app/rejected_documents_view.h"
 #include "app/status_texts.h"
 #include "app/summary_text.h"
+#include "app/worker_hand_over.h"
 
 namespace paytrans {
 
@@ -67,7 +68,17 @@ class ImportWindow::Events : public RunEvents {
  private:
   template <typename F>
   void Post(F&& call) {
-    QMetaObject::invokeMethod(window_, std::forward<F>(call), Qt::QueuedConnection);
+    // Qt's event queue hands the call to the window's thread (see
+    // app/worker_hand_over.h).
+    ReleaseHandOver();
+    UnrecordedWrites queued;
+    QMetaObject::invokeMethod(
+        window_,
+        [call = std::forward<F>(call)]() mutable {
+          AcquireHandOver();
+          call();
+        },
+        Qt::QueuedConnection);
   }
 
   ImportWindow* window_;
@@ -153,7 +164,13 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
 
 void ImportWindow::StartRun() {
   state_ = State::Running;
-  run_ = QtConcurrent::run([job = job_, events = events_.get()] { PerformRun(job, *events); });
+  // Qt's thread pool hands the job to the worker (see app/worker_hand_over.h).
+  ReleaseHandOver();
+  UnrecordedWrites queued;
+  run_ = QtConcurrent::run([job = job_, events = events_.get()] {
+    AcquireHandOver();
+    PerformRun(job, *events);
+  });
 }
 
 void ImportWindow::ShowStarted() {

@@ -22,11 +22,16 @@ long DaysFromCivil(long y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<long>(doe) - 719468;
 }
 
+// The pattern is the regional settings' date and time formats, known only at
+// run time; strftime takes no further arguments that it could mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string Format(const std::tm& moment, const std::string& pattern) {
   char buffer[256];
   const std::size_t length = std::strftime(buffer, sizeof buffer, pattern.c_str(), &moment);
   return std::string(buffer, length);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

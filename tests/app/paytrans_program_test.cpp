@@ -39,6 +39,16 @@ class PaytransProgramTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // QProcess starts a program through a clone that shares this process's
+  // memory until the exec; ThreadSanitizer (clang 14) cannot follow it and
+  // stops the test process. These tests run no thread of the program's, so
+  // the ThreadSanitizer build leaves them out.
+  void init() {
+#ifdef PAYTRANS_THREAD_SANITIZER
+    QSKIP("QProcess cannot start a program under ThreadSanitizer");
+#endif
+  }
+
   void AnswersHelpVersionAndWrongOptions() {
     struct Case {
       QStringList args;

@@ -58,14 +58,14 @@ RunContext ImportFixture::Run() {
 
 Validation ImportFixture::Validate() {
   auto opened = ExchangeAndTarget::Create(MakeSettings());
-  ExchangeTables& exchange = opened->Exchange();
+  ExchangeTables& tables = opened->Exchange();
   TargetReader target(opened->Target());
-  Validation validation{PrepareRun(exchange, target, events), 0};
+  Validation validation{PrepareRun(tables, target, events), 0};
   ReferenceChecks checks(target);
-  validation.lastHeaderId = ValidateHeaders(exchange.Caption(), checks, validation.context);
+  validation.lastHeaderId = ValidateHeaders(tables.Caption(), checks, validation.context);
   validation.context.lineIdOffset = RaisedOffset(validation.context.lineIdOffset, validation.lastHeaderId);
-  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, validation.context);
-  exchange.Save();
+  ValidateLines(tables.Detail(), tables.DetailColumn(), tables.Caption(), checks, validation.context);
+  tables.Save();
   return validation;
 }
 

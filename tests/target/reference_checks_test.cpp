@@ -182,8 +182,8 @@ TEST_P(ReferenceChecksTest, FacialAccountsBesideABlobColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, ReferenceChecksTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "PrimaryKeysOnly" : "WithIndexes";
+                         [](const ::testing::TestParamInfo<bool>& paramInfo) {
+                           return paramInfo.param ? "PrimaryKeysOnly" : "WithIndexes";
                          });
 
 }  // namespace

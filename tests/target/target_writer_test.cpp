@@ -261,8 +261,8 @@ TEST_F(TargetWriterServerTest, RowsGoInBlocksAndARefusalNamesItsRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TargetWriterTest, ::testing::Values(AppendForm::kAsFastest, AppendForm::kBlocks),
-                         [](const ::testing::TestParamInfo<AppendForm>& info) {
-                           return info.param == AppendForm::kBlocks ? "Blocks" : "AsFastest";
+                         [](const ::testing::TestParamInfo<AppendForm>& paramInfo) {
+                           return paramInfo.param == AppendForm::kBlocks ? "Blocks" : "AsFastest";
                          });
 
 }  // namespace
