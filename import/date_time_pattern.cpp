@@ -28,10 +28,15 @@ bool ReadNumber(std::string_view& text, int digits, int low, int high, int& numb
   return true;
 }
 
+// `conversion` is one strftime conversion taken from a pattern known only at
+// run time; strftime takes no further arguments that it could mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string Written(const char* conversion, const std::tm& moment) {
   char buffer[128];
   return std::string(buffer, std::strftime(buffer, sizeof buffer, conversion, &moment));
 }
+#pragma GCC diagnostic pop
 
 bool StartsWithAnyCase(std::string_view text, const std::string& name) {
   if (name.empty() || text.size() < name.size()) return false;
