@@ -145,8 +145,8 @@ void KeepLateRows(const ExchangeFileLock& replaced, const std::filesystem::path&
   try {
     char header[12];
     if (lock.File().ReadAt(0, header, sizeof header) != sizeof header)
-      throw Failure(Message::Of(kNotRead, file.filename().string(),
-                                SystemMessage(std::make_error_code(std::errc::io_error))));
+      throw Failure(
+          Message::Of(kNotRead, file.filename().string(), SystemMessage(std::make_error_code(std::errc::io_error))));
     const std::string_view fixed(header, sizeof header);
     const std::size_t count = Little(fixed, 4, 4);
     const std::string rows = late.appendedRows.substr(taken * read.recordLength) + "\x1A";

@@ -1,110 +1,35 @@
-// The run journal on real exchange files, without a target: the staged files
-// are put in place through symbolic links and keep what the replaced files
-// had; a journal that cannot be read keeps everything.
+// The run journal on real exchange files, without a target: rows appended or
+// changed after staging, journals that cannot be read, recovery after each
+// answer about the marker row. Where the system cannot put a file in place of
+// one held open (wine), the cases that finish a replacement are left out; the
+// rest run there too.
 #include "exchange/run_journal.h"
 
-#include <unistd.h>
-
-#include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 
-#include "demo/demo_folder.h"
+#include "dbf/dbf_table.h"
+#include "demo/demo_documents.h"
+#include "platform/durable_replacement.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
-#include "tests/support/import_fixture.h"
 #include "tests/support/producer_writes.h"
+#include "tests/support/staged_exchange.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans::testing {
 namespace {
 
-using demo::Line;
 using demo::OrdinaryHeader;
 
-// An exchange folder with two documents; `real` holds the files when given,
-// the folder then only links to them.
-std::filesystem::path MakeExchange(const TempDir& dir, bool linked = false) {
-  const auto files = dir / (linked ? "real" : "exchange");
-  demo::CreateEmptyExchange(files);
-  AppendInPlace(files / "caption.DBF", {OrdinaryHeader(1, 101), OrdinaryHeader(2, 102)});
-  AppendInPlace(files / "detail.DBF", {Line(1, 1), Line(2, 2)});
-  if (!linked) return files;
-  const auto exchange = dir / "exchange";
-  std::filesystem::create_directories(exchange);
-  std::filesystem::create_symlink(files / "caption.DBF", exchange / "caption.DBF");
-  std::filesystem::create_symlink("../real/detail.DBF", exchange / "detail.DBF");
-  return exchange;
-}
-
-// Stages a run that imported document 101: its header and line deleted.
-void StageFirstDocumentImported(RunJournal& journal, const std::filesystem::path& exchange) {
-  ExchangeTables tables = ExchangeTables::Open(exchange);
-  tables.Caption().Table().Delete(0);
-  tables.Detail().Delete(0);
-  journal.Stage(tables, RunJournal::Marker{"FACIALFINCAPTION", 501, 77});
-  journal.CheckExchangeFiles();
-  tables.Unlock();
-}
-
-std::vector<std::string> Documents(const std::filesystem::path& file) {
-  return RowsOf(DbfTable::Open(file), {"DOCNUMBER"});
-}
-
-TEST(RunJournalTest, SymbolicLinksAreWrittenThrough) {
-  TempDir dir;
-  const auto exchange = MakeExchange(dir, true);
-  RunJournal journal(exchange);
-  StageFirstDocumentImported(journal, exchange);
-  journal.Complete();
-  for (const char* name : {"caption.DBF", "detail.DBF"}) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(std::filesystem::is_symlink(exchange / name));
-    EXPECT_EQ(DbfTable::Open(dir / "real" / name).LiveRowCount(), 1u);
-  }
-  EXPECT_EQ(Documents(dir / "real" / "caption.DBF"), (std::vector<std::string>{"DOCNUMBER=102"}));
-  EXPECT_FALSE(std::filesystem::exists(exchange / ".paytrans"));
-}
-
-TEST(RunJournalTest, ReplacedFilesKeepOwnerModeAndAccessList) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
-  TempDir dir;
-  const auto exchange = MakeExchange(dir);
-  const auto caption = exchange / "caption.DBF";
-  ASSERT_EQ(::chown(caption.c_str(), 4321, 4322), 0);
-  ASSERT_EQ(::chmod(caption.c_str(), 0660), 0);
-  // user::rw- user:4323:rw- group::rw- mask::rw- other::---
-  const std::uint32_t acl[] = {2,          0x00060001, 0xFFFFFFFF, 0x00060002, 4323,      0x00060004,
-                               0xFFFFFFFF, 0x00060010, 0xFFFFFFFF, 0x00000020, 0xFFFFFFFF};
-  const bool aclSet = ::setxattr(caption.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
-  struct stat before {};
-  ASSERT_EQ(::stat(caption.c_str(), &before), 0);
-
-  RunJournal journal(exchange);
-  StageFirstDocumentImported(journal, exchange);
-  journal.Complete();
-
-  struct stat after {};
-  ASSERT_EQ(::stat(caption.c_str(), &after), 0);
-  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not rewritten
-  EXPECT_EQ(after.st_uid, 4321u);
-  EXPECT_EQ(after.st_gid, 4322u);
-  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
-  if (aclSet) {
-    std::uint32_t kept[16] = {};
-    EXPECT_EQ(::getxattr(caption.c_str(), "system.posix_acl_access", kept, sizeof kept),
-              static_cast<ssize_t>(sizeof acl));
-    EXPECT_EQ(std::vector<std::uint32_t>(kept, kept + std::size(acl)), std::vector<std::uint32_t>(acl, std::end(acl)));
-  }
-  EXPECT_EQ(Documents(caption), (std::vector<std::string>{"DOCNUMBER=102"}));
-}
+constexpr const char* kCannotReplace = "this system cannot put a file in place of one held open";
 
 TEST(RunJournalTest, RowsAppendedAfterStagingFollowTheFinishedRows) {
   TempDir dir;
   const auto exchange = MakeExchange(dir);
+  if (!ReplacesFilesHeldOpen(exchange)) GTEST_SKIP() << kCannotReplace;
   RunJournal journal(exchange);
   StageFirstDocumentImported(journal, exchange);
   AppendInPlace(exchange / "caption.DBF", {OrdinaryHeader(3, 301), OrdinaryHeader(4, 302)});
@@ -118,6 +43,7 @@ TEST(RunJournalTest, RowsAppendedAfterStagingFollowTheFinishedRows) {
 TEST(RunJournalTest, RowChangedAfterStagingFailsTheCheckAndComplete) {
   TempDir dir;
   const auto exchange = MakeExchange(dir);
+  if (!ReplacesFilesHeldOpen(exchange)) GTEST_SKIP() << kCannotReplace;
   RunJournal journal(exchange);
   StageFirstDocumentImported(journal, exchange);
   RewriteInPlace(exchange / "detail.DBF", 1, "NOTE", "Исправлено");
@@ -198,6 +124,7 @@ TEST(RunJournalTest, RecoverFollowsTheMarkerRow) {
     SCOPED_TRACE(static_cast<int>(row));
     TempDir dir;
     const auto exchange = MakeExchange(dir);
+    if (row == RunJournal::MarkerRow::kWrittenByTheRun && !ReplacesFilesHeldOpen(exchange)) continue;
     const std::string bytes = ExchangeBytes(exchange);
     RunJournal journal(exchange);
     StageFirstDocumentImported(journal, exchange);

@@ -6,20 +6,12 @@
 
 #include "import/creation_time.h"
 #include "import/regional_settings.h"
+#include "tests/support/moment.h"
 
 namespace paytrans {
 namespace {
 
-std::tm Moment(int year, int month, int day, int hour, int minute, int second) {
-  std::tm moment{};
-  moment.tm_year = year - 1900;
-  moment.tm_mon = month - 1;
-  moment.tm_mday = day;
-  moment.tm_hour = hour;
-  moment.tm_min = minute;
-  moment.tm_sec = second;
-  return moment;
-}
+using testing::Moment;
 
 // Texts as strftime writes them under the patterns of regional formats
 // read back as the moment written, at the day's edges too (midnight and noon

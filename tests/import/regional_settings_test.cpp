@@ -7,11 +7,13 @@
 #include "base/value.h"
 #include "import/creation_time.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/moment.h"
 
 namespace paytrans {
 namespace {
 
 using testing::FailureOf;
+using testing::Moment;
 
 TEST(RegionalSettingsTest, IntegersAsTheRegionReadsThem) {
   RegionalSettings comma;
@@ -23,17 +25,6 @@ TEST(RegionalSettingsTest, IntegersAsTheRegionReadsThem) {
   for (const auto& c : cases) EXPECT_EQ(ReadRegionalInteger(c.value, comma), c.expected) << c.value.ToText();
   for (const Value& bad : {Value("abc"), Value("2.5"), Value(""), Value::Null()})
     EXPECT_EQ(FailureOf([&] { ReadRegionalInteger(bad, comma); }), "Invalid variant type conversion") << bad.ToText();
-}
-
-std::tm Moment(int year, int month, int day, int hour, int minute, int second) {
-  std::tm moment{};
-  moment.tm_year = year - 1900;
-  moment.tm_mon = month - 1;
-  moment.tm_mday = day;
-  moment.tm_hour = hour;
-  moment.tm_min = minute;
-  moment.tm_sec = second;
-  return moment;
 }
 
 TEST(RegionalSettingsTest, CreationTimeGoesThroughTheRegionalText) {

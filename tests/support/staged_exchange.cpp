@@ -1,0 +1,42 @@
+#include "tests/support/staged_exchange.h"
+
+#include "dbf/dbf_table.h"
+#include "demo/demo_documents.h"
+#include "demo/demo_folder.h"
+#include "exchange/exchange_tables.h"
+#include "tests/support/producer_writes.h"
+
+namespace paytrans::testing {
+
+std::filesystem::path MakeExchange(const TempDir& dir, bool linked) {
+  const auto files = dir / (linked ? "real" : "exchange");
+  demo::CreateEmptyExchange(files);
+  AppendInPlace(files / "caption.DBF", {demo::OrdinaryHeader(1, 101), demo::OrdinaryHeader(2, 102)});
+  AppendInPlace(files / "detail.DBF", {demo::Line(1, 1), demo::Line(2, 2)});
+  if (!linked) return files;
+  const auto exchange = dir / "exchange";
+  std::filesystem::create_directories(exchange);
+  std::filesystem::create_symlink(files / "caption.DBF", exchange / "caption.DBF");
+  std::filesystem::create_symlink("../real/detail.DBF", exchange / "detail.DBF");
+  return exchange;
+}
+
+void StageFirstDocumentImported(RunJournal& journal, const std::filesystem::path& exchange) {
+  ExchangeTables tables = ExchangeTables::Open(exchange);
+  tables.Caption().Table().Delete(0);
+  tables.Detail().Delete(0);
+  journal.Stage(tables, RunJournal::Marker{"FACIALFINCAPTION", 501, 77});
+  journal.CheckExchangeFiles();
+  tables.Unlock();
+}
+
+std::vector<std::string> Documents(const std::filesystem::path& caption) {
+  const DbfTable table = DbfTable::Open(caption);
+  const std::size_t field = table.Field("DOCNUMBER");
+  std::vector<std::string> documents;
+  for (std::size_t row = 0; row < table.RowCount(); ++row)
+    if (!table.IsDeleted(row)) documents.push_back("DOCNUMBER=" + table.Get(row, field).ToText());
+  return documents;
+}
+
+}  // namespace paytrans::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/run_journal.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans::testing {
+
+// An exchange folder in `dir` with two documents (101 and 102, a line each);
+// with `linked`, the files are in `dir`/real and the folder only links to
+// them.
+std::filesystem::path MakeExchange(const TempDir& dir, bool linked = false);
+
+// Stages a run that imported document 101: its header and line deleted.
+void StageFirstDocumentImported(RunJournal& journal, const std::filesystem::path& exchange);
+
+// "DOCNUMBER=<n>" for each live row of a caption table.
+std::vector<std::string> Documents(const std::filesystem::path& caption);
+
+}  // namespace paytrans::testing
