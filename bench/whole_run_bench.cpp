@@ -30,7 +30,7 @@
 #include "bench/support/large_target.h"
 #include "bench/support/machine_info.h"
 #include "bench/support/median.h"
-#include "bench/support/quiet_events.h"
+#include "bench/support/phase_clock.h"
 #include "bench/support/target_rows.h"
 #include "firebird/fb_statement.h"
 #include "import/import_run.h"
@@ -87,25 +87,28 @@ struct Measurement {
   double lowestRatio = 0;
   double highestRatio = 0;
   double writerRatio = 0;  // the median of the writer alone / bound ratios
+  RunPhases phases;        // the median of each phase over the repetitions
 
   std::int64_t Appended() const { return appendedHeaders + appendedLines; }
   double TripsPerRow() const { return static_cast<double>(roundTrips) / static_cast<double>(Appended()); }
   double MicrosPerRow() const { return runSeconds * 1e6 / static_cast<double>(Appended()); }
 };
 
-double TimeRun(const CaseFiles& files, const Route& route) {
+// The run's seconds, split by phase; their sum is the whole run.
+RunPhases TimeRun(const CaseFiles& files, const Route& route) {
   Settings settings;
   settings.exchangeFolder = files.exchange;
   const ConnectionParams params = route.Params(files.database);
   settings.server = params.database;
   settings.user = params.user;
   settings.password = params.password;
-  const auto start = Clock::now();
+  PhaseClock clock;
   auto opened = ExchangeAndTarget::Create(settings);
-  QuietEvents events;
-  Import(opened->Exchange(), opened->Target(), events);
+  clock.Opened();
+  Import(opened->Exchange(), opened->Target(), clock);
   opened.reset();
-  return SecondsSince(start);
+  clock.Closed();
+  return clock.Phases();
 }
 
 // The seconds that opening `database` and appending `headers` and `lines`
@@ -139,7 +142,7 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
   // pays for the other's (or the copies') dirty pages.
   ::sync();
   const std::uint64_t tripsBefore = FbRoundTrips();
-  const double runSeconds = TimeRun(run, route);
+  const RunPhases phases = TimeRun(run, route);
   const std::uint64_t roundTrips = FbRoundTrips() - tripsBefore;
   const double peakMb = PeakMemoryMb();
   const std::int64_t headers = Count(run.database, route, "FACIALFINCAPTION") - headersBefore;
@@ -162,9 +165,23 @@ std::string MeasureRun(const CaseFiles& master, const std::filesystem::path& dir
   std::filesystem::remove(writer);
 
   std::ostringstream out;
-  out << headers << ' ' << lines << ' ' << runSeconds << ' ' << boundSeconds << ' ' << writerSeconds << ' ' << peakMb
-      << ' ' << roundTrips;
+  out << headers << ' ' << lines << ' ' << boundSeconds << ' ' << writerSeconds << ' ' << peakMb << ' ' << roundTrips
+      << ' ' << phases.open << ' ' << phases.prepare << ' ' << phases.validate << ' ' << phases.append << ' '
+      << phases.commit << ' ' << phases.close;
   return out.str();
+}
+
+RunPhases MedianPhases(const std::vector<RunPhases>& all) {
+  auto median = [&](double RunPhases::*phase) {
+    std::vector<double> values;
+    for (const RunPhases& p : all) values.push_back(p.*phase);
+    return Median(values);
+  };
+  RunPhases m;
+  for (double RunPhases::*phase : {&RunPhases::open, &RunPhases::prepare, &RunPhases::validate, &RunPhases::append,
+                                   &RunPhases::commit, &RunPhases::close})
+    m.*phase = median(phase);
+  return m;
 }
 
 Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
@@ -175,10 +192,14 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   m.scale = scale;
   m.counts = BuildCaseInChild(reference, master, size, scale);
   std::vector<double> runs, bounds, writers, ratios, writerRatios;
+  std::vector<RunPhases> phases;
   for (int i = 0; i < repeat; ++i) {
     std::istringstream measured(RunInChild([&] { return MeasureRun(master, dir, route); }));
-    measured >> m.appendedHeaders >> m.appendedLines >> m.runSeconds >> m.boundSeconds >> m.writerSeconds >> m.peakMb >>
-        m.roundTrips;
+    RunPhases p;
+    measured >> m.appendedHeaders >> m.appendedLines >> m.boundSeconds >> m.writerSeconds >> m.peakMb >> m.roundTrips >>
+        p.open >> p.prepare >> p.validate >> p.append >> p.commit >> p.close;
+    phases.push_back(p);
+    m.runSeconds = p.Total();
     runs.push_back(m.runSeconds);
     bounds.push_back(m.boundSeconds);
     writers.push_back(m.writerSeconds);
@@ -190,6 +211,7 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   m.writerSeconds = Median(writers);
   m.writerRatio = Median(writerRatios);
   m.ratio = Median(ratios);
+  m.phases = MedianPhases(phases);
   m.lowestRatio = *std::min_element(ratios.begin(), ratios.end());
   m.highestRatio = *std::max_element(ratios.begin(), ratios.end());
   std::filesystem::remove_all(dir);
@@ -239,6 +261,26 @@ void PrintTable(const std::vector<Measurement>& results, bool server) {
       "no files, no checks; wr/bound: its ratio to the bound\n");
 }
 
+// Where each run's time went, beside the bound: the append phase against the
+// bound is what the inserts cost above the engine's own loop; the rest of the
+// ratio is the files and the checks.
+void PrintPhases(const std::vector<Measurement>& results) {
+  std::printf("\nwhere the run's time goes (seconds, medians of each phase):\n");
+  std::printf("%7s %5s %7s %7s %8s %7s %7s %7s %7s %7s %9s %9s\n", "target", "scale", "open", "prepare", "validate",
+              "append", "commit", "close", "run", "bound", "app/bound", "rest/bnd");
+  for (const auto& m : results) {
+    const RunPhases& p = m.phases;
+    const double rest = p.Total() - p.append;
+    std::printf("%7s %5d %7.3f %7.3f %8.3f %7.3f %7.3f %7.3f %7.3f %7.3f %9.2f %9.2f\n",
+                m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, p.open, p.prepare, p.validate, p.append, p.commit,
+                p.close, p.Total(), m.boundSeconds, p.append / m.boundSeconds, rest / m.boundSeconds);
+  }
+  std::printf(
+      "open: exchange files read, target attached; prepare: count, generator, renumbering; validate: reference\n"
+      "checks; append: transfer passes with the writer's inserts, clean-up, staged files, file checks; commit:\n"
+      "commit and replacement of the exchange files; close: files and attachment closed\n");
+}
+
 int Run(const BenchOptions& options) {
   Route route;
   std::vector<int> scales = options.scales;
@@ -272,6 +314,7 @@ int Run(const BenchOptions& options) {
     std::filesystem::remove(reference);
   }
   PrintTable(results, route.server.has_value());
+  PrintPhases(results);
   std::printf("machine: %s\n", MachineSummary().c_str());
   return 0;
 }

@@ -80,28 +80,45 @@ bool SameDescription(const FbField& a, const FbField& b) {
   return a.type == b.type && a.scale == b.scale && a.length == b.length && a.charSet == b.charSet;
 }
 
-// One INSERT a row, `rows` rows, the values of row r in the parameters
-// r * width ... r * width + width - 1; empty when a column's type does not
-// go into a block.
+// One INSERT a row, `rows` rows, each row's columns taking what `shape`
+// gives them: a literal, or the row's next parameter (row r's parameters
+// follow row r - 1's). Empty when a parameter's type does not go into a
+// block.
 std::string BlockText(const std::string& table, const std::vector<std::string>& columns, const FbStatement& everyValue,
-                      std::size_t rows) {
+                      std::size_t rows, const std::string& shape) {
   const std::size_t width = columns.size();
   std::string names;
   for (std::size_t c = 0; c < width; ++c) names += (c ? ", " : "") + columns[c];
   std::string declarations;
   std::string inserts;
+  std::size_t parameters = 0;
   for (std::size_t r = 0; r < rows; ++r) {
     inserts += "INSERT INTO " + table + " (" + names + ") VALUES (";
     for (std::size_t c = 0; c < width; ++c) {
+      inserts += c ? ", " : "";
+      if (shape[c] != kParameter) {
+        inserts += shape[c] == kNullLiteral ? "NULL" : std::string(1, shape[c]);
+        continue;
+      }
       const auto type = DeclaredType(everyValue.Param(c));
       if (!type) return {};
-      const std::string name = "P" + std::to_string(r * width + c);
+      const std::string name = "P" + std::to_string(parameters++);
       declarations += (declarations.empty() ? "" : ", ") + name + " " + *type + " = ?";
-      inserts += (c ? ", :" : ":") + name;
+      inserts += ":" + name;
     }
     inserts += ");\n";
   }
   return "EXECUTE BLOCK (" + declarations + ") AS BEGIN\n" + inserts + "END";
+}
+
+// The shape a block of rows of these shapes can take: a column keeps its
+// literal only where every row has that literal.
+std::string MergedShape(const std::vector<std::string>& shapes) {
+  std::string merged = shapes.front();
+  for (const std::string& shape : shapes)
+    for (std::size_t c = 0; c < merged.size(); ++c)
+      if (shape[c] != merged[c]) merged[c] = kParameter;
+  return merged;
 }
 
 // The bytes of one value, null indicator aside.
@@ -204,10 +221,10 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
   std::string shape(values.size(), kParameter);
   try {
     inserts = &Inserts(table, values.size());
+    shape = ShapeOf(*inserts->everyValue, values);
     if (inserts->block) {
       statement = inserts->everyValue.get();
     } else {
-      shape = ShapeOf(*inserts->everyValue, values);
       statement = &StatementFor(table, *inserts, shape);
       if (statement != inserts->everyValue.get())
         KeepParameters(values, shape);
@@ -217,6 +234,7 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
     message = statement->EncodeParams(values);
   } catch (const FieldFailure& refused) {
     Finish();  // a refusal of an earlier row came first
+    if (statement && statement == inserts->everyValue.get()) shape.assign(shape.size(), kParameter);
     const std::size_t column = ColumnOfParameter(shape, refused.Position());
     throw Failure(RowRefusal(table, origin, TargetColumn{column, inserts->names.at(column)}, refused.Reason()));
   } catch (const Failure&) {
@@ -230,7 +248,7 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
     ++firstGiven_;
   }
   if (inserts->block) {
-    AppendToBlock(*inserts, std::move(message), tag);
+    AppendToBlock(*inserts, std::move(message), tag, std::move(shape));
     return;
   }
   FlushBlock();
@@ -246,36 +264,72 @@ void TargetWriter::ThrowRefusal(const RowRefused& refusal) const {
       RowRefusal(row.inserts->table, row.origin, ColumnNamedIn(refusal.what(), row.inserts->names), refusal.Text()));
 }
 
-void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag) {
+void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag,
+                                 std::string shape) {
   queue_.ThrowEarlierFailure();
   if (pendingInserts_ != &inserts) {
     FlushBlock();
     pendingInserts_ = &inserts;
   }
   pendingRows_.push_back(StatementQueue::Encoded{inserts.everyValue.get(), std::move(message), tag});
+  pendingShapes_.push_back(std::move(shape));
   if (pendingRows_.size() < inserts.rowsPerBlock) return;
   std::vector<StatementQueue::Encoded> rows = std::move(pendingRows_);
+  const std::string merged = MergedShape(pendingShapes_);
   pendingRows_.clear();
+  pendingShapes_.clear();
   pendingInserts_ = nullptr;
-  // The rows' messages were encoded for `everyValue`; the block's parameters
-  // have the same descriptions, row after row, so the bytes move as they are.
-  const std::size_t width = inserts.everyValue->ParamCount();
-  std::vector<unsigned char> all(inserts.block->MessageLength());
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < width; ++c) {
+  FbStatement& block = BlockFor(inserts, merged);
+  // The rows' messages were encoded for `everyValue`; each parameter of the
+  // block has the description of its column there, so the bytes move as
+  // they are.
+  const bool everyColumn = &block == inserts.block.get();
+  std::vector<unsigned char> all(block.MessageLength());
+  std::size_t to = 0;
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < merged.size(); ++c) {
+      if (!everyColumn && merged[c] != kParameter) continue;
       const FbField& from = inserts.everyValue->Param(c);
-      const FbField& to = inserts.block->Param(r * width + c);
-      std::memcpy(all.data() + to.offset, rows[r].message.data() + from.offset, DataBytes(from));
-      std::memcpy(all.data() + to.nullOffset, rows[r].message.data() + from.nullOffset, sizeof(std::int16_t));
+      const FbField& into = block.Param(to++);
+      std::memcpy(all.data() + into.offset, row.message.data() + from.offset, DataBytes(from));
+      std::memcpy(all.data() + into.nullOffset, row.message.data() + from.nullOffset, sizeof(std::int16_t));
     }
   }
-  queue_.PushSeveral(*inserts.block, std::move(all), std::move(rows));
+  queue_.PushSeveral(block, std::move(all), std::move(rows));
+}
+
+// The block whose rows take the literals of `shape`; the block of every value
+// as a parameter when the engine does not take it, or when the table has
+// blocks for kMaxShapes shapes already.
+FbStatement& TargetWriter::BlockFor(TableInserts& inserts, const std::string& shape) {
+  if (shape.find_first_not_of(kParameter) == std::string::npos) return *inserts.block;
+  const auto found = inserts.blockByShape.find(shape);
+  if (found != inserts.blockByShape.end()) return found->second ? *found->second : *inserts.block;
+  if (inserts.blockByShape.size() >= kMaxShapes) return *inserts.block;
+  std::unique_ptr<FbStatement>& block = inserts.blockByShape[shape];
+  const FbStatement& everyValue = *inserts.everyValue;
+  const std::string text = BlockText(inserts.table, inserts.columns, everyValue, inserts.rowsPerBlock, shape);
+  std::vector<std::size_t> parameterColumns;
+  for (std::size_t c = 0; c < shape.size(); ++c)
+    if (shape[c] == kParameter) parameterColumns.push_back(c);
+  if (text.empty()) return *inserts.block;
+  try {
+    block = std::make_unique<FbStatement>(connection_, transaction_, text);
+  } catch (const Failure&) {
+    return *inserts.block;
+  }
+  bool same = block->ParamCount() == inserts.rowsPerBlock * parameterColumns.size();
+  for (std::size_t i = 0; same && i < block->ParamCount(); ++i)
+    same = SameDescription(block->Param(i), everyValue.Param(parameterColumns[i % parameterColumns.size()]));
+  if (!same) block.reset();
+  return block ? *block : *inserts.block;
 }
 
 // Too few rows for a block go one a statement.
 void TargetWriter::FlushBlock() {
   std::vector<StatementQueue::Encoded> rows = std::move(pendingRows_);
   pendingRows_.clear();
+  pendingShapes_.clear();
   pendingInserts_ = nullptr;
   for (auto& row : rows) queue_.Push(*row.statement, std::move(row.message), row.tag);
 }
@@ -309,7 +363,7 @@ void TargetWriter::PrepareBlock(const std::string& table, TableInserts& inserts)
   std::string text;
   for (; rows > 1; --rows) {
     if (rows * everyValue.MessageLength() > kMaxBlockMessage) continue;
-    text = BlockText(table, inserts.columns, everyValue, rows);
+    text = BlockText(table, inserts.columns, everyValue, rows, std::string(inserts.columns.size(), kParameter));
     if (text.empty()) return;
     if (text.size() <= kMaxBlockText) break;
   }

@@ -29,7 +29,8 @@ enum class AppendForm {
 // rows reach the engine in the order given, on a thread of the writer's own,
 // while the caller works out the next ones. Through a server each statement
 // is a round trip, so there the rows go kRowsPerBlock at a time in one
-// EXECUTE BLOCK (one INSERT a row inside it); the engine in this process
+// EXECUTE BLOCK (one INSERT a row inside it), with the NULLs and zeros that
+// all of them have in a column as literals; the engine in this process
 // takes one INSERT a row as fast. The connection must outlive the writer.
 class TargetWriter {
  public:
@@ -78,6 +79,9 @@ class TargetWriter {
     // The rows of `block` at once, every value a parameter; none when the
     // writer appends one row a statement or the table's columns do not allow.
     std::unique_ptr<FbStatement> block;
+    // As many rows at once, with the literals of a shape that every row of
+    // the block has; none where the engine did not take the block.
+    std::map<std::string, std::unique_ptr<FbStatement>> blockByShape;
     std::size_t rowsPerBlock = 0;
     std::string table;
   };
@@ -98,7 +102,8 @@ class TargetWriter {
   TableInserts& Inserts(const std::string& table, std::size_t valueCount);
   FbStatement& StatementFor(const std::string& table, TableInserts& inserts, const std::string& shape);
   void PrepareBlock(const std::string& table, TableInserts& inserts);
-  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag);
+  void AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag, std::string shape);
+  FbStatement& BlockFor(TableInserts& inserts, const std::string& shape);
   void FlushBlock();
   bool UsesBlocks();
   std::vector<std::string> ColumnNames(const std::string& table);
@@ -114,7 +119,8 @@ class TargetWriter {
   // message for that table's `everyValue`.
   TableInserts* pendingInserts_ = nullptr;
   std::vector<StatementQueue::Encoded> pendingRows_;
-  StatementQueue queue_;  // after the statements it runs, so that it stops first
+  std::vector<std::string> pendingShapes_;  // each pending row's shape
+  StatementQueue queue_;                    // after the statements it runs, so that it stops first
 };
 
 // An identifier quoted for SQL: "NAME", with embedded quotes doubled.

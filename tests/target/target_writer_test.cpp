@@ -94,6 +94,58 @@ TEST_P(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
   }
 }
 
+// Rows that share where their NULLs and zeros are, a block's worth of each
+// of the 243 mixes: far more mixes than the writer keeps blocks for. Every
+// row lands as one INSERT a row with parameters would put it.
+TEST_P(TargetWriterTest, RowsOfOneMixABlockAtATimeLandAsParametersWouldPutThem) {
+  const int mixes = 243;
+  const int perMix = static_cast<int>(TargetWriter::kRowsPerBlock);
+  // Mix `mix`'s NULLs and zeros; its other values differ row by row.
+  const auto cell = [](int mix, int column, int id) {
+    const Value value = Cell(mix, column);
+    if (value.IsNull() || (value.IsInteger() && value.ToInteger() == 0)) return value;
+    return column == 4 ? Value("v" + std::to_string(id)) : Value(std::int64_t{id + 1});
+  };
+  const std::uint64_t tripsBefore = FbRoundTrips();
+  {
+    TargetWriter writer(*connection_, GetParam());
+    for (int mix = 0; mix < mixes; ++mix) {
+      for (int id = mix * perMix; id < (mix + 1) * perMix; ++id) {
+        std::vector<Value> values{Value(std::int64_t{id})};
+        for (int column = 0; column < 5; ++column) values.push_back(cell(mix, column, id));
+        writer.AppendRecord("T", values);
+      }
+    }
+    writer.Commit();
+  }
+  // In blocks, none of which the engine had to refuse and take again row by row.
+  if (GetParam() == AppendForm::kBlocks) {
+    EXPECT_LE(FbRoundTrips() - tripsBefore, std::uint64_t{mixes + 10});
+  }
+  FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+  FbStatement select(*connection_, read, "SELECT ID, S, N, D, DT, V, REST FROM T ORDER BY ID");
+  int expectedId = 0;
+  select.ForEachRow({}, [&](const std::vector<Value>& row) {
+    const int id = static_cast<int>(row.at(0).ToInteger());
+    EXPECT_EQ(id, expectedId++);
+    for (int column = 0; column < 5; ++column) {
+      const Value expected = cell(id / perMix, column, id);
+      const Value& stored = row.at(static_cast<std::size_t>(column) + 1);
+      SCOPED_TRACE("row " + std::to_string(id) + ", column " + std::to_string(column));
+      if (expected.IsNull()) {
+        EXPECT_TRUE(stored.IsNull());
+      } else if (column == 4) {
+        EXPECT_EQ(stored.ToText(), expected.ToText());
+      } else {
+        EXPECT_EQ(stored.ToFloat(), expected.ToFloat());
+      }
+    }
+    EXPECT_TRUE(row.at(6).IsNull());
+    return true;
+  });
+  EXPECT_EQ(expectedId, mixes * perMix);
+}
+
 // A value that does not convert fails at once; a row the database refuses
 // fails the writer from then on, and nothing after it goes in. Without a
 // commit nothing stays.
