@@ -50,6 +50,7 @@ struct Measurement {
   ExchangeCounts counts;
   double openSeconds = 0;  // reading both exchange files, not part of `seconds`
   double seconds = 0;
+  double prepareSeconds = 0;  // the part of `seconds` that PrepareRun took
   double peakMb = 0;
   std::size_t rejectedHeaders = 0;
   std::size_t rejectedLines = 0;
@@ -73,10 +74,12 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
   ExchangeTables exchange = ExchangeTables::Open(folder);
   const double openSeconds = SecondsSince(opening);
   const auto start = Clock::now();
+  double prepareSeconds = 0;
   {
     TargetReader target(*connection);
     QuietEvents events;
     RunContext context = PrepareRun(exchange, target, events);
+    prepareSeconds = SecondsSince(start);
     ReferenceChecks checks(target);
     context.lineIdOffset = RaisedOffset(context.lineIdOffset, ValidateHeaders(exchange.Caption(), checks, context));
     ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
@@ -92,7 +95,8 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
   DbfTable& caption = exchange.Caption().Table();
   std::ostringstream out;
   out << openSeconds << ' ' << seconds << ' ' << peakMb << ' ' << RowsWithError(caption, caption.Field("ERROR")) << ' '
-      << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR")) << ' ' << countSeconds;
+      << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR")) << ' ' << countSeconds << ' '
+      << prepareSeconds;
   return out.str();
 }
 
@@ -104,10 +108,12 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   m.scale = scale;
   m.counts = BuildCaseInChild(reference, files, size, scale);
   m.primaryKeysOnly = size.primaryKeysOnly;
-  std::vector<double> opens, passes, counts;
+  std::vector<double> opens, passes, counts, prepares;
   for (int i = 0; i < repeat; ++i) {
     std::istringstream measured(RunInChild([&] { return MeasureValidation(files.database, files.exchange); }));
-    measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines >> m.countSeconds;
+    measured >> m.openSeconds >> m.seconds >> m.peakMb >> m.rejectedHeaders >> m.rejectedLines >> m.countSeconds >>
+        m.prepareSeconds;
+    prepares.push_back(m.prepareSeconds);
     opens.push_back(m.openSeconds);
     passes.push_back(m.seconds);
     counts.push_back(m.countSeconds);
@@ -115,6 +121,7 @@ Measurement MeasureScale(const std::filesystem::path& reference, const std::file
   m.openSeconds = Median(opens);
   m.seconds = Median(passes);
   m.countSeconds = Median(counts);
+  m.prepareSeconds = Median(prepares);
   std::filesystem::remove_all(dir);
   return m;
 }
@@ -132,12 +139,13 @@ void CheckMix(const Measurement& m) {
 }
 
 void PrintTable(const std::vector<Measurement>& results) {
-  std::printf("%7s %5s %8s %8s %8s %8s %8s %9s %9s %8s %8s\n", "target", "scale", "headers", "lines", "rej.hdr",
-              "rej.lin", "read s", "seconds", "us/row", "count s", "peak MB");
+  std::printf("%7s %5s %8s %8s %8s %8s %8s %9s %9s %9s %8s %8s\n", "target", "scale", "headers", "lines", "rej.hdr",
+              "rej.lin", "read s", "seconds", "prepare s", "us/row", "count s", "peak MB");
   for (const auto& m : results)
-    std::printf("%7s %5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.2f %8.3f %8.1f\n",
+    std::printf("%7s %5d %8zu %8zu %8zu %8zu %8.3f %9.3f %9.3f %9.2f %8.3f %8.1f\n",
                 m.primaryKeysOnly ? "pk-only" : "indexed", m.scale, m.counts.headers, m.counts.lines, m.rejectedHeaders,
-                m.rejectedLines, m.openSeconds, m.seconds, m.MicrosPerRow(), m.countSeconds, m.peakMb);
+                m.rejectedLines, m.openSeconds, m.seconds, m.prepareSeconds, m.MicrosPerRow(), m.countSeconds,
+                m.peakMb);
   for (bool primaryKeysOnly : {false, true}) {
     const Measurement* first = nullptr;
     const Measurement* last = nullptr;
@@ -150,7 +158,9 @@ void PrintTable(const std::vector<Measurement>& results) {
     std::printf("%s: ratio (us/row at scale %d / at scale %d): %.2f\n", primaryKeysOnly ? "pk-only" : "indexed",
                 last->scale, first->scale, last->MicrosPerRow() / first->MicrosPerRow());
   }
-  std::printf("count s: SELECT COUNT(*) FROM ORGACCOUNT in the same process after the passes\n");
+  std::printf(
+      "prepare s: the part of seconds PrepareRun took (the count, the generator, the program's constants, the\n"
+      "cheque account by FUID); count s: SELECT COUNT(*) FROM ORGACCOUNT in the same process after the passes\n");
 }
 
 int Run(const BenchOptions& options) {
