@@ -62,6 +62,17 @@ Value Cell(int id, int column) {
   }
 }
 
+// What column `column` of T holds, against the value given for it.
+void ExpectLandedAs(const Value& stored, const Value& given, int column) {
+  if (given.IsNull()) {
+    EXPECT_TRUE(stored.IsNull());
+  } else if (column == 4) {
+    EXPECT_EQ(stored.ToText(), given.ToText());
+  } else {
+    EXPECT_EQ(stored.ToFloat(), given.ToFloat());  // DT: days since 30 December 1899
+  }
+}
+
 TEST_P(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
   const int rows = 243;  // 3^5
   {
@@ -82,13 +93,7 @@ TEST_P(TargetWriterTest, EveryMixOfNullsAndZerosLandsAsAParameterWouldPutIt) {
       const Value cell = Cell(id, column);
       const Value& stored = row[static_cast<std::size_t>(column)];
       SCOPED_TRACE("row " + std::to_string(id) + ", column " + std::to_string(column));
-      if (cell.IsNull()) {
-        EXPECT_TRUE(stored.IsNull());
-      } else if (column == 4) {
-        EXPECT_EQ(stored.ToText(), cell.ToText());
-      } else {
-        EXPECT_EQ(stored.ToFloat(), cell.ToFloat());  // DT: days since 30 December 1899
-      }
+      ExpectLandedAs(stored, cell, column);
     }
     EXPECT_TRUE(row[5].IsNull());
   }
@@ -132,13 +137,7 @@ TEST_P(TargetWriterTest, RowsOfOneMixABlockAtATimeLandAsParametersWouldPutThem) 
       const Value expected = cell(id / perMix, column, id);
       const Value& stored = row.at(static_cast<std::size_t>(column) + 1);
       SCOPED_TRACE("row " + std::to_string(id) + ", column " + std::to_string(column));
-      if (expected.IsNull()) {
-        EXPECT_TRUE(stored.IsNull());
-      } else if (column == 4) {
-        EXPECT_EQ(stored.ToText(), expected.ToText());
-      } else {
-        EXPECT_EQ(stored.ToFloat(), expected.ToFloat());
-      }
+      ExpectLandedAs(stored, expected, column);
     }
     EXPECT_TRUE(row.at(6).IsNull());
     return true;
