@@ -39,8 +39,6 @@ class FbTransaction {
   // transaction by destroying the object.
   void Rollback();
 
-  bool IsOpen() const { return static_cast<bool>(transaction_); }
-
   // The engine's number of the open transaction, unique within the database:
   // the rows it writes carry it as their RDB$RECORD_VERSION until changed.
   // Throws Failure when none is open or the engine does not say.

@@ -56,12 +56,6 @@ std::optional<Value> TargetReader::HighestId(const std::string& table) {
   return row->at(0);
 }
 
-bool TargetReader::HasRowWithId(const std::string& table, double id) {
-  return Statement("SELECT 1 FROM " + table + " WHERE ID = CAST(? AS DOUBLE PRECISION) ROWS 1")
-      .FetchFirst({Value(id)})
-      .has_value();
-}
-
 std::optional<std::int64_t> TargetReader::RecordVersion(const std::string& table, double id) {
   auto row = Statement("SELECT RDB$RECORD_VERSION FROM " + table + " WHERE ID = CAST(? AS DOUBLE PRECISION) ROWS 1")
                  .FetchFirst({Value(id)});

@@ -44,10 +44,6 @@ class TargetReader {
   // one of the program's own table names.
   std::optional<Value> HighestId(const std::string& table);
 
-  // Whether `table` has a row with this ID. `table` is one of the program's
-  // own table names.
-  bool HasRowWithId(const std::string& table, double id);
-
   // The record version (RDB$RECORD_VERSION: the number of the transaction
   // that wrote the row as it is now) of the row of `table` with this ID;
   // nullopt when there is no such row. `table` is one of the program's own
