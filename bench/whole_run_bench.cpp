@@ -276,9 +276,9 @@ void PrintPhases(const std::vector<Measurement>& results) {
                 p.close, p.Total(), m.boundSeconds, p.append / m.boundSeconds, rest / m.boundSeconds);
   }
   std::printf(
-      "open: exchange files read, target attached; prepare: count, generator, renumbering; validate: reference\n"
-      "checks; append: transfer passes with the writer's inserts, clean-up, staged files, file checks; commit:\n"
-      "commit and replacement of the exchange files; close: files and attachment closed\n");
+      "open: exchange files read, target attached; prepare: count, generator, constants, renumbering;\n"
+      "validate: reference checks; append: transfer passes with the writer's inserts, clean-up, staged files,\n"
+      "file checks; commit: commit and replacement of the exchange files; close: files and attachment closed\n");
 }
 
 int Run(const BenchOptions& options) {
