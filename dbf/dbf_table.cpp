@@ -179,6 +179,10 @@ void CheckNoUncountedRows(const std::filesystem::path& path, std::string_view ta
 
 DbfTable DbfTable::Open(const std::filesystem::path& path) { return FromImage(path, ReadWholeFile(path)); }
 
+DbfTable DbfTable::FromFileBytes(const std::filesystem::path& path, FileBytes image) {
+  return FromImage(path, std::move(image));
+}
+
 DbfTable DbfTable::FromBytes(const std::filesystem::path& path, std::string_view bytes) {
   return FromImage(path, FileBytes(bytes.begin(), bytes.end()));
 }

@@ -70,6 +70,10 @@ class DbfTable {
   // (<count>), ...". Fewer bytes after the last row are kept as they are.
   static DbfTable Open(const std::filesystem::path& path);
 
+  // Checks and takes `image`, the whole file read from `path`, exactly as
+  // Open does after reading the file.
+  static DbfTable FromFileBytes(const std::filesystem::path& path, FileBytes image);
+
   // For tests: checks and takes `bytes` as the contents of the table file at
   // `path`, exactly as Open does after reading the file; nothing is read from
   // disk.

@@ -35,6 +35,10 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     if (IsMissingFile(error)) throw Failure(Message::Of(kNotFoundIn, NameOf(path), FolderOf(path)));
     throw unreadable(error);
   }
+  return ReadWholeFile(file, path);
+}
+
+FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& path) {
   try {
     if (file.IsFolder()) throw std::system_error(std::make_error_code(std::errc::is_a_directory));
     FileBytes bytes(static_cast<std::size_t>(file.Size()));
@@ -43,7 +47,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
     return bytes;
   } catch (const std::system_error& failure) {
-    throw unreadable(failure.code());
+    throw Failure(Message::Of(kNotRead, NameOf(path), SystemMessage(failure.code())));
   }
 }
 

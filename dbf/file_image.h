@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbf/file_bytes_allocator.h"
+#include "platform/file_handle.h"
 
 namespace paytrans {
 
@@ -16,6 +17,10 @@ using FileBytes = std::vector<char, FileBytesAllocator<char>>;
 // found in <folder>" when it does not exist, "<name> could not be read:
 // <system error>" when it cannot be read (a folder, no permission).
 FileBytes ReadWholeFile(const std::filesystem::path& path);
+
+// Reads the whole file open in `file`, which was opened as `path`. Throws
+// Failure "<name> could not be read: <system error>".
+FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& path);
 
 // Replaces the file at `path` (or the file a link there points to) with
 // `parts` written one after another: into a temporary file in the same folder,

@@ -1,10 +1,10 @@
 #include "exchange/exchange_file_lock.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
 #include "base/failure.h"
-#include "platform/durable_replacement.h"
 #include "platform/file_lock.h"
 #include "platform/replaceable_file.h"
 #include "platform/user_names.h"
@@ -15,71 +15,69 @@ namespace {
 
 constexpr const char* kInFolder = PAYTRANS_TEXT("%1 in %2");
 constexpr const char* kReadOnly = PAYTRANS_TEXT(
-    "%1 is read-only for paytrans (user %2). paytrans removes the documents it imports from this file, so it must be "
+    "%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be "
     "able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.");
-constexpr const char* kHardLinks = PAYTRANS_TEXT(
-    "%1 has %2 names (hard links). paytrans replaces the file when it removes imported documents, and the other names "
-    "would keep them: make it one file (a symbolic link may point to it), then start paytrans again.");
-constexpr const char* kOwner = PAYTRANS_TEXT(
-    "%1 belongs to %2:%3, which paytrans (user %4) cannot give the file it puts in its place. Start paytrans as %2 or "
-    "as root.");
-constexpr const char* kFolderReadOnly = PAYTRANS_TEXT(
-    "The folder %1 cannot be written by paytrans (user %2), which puts the finished %3 there: make the folder writable "
-    "for %2, then start paytrans again.");
 constexpr const char* kNotFoundIn = PAYTRANS_TEXT("%1 was not found in %2");
 constexpr const char* kCannotWrite = PAYTRANS_TEXT("%1 cannot be written by paytrans: %2");
 constexpr const char* kLockedByOther = PAYTRANS_TEXT(
     "%1 is being written by another program, which holds a lock on it. Wait until it has finished, then start "
     "paytrans again.");
-constexpr const char* kNotReplaceableWhileOpen = PAYTRANS_TEXT(
-    "The folder %1 is on a file system where paytrans cannot put a finished exchange file in place of one that is "
-    "open (that needs Windows 10 version 1709 or later and an NTFS folder). Nothing was changed.");
+constexpr const char* kCannotLock = PAYTRANS_TEXT(
+    "%1 cannot be locked: %2. paytrans imports only from files it can lock, so that the program that writes them "
+    "knows to wait; keep the exchange folder on a file system that keeps locks.");
 
-Message InFolder(const std::filesystem::path& file) {
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
   std::error_code ignored;
   const auto absolute = std::filesystem::absolute(file, ignored);
-  return Message::Of(kInFolder, file.filename().string(), (absolute.empty() ? file : absolute).parent_path().string());
+  return (absolute.empty() ? file : absolute).parent_path();
+}
+
+// Every lock of `file`, or none.
+bool TryAllLocks(FileHandle& file) {
+  if (TryShareWholeFile(file) != LockTry::kTaken) return false;
+  if (TryLockContents(file) == LockTry::kTaken) return true;
+  UnshareWholeFile(file);
+  return false;
 }
 
 }  // namespace
 
-void CheckReplaceable(const std::filesystem::path& file) {
+Message ExchangeFileName(const std::filesystem::path& file) {
+  return Message::Of(kInFolder, file.filename().string(), FolderOf(file).string());
+}
+
+void CheckWritable(const std::filesystem::path& file) {
   std::error_code error;
   const auto real = std::filesystem::canonical(file, error);
   if (error) return;
   const std::optional<ReplaceableFile> facts = ExamineReplaceable(real);
-  if (!facts) return;
-  const Message where = InFolder(file);
+  if (!facts || facts->writable) return;
   const std::string user = CurrentUserName();
-  if (!facts->writable) throw Failure(Message::Of(kReadOnly, where, user, real.string()));
-  if (facts->names > 1) throw Failure(Message::Of(kHardLinks, where, std::to_string(facts->names)));
-  if (const auto& owner = facts->foreignOwner)
-    throw Failure(Message::Of(kOwner, where, owner->user, owner->group, user));
-  const auto folder = real.parent_path();
-  if (!facts->folderWritable)
-    throw Failure(Message::Of(kFolderReadOnly, folder.string(), user, file.filename().string()));
-  if (!ReplacesFilesHeldOpen(folder)) throw Failure(Message::Of(kNotReplaceableWhileOpen, folder.string()));
+  throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real.string()));
 }
 
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience) {
   std::error_code error;
   FileHandle open = FileHandle::Open(file, FileHandle::Access::kReadWrite, error);
   if (error) {
-    if (IsMissingFile(error)) {
-      std::error_code ignored;
-      const auto absolute = std::filesystem::absolute(file, ignored);
-      throw Failure(Message::Of(kNotFoundIn, file.filename().string(),
-                                (absolute.empty() ? file : absolute).parent_path().string()));
-    }
-    throw Failure(Message::Of(kCannotWrite, InFolder(file), SystemMessage(error)));
+    if (IsMissingFile(error))
+      throw Failure(Message::Of(kNotFoundIn, file.filename().string(), FolderOf(file).string()));
+    throw Failure(Message::Of(kCannotWrite, ExchangeFileName(file), SystemMessage(error)));
   }
-  ExchangeFileLock lock(std::move(open));
   const auto giveUp = std::chrono::steady_clock::now() + patience;
-  while (!TryLockContents(lock.file_)) {
-    if (std::chrono::steady_clock::now() >= giveUp) throw Failure(Message::Of(kLockedByOther, InFolder(file)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::chrono::milliseconds pause{10};
+  try {
+    while (!TryAllLocks(open)) {
+      if (std::chrono::steady_clock::now() >= giveUp) throw Failure(Message::Of(kLockedByOther, ExchangeFileName(file)));
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(200));
+    }
+  } catch (const std::system_error& refused) {
+    throw Failure(Message::Of(kCannotLock, ExchangeFileName(file), SystemMessage(refused.code())));
   }
-  return lock;
+  return ExchangeFileLock(file, std::move(open));
 }
+
+bool ExchangeFileLock::StillAtPath() const { return IsFileAt(file_, path_); }
 
 }  // namespace paytrans

@@ -4,61 +4,67 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/message.h"
 #include "platform/file_handle.h"
 
 namespace paytrans {
 
-// Checks, before anything changes, that paytrans may put a finished file in
-// place of the exchange file `file` (or of the file a symbolic link there
-// points to) without harm to the program that writes it. Does nothing when
-// the file does not exist (opening it reports that). Throws Failure:
-// - "<name> in <folder> is read-only for paytrans (user <user>). paytrans
-//   removes the documents it imports from this file, so it must be able to
-//   write it: make <file> writable for <user> (for instance chmod u+w), then
-//   start paytrans again." when the user may not write it (for root: no write
-//   permission bit is set at all);
-// - "<name> in <folder> has <n> names (hard links). paytrans replaces the file
-//   when it removes imported documents, and the other names would keep them:
-//   make it one file (a symbolic link may point to it), then start paytrans
-//   again."
-// - "<name> in <folder> belongs to <owner>:<group>, which paytrans (user
-//   <user>) cannot give the file it puts in its place. Start paytrans as
-//   <owner> or as root." when the owner or group could not be kept;
-// - "The folder <folder> cannot be written by paytrans (user <user>) ..."
-//   when the folder holding the file may not be written;
-// - "The folder <folder> is on a file system where paytrans cannot put a
-//   finished exchange file in place of one that is open ..." where renames
-//   cannot replace an open file (see ReplacesFilesHeldOpen: some Windows
-//   systems only).
-void CheckReplaceable(const std::filesystem::path& file);
+// Checks, before anything changes, that paytrans may write the exchange file
+// `file` (or the file a symbolic link there points to) in place. Does
+// nothing when the file does not exist (opening it reports that). Throws
+// Failure "<name> in <folder> is read-only for paytrans (user <user>).
+// paytrans marks the documents it imports in this file, so it must be able
+// to write it: make <file> writable for <user> (for instance chmod u+w), then
+// start paytrans again." when the user may not write it (for root: no write
+// permission bit is set at all).
+void CheckWritable(const std::filesystem::path& file);
 
-// An exchange file opened for writing with a write lock on its contents
-// (see TryLockContents), which other programs that lock the file, on this
-// machine or writing through a shared folder, see and respect. A symbolic
-// link is followed: the lock is on the file it points to. The lock goes with
-// the object, which may be moved.
+// An exchange file opened for reading and writing, with the locks that the
+// programs which write such files take and respect:
+// - a write lock on its contents (see TryLockContents), which programs that
+//   lock records or the file through fcntl, OFD locks or LockFileEx see, on
+//   this machine or through a shared folder;
+// - on POSIX, a shared flock (see TryShareWholeFile), which programs that
+//   keep the table open share, and which keeps out their PACK and ZAP.
+// Every read and write of the file during a run goes through File(): the
+// locks are on that open file and on no other descriptor. A symbolic link
+// is followed. The locks go with the object, which may be moved.
 class ExchangeFileLock {
  public:
-  // Opens and locks `file`, trying again for up to `patience` while another
-  // program holds a lock on it. Throws Failure "<name> was not found in
-  // <folder>" for a missing file, "<name> in <folder> cannot be written by
-  // paytrans: <system error>" when it cannot be opened for writing, and
-  // "<name> in <folder> is being written by another program, which holds a
-  // lock on it. Wait until it has finished, then start paytrans again."
+  // Opens `file` and takes all of its locks, or none: while another program
+  // holds a conflicting one, gives back what it took and tries again, more
+  // slowly each time, for up to `patience`. Throws Failure "<name> was not
+  // found in <folder>" for a missing file, "<name> in <folder> cannot be
+  // written by paytrans: <system error>" when it cannot be opened for
+  // writing, "<name> in <folder> is being written by another program, which
+  // holds a lock on it. Wait until it has finished, then start paytrans
+  // again." when the patience runs out, and "<name> in <folder> cannot be
+  // locked: <system error>. ..." when the system refuses a lock for any other
+  // reason (a lock that is not held protects nothing).
   static ExchangeFileLock Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience);
 
-  // The open file, as locked: after the file has been replaced by rename,
-  // this still reads the old one.
+  // The path the file was opened by.
+  const std::filesystem::path& Path() const { return path_; }
+
+  // The open file, as locked: when another file has been renamed over the
+  // path since, this still reads the old one.
   const FileHandle& File() const { return file_; }
   FileHandle& File() { return file_; }
 
+  // Whether the path still names the locked file.
+  bool StillAtPath() const;
+
  private:
-  explicit ExchangeFileLock(FileHandle file) : file_(std::move(file)) {}
+  ExchangeFileLock(std::filesystem::path path, FileHandle file) : path_(std::move(path)), file_(std::move(file)) {}
+  std::filesystem::path path_;
   FileHandle file_;
 };
 
 // How long a run waits for another program's lock on an exchange file, or
 // for a row another program is half way through appending.
 inline constexpr std::chrono::milliseconds kExchangePatience{3000};
+
+// "<name> in <folder>", as messages name an exchange file.
+Message ExchangeFileName(const std::filesystem::path& file);
 
 }  // namespace paytrans

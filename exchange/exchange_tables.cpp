@@ -1,13 +1,100 @@
 #include "exchange/exchange_tables.h"
 
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "base/failure.h"
 #include "base/text.h"
+#include "dbf/dbf_header.h"
+#include "dbf/file_image.h"
+#include "exchange/in_place_changes.h"
 
 namespace paytrans {
 
 namespace {
 
-FileFingerprint FingerprintOfTable(const DbfTable& table) {
-  return FingerprintOf(table.Image(), table.HeaderLength(), table.RecordLength(), table.RowCount());
+constexpr const char* kStillWriting = PAYTRANS_TEXT(
+    "%1 is still being written by another program (%2). Nothing was imported; wait until that program has finished, "
+    "then start paytrans again.");
+constexpr const char* kRowNotWhole = PAYTRANS_TEXT("its header counts a row that is not yet whole");
+constexpr const char* kRowsBeyondCount = PAYTRANS_TEXT("a whole row follows the rows its header counts");
+constexpr const char* kTransactionOpen = PAYTRANS_TEXT("its header marks a transaction that is not finished");
+constexpr const char* kIndexed = PAYTRANS_TEXT(
+    "%1 has an index (%2), which paytrans would leave out of date when it marks the rows it imports. Nothing was "
+    "imported; have the producing program write the table without an index.");
+constexpr const char* kProductionIndex = PAYTRANS_TEXT("its header names a production index");
+constexpr const char* kChangedBefore = PAYTRANS_TEXT(
+    "%1 was changed by another program while paytrans was importing: rows paytrans had read were changed or removed. "
+    "Nothing was imported; start paytrans again.");
+constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
+
+// An index file of the table at `file` beside it, if any.
+std::optional<std::filesystem::path> IndexBeside(const std::filesystem::path& file) {
+  const std::string stem = file.stem().string();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    const auto& path = entry.path();
+    if (!EqualIgnoringAsciiCase(path.stem().string(), stem)) continue;
+    for (const char* extension : {".mdx", ".cdx", ".ntx"})
+      if (EqualIgnoringAsciiCase(path.extension().string(), extension)) return path;
+  }
+  return std::nullopt;
+}
+
+Message WriteInProgress(DbfWriteState state) {
+  switch (state) {
+    case DbfWriteState::kRowNotWhole:
+      return Message::Of(kRowNotWhole);
+    case DbfWriteState::kRowsBeyondCount:
+      return Message::Of(kRowsBeyondCount);
+    case DbfWriteState::kTransactionOpen:
+    case DbfWriteState::kSettled:
+      break;
+  }
+  return Message::Of(kTransactionOpen);
+}
+
+// The whole file, once no write of another program is under way in it.
+FileBytes ReadSettled(const ExchangeFileLock& lock) {
+  const auto giveUp = std::chrono::steady_clock::now() + kExchangePatience;
+  for (;;) {
+    FileBytes bytes = ReadWholeFile(lock.File(), lock.Path());
+    const DbfWriteState state = WriteStateOf({bytes.data(), bytes.size()});
+    if (state == DbfWriteState::kSettled) return bytes;
+    if (std::chrono::steady_clock::now() >= giveUp)
+      throw Failure(Message::Of(kStillWriting, ExchangeFileName(lock.Path()), WriteInProgress(state)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+DbfTable ReadTable(const ExchangeFileLock& lock) {
+  FileBytes bytes = ReadSettled(lock);
+  if (bytes.size() >= kDbfHeaderSize && ReadDbfHeader({bytes.data(), bytes.size()}).productionIndex)
+    throw Failure(Message::Of(kIndexed, ExchangeFileName(lock.Path()), Message::Of(kProductionIndex)));
+  if (const auto index = IndexBeside(lock.Path()))
+    throw Failure(Message::Of(kIndexed, ExchangeFileName(lock.Path()), index->filename().string()));
+  return DbfTable::FromFileBytes(lock.Path(), std::move(bytes));
+}
+
+// The first `length` bytes of the file in `lock`, or fewer where it ends.
+std::string ReadStart(const ExchangeFileLock& lock, std::size_t length) {
+  std::string bytes(length, '\0');
+  try {
+    bytes.resize(lock.File().ReadAt(0, bytes.data(), length));
+  } catch (const std::system_error& error) {
+    throw Failure(Message::Of(kNotRead, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
+  }
+  return bytes;
+}
+
+JournalFile ChangesOf(const char* role, const DbfTable& table, const std::string& read) {
+  DbfHeaderFacts layout;
+  layout.headerLength = table.HeaderLength();
+  layout.recordLength = table.RecordLength();
+  layout.rowCount = static_cast<std::uint32_t>(table.RowCount());
+  return {role, table.Path().filename().string(), read.substr(0, table.HeaderLength()),
+          ChangedRows(read, table.Image(), layout)};
 }
 
 }  // namespace
@@ -23,34 +110,73 @@ std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, cons
   return exact;
 }
 
+ExchangeFileLocks ExchangeFileLocks::Acquire(const std::filesystem::path& folder) {
+  auto caption = ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kCaptionFile), kExchangePatience);
+  auto detail = ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kDetailFile), kExchangePatience);
+  return {std::move(caption), std::move(detail)};
+}
+
+ExchangeFileLock& ExchangeFileLocks::ForRole(std::string_view role) { return role == "caption" ? caption : detail; }
+
+void FollowRename(ExchangeFileLock& held) {
+  if (!held.StillAtPath()) held = ExchangeFileLock::Acquire(held.Path(), kExchangePatience);
+}
+
 ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail,
-                               std::vector<ExchangeFileLock> locks)
+                               ExchangeFileLocks locks)
     : folder_(std::move(folder)),
       caption_(std::move(caption)),
       detail_(std::move(detail)),
       detailColumns_(DetailColumns::Resolve(detail_)),
-      captionRead_(FingerprintOfTable(caption_.Table())),
-      detailRead_(FingerprintOfTable(detail_)),
+      captionRead_(caption_.Table().Image()),
+      detailRead_(detail_.Image()),
       locks_(std::move(locks)) {}
 
 ExchangeTables ExchangeTables::Open(const std::filesystem::path& folder) {
-  // Each file is locked before it is read, so that a program that locks
-  // while it writes has either finished or not begun.
-  std::vector<ExchangeFileLock> locks;
-  const auto captionFile = FindExchangeFile(folder, kCaptionFile);
-  locks.push_back(ExchangeFileLock::Acquire(captionFile, kExchangePatience));
-  DbfTable caption = DbfTable::Open(captionFile);
-  const auto detailFile = FindExchangeFile(folder, kDetailFile);
-  locks.push_back(ExchangeFileLock::Acquire(detailFile, kExchangePatience));
-  DbfTable detail = DbfTable::Open(detailFile);
+  return Read(folder, ExchangeFileLocks::Acquire(folder));
+}
+
+ExchangeTables ExchangeTables::Read(const std::filesystem::path& folder, ExchangeFileLocks locks) {
+  DbfTable caption = ReadTable(locks.caption);
+  DbfTable detail = ReadTable(locks.detail);
   return ExchangeTables(folder, CaptionTable(std::move(caption)), std::move(detail), std::move(locks));
 }
 
 std::size_t ExchangeTables::LiveRowCount() const { return caption_.Table().LiveRowCount() + detail_.LiveRowCount(); }
 
-void ExchangeTables::Save() const {
-  caption_.Table().Save();
-  detail_.Save();
+void ExchangeTables::Save() {
+  for (const JournalFile& file : Changes()) WriteChanges(Locks().ForRole(file.role), file);
+  captionRead_ = caption_.Table().Image();
+  detailRead_ = detail_.Image();
+}
+
+std::vector<JournalFile> ExchangeTables::Changes() const {
+  return {ChangesOf("caption", caption_.Table(), captionRead_), ChangesOf("detail", detail_, detailRead_)};
+}
+
+ExchangeFileLocks& ExchangeTables::Locks() {
+  if (!locks_) throw Failure(std::string("the exchange files are no longer locked"));
+  return *locks_;
+}
+
+void ExchangeTables::CheckUnchanged() {
+  if (folderLock_) folderLock_->CheckStillHeld();
+  const std::array<std::pair<const char*, const std::string*>, 2> files = {
+      {{"caption", &captionRead_}, {"detail", &detailRead_}}};
+  for (const auto& [role, read] : files) {
+    ExchangeFileLock& lock = Locks().ForRole(role);
+    FollowRename(lock);
+    const std::size_t headerLength = ReadDbfHeader(*read).headerLength;
+    const std::string now = ReadStart(lock, read->size());
+    const bool same = KeepsLayout(std::string_view(now).substr(0, headerLength), read->substr(0, headerLength)) &&
+                      std::string_view(now).substr(headerLength) == std::string_view(*read).substr(headerLength);
+    if (!same) throw Failure(Message::Of(kChangedBefore, ExchangeFileName(lock.Path())));
+  }
+}
+
+void ExchangeTables::Release() {
+  locks_.reset();
+  folderLock_.reset();
 }
 
 }  // namespace paytrans

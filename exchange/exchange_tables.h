@@ -1,28 +1,63 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
 #include "exchange/exchange_file_lock.h"
-#include "exchange/file_fingerprint.h"
+#include "exchange/folder_lock.h"
+#include "exchange/journal_format.h"
 
 namespace paytrans {
 
+// caption.DBF and detail.DBF of one folder, opened and locked (see
+// ExchangeFileLock): caption.DBF first.
+struct ExchangeFileLocks {
+  static ExchangeFileLocks Acquire(const std::filesystem::path& folder);
+
+  // The lock of the file with this role ("caption" or "detail").
+  ExchangeFileLock& ForRole(std::string_view role);
+
+  ExchangeFileLock caption;
+  ExchangeFileLock detail;
+};
+
+// Where the path of `held` names another file than the one locked (the
+// producer renamed a new file over it), locks that file and takes it in its
+// place; whoever then reads or writes through `held` meets the file at the
+// path. Throws Failure as ExchangeFileLock::Acquire does.
+void FollowRename(ExchangeFileLock& held);
+
 // The two exchange tables of one folder, held in memory while a run works on
-// them: caption.DBF with its headers and detail.DBF with their lines.
+// them: caption.DBF with its headers and detail.DBF with their lines. The
+// files stay locked, and every change the run makes reaches them through the
+// run journal (see Changes()), in place.
 class ExchangeTables {
  public:
   static constexpr const char* kCaptionFile = "caption.DBF";
   static constexpr const char* kDetailFile = "detail.DBF";
 
-  // Locks (see ExchangeFileLock) and reads both files of `folder`: each must
-  // exist, be writable, be a valid dBase table and have every field the
-  // program uses. Throws Failure naming the file and what is wrong. Changes
-  // nothing on disk. The locks stay until Unlock() or the object goes.
+  // Locks both files of `folder` and reads them (see Read).
   static ExchangeTables Open(const std::filesystem::path& folder);
+
+  // Reads both locked files through their locks: each must be a valid dBase
+  // table with every field the program uses. Rows marked deleted are kept
+  // but never seen by the passes. A file that another program is still
+  // writing (a counted row not yet whole, a whole row after the counted ones,
+  // an unfinished dBase IV transaction) is read again for up to
+  // kExchangePatience, then refused: "<name> in <folder> is still being
+  // written by another program (...). Nothing was imported; wait until that
+  // program has finished, then start paytrans again." A table with an index
+  // the run would leave stale (byte 28 set, or an .MDX, .CDX or .NTX file of
+  // its name beside it) is refused. Throws Failure naming the file and what
+  // is wrong. Changes nothing on disk.
+  static ExchangeTables Read(const std::filesystem::path& folder, ExchangeFileLocks locks);
 
   // The folder the tables were read from.
   const std::filesystem::path& Folder() const { return folder_; }
@@ -36,29 +71,45 @@ class ExchangeTables {
   // Rows not marked deleted, headers plus lines.
   std::size_t LiveRowCount() const;
 
-  // For tests: writes both tables back to their files. A run stages them
-  // through RunJournal instead.
-  void Save() const;
+  // For tests: writes both tables back to their files in place, as a run's
+  // journal does after its commit.
+  void Save();
 
-  // What was read of caption.DBF and detail.DBF, before any change in memory.
-  const FileFingerprint& CaptionRead() const { return captionRead_; }
-  const FileFingerprint& DetailRead() const { return detailRead_; }
+  // Both files as the journal holds them: each file's header as read and the
+  // rows changed in memory since.
+  std::vector<JournalFile> Changes() const;
 
-  // Gives up the locks on both files.
-  void Unlock() { locks_.clear(); }
+  // Keeps the folder's lock (see FolderLock) for as long as the tables stay
+  // locked.
+  void KeepFolderLock(std::unique_ptr<FolderLock> lock) { folderLock_ = std::move(lock); }
+
+  // Before the commit: checks that the folder's lock still holds and that
+  // each file holds the rows the run read, as it read them, perhaps followed
+  // by rows appended since. A file another program renamed over the path is
+  // locked and taken instead when it holds those rows. Throws Failure "<name>
+  // in <folder> was changed by another program while paytrans was
+  // importing: rows paytrans had read were changed or removed. Nothing was
+  // imported; start paytrans again." otherwise.
+  void CheckUnchanged();
+
+  // The files' locks; nullopt after Release().
+  ExchangeFileLocks& Locks();
+
+  // Gives up the locks on both files and the folder's lock.
+  void Release();
 
  private:
-  ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail,
-                 std::vector<ExchangeFileLock> locks);
+  ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail, ExchangeFileLocks locks);
 
   std::filesystem::path folder_;
-
   CaptionTable caption_;
   DbfTable detail_;
   DetailColumns detailColumns_;
-  FileFingerprint captionRead_;
-  FileFingerprint detailRead_;
-  std::vector<ExchangeFileLock> locks_;
+  // The images of both files as read, before any change in memory.
+  std::string captionRead_;
+  std::string detailRead_;
+  std::optional<ExchangeFileLocks> locks_;
+  std::unique_ptr<FolderLock> folderLock_;
 };
 
 // Finds `name` in `folder`, matching the file name without regard to letter

@@ -44,7 +44,7 @@ FbConnection::FbConnection(Token, FbRef<Firebird::IProvider> provider, FbRef<Fir
     : provider_(std::move(provider)), attachment_(std::move(attachment)) {}
 
 std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params) {
-  return FbCall([&] {
+  auto connection = FbCall([&] {
     FbStatus status;
     FbRef<Firebird::IProvider> provider(FbMaster()->getDispatcher());
     Dpb dpb(status);
@@ -56,6 +56,8 @@ std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params)
         provider->attachDatabase(&status, params.database.c_str(), dpb.Length(), dpb.Buffer()));
     return std::make_unique<FbConnection>(Token{}, std::move(provider), std::move(attachment));
   });
+  connection->database_ = params.database;
+  return connection;
 }
 
 void FbConnection::CreateDatabase(const std::filesystem::path& file, const std::string& user, bool forcedWrites) {

@@ -52,6 +52,9 @@ class FbConnection {
   // `SELECT * FROM <table>` cannot be prepared.
   void CheckTable(const std::string& table);
 
+  // The connection string it was opened with (ConnectionParams::database).
+  const std::string& Database() const { return database_; }
+
   // The attachment, for the transactions and statements made on it.
   Firebird::IAttachment* Attachment() const { return attachment_.Get(); }
 
@@ -67,6 +70,7 @@ class FbConnection {
  private:
   FbRef<Firebird::IProvider> provider_;
   FbRef<Firebird::IAttachment> attachment_;
+  std::string database_;
 };
 
 }  // namespace paytrans

@@ -20,17 +20,16 @@ namespace paytrans {
 
 namespace {
 
-// The row whose presence in the target shows that the run's commit
-// happened: the first header the transfer appends, as written by the run's
-// own transaction.
-std::optional<RunJournal::Marker> FirstAppendedHeader(const CaptionTable& caption, const TargetWriter& writer) {
+// The new IDs of the headers the transfer appends: the rows whose presence
+// in the target shows that the run's commit happened.
+std::vector<std::int64_t> AppendedHeaderIds(const CaptionTable& caption) {
   const DbfTable& table = caption.Table();
+  std::vector<std::int64_t> ids;
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     if (!table.IsDeleted(row) && caption.ErrorIsEmpty(row))
-      return RunJournal::Marker{"FACIALFINCAPTION", table.Get(row, caption.Columns().id).ToFloat(),
-                                writer.TransactionNumber()};
+      ids.push_back(static_cast<std::int64_t>(table.Get(row, caption.Columns().id).ToFloat()));
   }
-  return std::nullopt;
+  return ids;
 }
 
 }  // namespace
@@ -64,32 +63,38 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.
-    const auto marker = FirstAppendedHeader(exchange.Caption(), writer);
+    JournalRecord record;
+    record.transaction = writer.TransactionNumber();
+    record.database = {targetDatabase.Database(), target.DatabaseCreated()};
+    record.headerIds = AppendedHeaderIds(exchange.Caption());
     CleanUpExchange(exchange);
-    journal.Stage(exchange, marker);
+    record.files = exchange.Changes();
+    journal.Write(record);
     writer.Finish();
-    // Another program may have written the files meanwhile: appended rows
-    // are kept when the files are replaced, any other change ends the run.
-    journal.CheckExchangeFiles();
+    // Another program may have written the files meanwhile: rows appended
+    // after the ones read are no concern of the run, any other change ends it.
+    exchange.CheckUnchanged();
   } catch (...) {
-    // Nothing is committed, so nothing staged may stay. If the database
-    // refuses a row given before the failure, that refusal came first.
+    // Nothing is committed, and the files are untouched: the journal goes.
+    // If the database refuses a row given before the failure, that refusal
+    // came first.
     try {
       journal.Discard();
     } catch (const Failure&) {
-      // Without its journal, what is left is dropped by the next start.
+      // A journal left behind is dropped by the next start, which finds the
+      // run's rows missing from the target.
     }
     writer.Finish();
     throw;
   }
   events.PassDone(5, kPasses);
   // If the commit fails, the journal stays: the next start asks the target
-  // whether the commit happened after all and finishes or undoes the run.
+  // whether the commit happened after all and finishes or drops the run.
   writer.Commit();
+  journal.MarkCommitted();
   CrashPoint(CrashAt::kCommitted);
-  // The replacement locks each file again, after the run's own lock.
-  exchange.Unlock();
-  journal.Complete();
+  journal.Apply(exchange.Locks());
+  exchange.Release();
   events.PassDone(kPasses, kPasses);
   return context;
 }

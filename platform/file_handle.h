@@ -25,6 +25,10 @@ class FileHandle {
   // Opens `path` for reading and writing, making it (empty, as CreateNew)
   // when it does not exist.
   static FileHandle OpenOrCreate(const std::filesystem::path& path, std::error_code& error);
+  // Like OpenOrCreate, for a lock file: on Windows no other program may
+  // remove or rename it while it is open (POSIX has no such sharing mode;
+  // see IsFileAt).
+  static FileHandle OpenLockFile(const std::filesystem::path& path, std::error_code& error);
 
   FileHandle() = default;
   FileHandle(FileHandle&& other) noexcept;

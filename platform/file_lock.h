@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/file_handle.h"
 
 namespace paytrans {
@@ -9,18 +11,44 @@ namespace paytrans {
 // on (not with the process's other handles on the file), and with the
 // process however it ends.
 
+// What a try for a lock found.
+enum class LockTry {
+  kTaken,
+  kHeldByAnother,
+};
+
 // Takes a write lock on the contents of the exchange file open in `file`.
-// POSIX: an open file description lock (fcntl F_OFD_SETLK) on all its bytes.
-// Windows: LockFileEx on the range from byte 1 000 000 000 on, where dBase
-// programs put their record and file locks; a Windows lock on the bytes
+// POSIX: an open file description lock (fcntl F_OFD_SETLK) on every byte,
+// which covers the record-lock areas of every dBase dialect (Clipper's from
+// 1 000 000 000, FoxPro's below 0x7FFFFFFE, dBase's near 0xEFFFFFFF).
+// Windows: LockFileEx on the range from byte 1 000 000 000 on, where those
+// dialects put their record and file locks; a Windows lock on the bytes
 // themselves would also keep paytrans's own other handles from reading them.
-// Returns false while another holds a conflicting lock; true also where the
-// file system keeps no locks at all (then there is none to respect).
-bool TryLockContents(FileHandle& file);
+// Returns kHeldByAnother while another holds a conflicting lock. Any other
+// failure (a file system that keeps no locks, a lock table full) throws
+// std::system_error: a lock that was not taken protects nothing.
+LockTry TryLockContents(FileHandle& file);
+
+// Gives up the lock TryLockContents took on `file`.
+void UnlockContents(FileHandle& file);
+
+// Takes a shared flock() on `file`, as xBase runtimes on POSIX hold one for
+// as long as a table is open in shared mode: it lets them keep their tables
+// open and keeps out their PACK and ZAP, which take it exclusively. Windows
+// has no counterpart and returns kTaken. Other failures throw
+// std::system_error.
+LockTry TryShareWholeFile(FileHandle& file);
+
+// Gives up the lock TryShareWholeFile took.
+void UnshareWholeFile(FileHandle& file);
 
 // Takes the lock of a lock file open in `file`, one holder at a time.
 // POSIX: flock. Windows: LockFileEx on its first byte. Returns false while
 // another holds it.
 bool TryLockWholeFile(FileHandle& file);
+
+// Whether `path` still names the file open in `file` (not one removed and
+// made again under the same name). False when nothing is there.
+bool IsFileAt(const FileHandle& file, const std::filesystem::path& path);
 
 }  // namespace paytrans

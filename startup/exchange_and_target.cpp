@@ -18,33 +18,39 @@ std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
   return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
 }
 
+// What the target shows of the run a journal describes.
+CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
+  TargetReader reader(target);
+  CommitEvidence evidence;
+  evidence.transactionActive = reader.TransactionActive(record.transaction);
+  evidence.database = {target.Database(), reader.DatabaseCreated()};
+  const auto rows = reader.RowsWrittenBy("FACIALFINCAPTION", record.headerIds, record.transaction);
+  evidence.rowsByTheRun = rows.byTransaction;
+  evidence.rowsByOthers = rows.byOthers;
+  return evidence;
+}
+
 }  // namespace
 
-ExchangeAndTarget::ExchangeAndTarget(std::unique_ptr<FolderLock> lock, Settings settings, ExchangeTables exchange,
-                                     std::unique_ptr<FbConnection> target)
-    : lock_(std::move(lock)),
-      settings_(std::move(settings)),
-      exchange_(std::move(exchange)),
-      target_(std::move(target)) {}
+ExchangeAndTarget::ExchangeAndTarget(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> target)
+    : settings_(std::move(settings)), exchange_(std::move(exchange)), target_(std::move(target)) {}
 
 std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& settings) {
   const auto& folder = settings.exchangeFolder;
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
-  auto lock = FolderLock::Acquire(folder);
-  // Before anything changes: the finished files must be able to take the
-  // exchange files' place.
+  auto folderLock = FolderLock::Acquire(folder);
   for (const char* name : {ExchangeTables::kCaptionFile, ExchangeTables::kDetailFile})
-    CheckReplaceable(FindExchangeFile(folder, name));
+    CheckWritable(FindExchangeFile(folder, name));
+  // The files' locks come before the journal is read: no journal is made
+  // good or dropped while another program may be writing the files.
+  ExchangeFileLocks locks = ExchangeFileLocks::Acquire(folder);
 
   std::unique_ptr<FbConnection> target;
   RunJournal journal(folder);
-  journal.Recover([&](const RunJournal::Marker& marker) {
+  journal.Recover(locks, [&](const JournalRecord& record) {
     target = ConnectTarget(settings);
-    const auto version = TargetReader(*target).RecordVersion(marker.table, marker.id);
-    if (!version) return RunJournal::MarkerRow::kMissing;
-    return *version == marker.transaction ? RunJournal::MarkerRow::kWrittenByTheRun
-                                          : RunJournal::MarkerRow::kWrittenByAnother;
+    return EvidenceOf(*target, record);
   });
 
   // The target is attached and checked while the exchange files are read;
@@ -57,14 +63,14 @@ std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& set
       });
   std::optional<ExchangeTables> exchange;
   try {
-    exchange.emplace(ExchangeTables::Open(folder));
+    exchange.emplace(ExchangeTables::Read(folder, std::move(locks)));
   } catch (...) {
     checkedTarget.wait();
     throw;
   }
   target = checkedTarget.get();
-  return std::unique_ptr<ExchangeAndTarget>(
-      new ExchangeAndTarget(std::move(lock), settings, std::move(*exchange), std::move(target)));
+  exchange->KeepFolderLock(std::move(folderLock));
+  return std::unique_ptr<ExchangeAndTarget>(new ExchangeAndTarget(settings, std::move(*exchange), std::move(target)));
 }
 
 }  // namespace paytrans

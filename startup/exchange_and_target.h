@@ -5,7 +5,6 @@
 
 #include "exchange/exchange_tables.h"
 #include "firebird/fb_connection.h"
-#include "startup/folder_lock.h"
 #include "startup/settings.h"
 
 namespace paytrans {
@@ -33,13 +32,14 @@ class ExchangeAndTarget {
   };
 
   // Takes the exchange folder's lock (a second paytrans on the same folder
-  // is refused), refuses exchange files a run could not replace without harm
-  // (see CheckReplaceable), finishes or undoes a run that was interrupted
-  // there, opens and locks both exchange tables, then connects to the target database and checks
-  // that every table of kTargetTables exists. Throws Failure with the file's
-  // problem or the database's own message. Apart from finishing an
-  // interrupted run, reads no target row and changes no byte of either
-  // exchange file.
+  // is refused) and gives it to the exchange tables, refuses exchange files
+  // paytrans may not write (see CheckWritable), locks both exchange files,
+  // finishes or drops a run that was interrupted there (see
+  // RunJournal::Recover), reads both tables, then connects to the target
+  // database and checks that every table of kTargetTables exists. Throws
+  // Failure with the file's problem or the database's own message. Apart
+  // from finishing an interrupted run, reads no target row and changes no
+  // byte of either exchange file.
   static std::unique_ptr<ExchangeAndTarget> Create(const Settings& settings);
 
   FbConnection& Target() { return *target_; }
@@ -47,10 +47,8 @@ class ExchangeAndTarget {
   const Settings& Config() const { return settings_; }
 
  private:
-  ExchangeAndTarget(std::unique_ptr<FolderLock> lock, Settings settings, ExchangeTables exchange,
-                    std::unique_ptr<FbConnection> tolm);
+  ExchangeAndTarget(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> tolm);
 
-  std::unique_ptr<FolderLock> lock_;
   Settings settings_;
   ExchangeTables exchange_;
   std::unique_ptr<FbConnection> target_;

@@ -63,6 +63,32 @@ std::optional<std::int64_t> TargetReader::RecordVersion(const std::string& table
   return row->at(0).ToInteger();
 }
 
+TargetReader::RowsWritten TargetReader::RowsWrittenBy(const std::string& table, const std::vector<std::int64_t>& ids,
+                                                      std::int64_t transaction) {
+  RowsWritten written;
+  for (const std::int64_t id : ids) {
+    const auto version = RecordVersion(table, static_cast<double>(id));
+    if (!version) continue;
+    if (*version == transaction) {
+      ++written.byTransaction;
+      break;
+    }
+    ++written.byOthers;
+  }
+  return written;
+}
+
+std::string TargetReader::DatabaseCreated() {
+  auto row = Statement("SELECT CAST(MON$CREATION_DATE AS VARCHAR(40)) FROM MON$DATABASE").FetchFirst({});
+  return row ? row->at(0).ToText() : std::string();
+}
+
+bool TargetReader::TransactionActive(std::int64_t number) {
+  return Statement("SELECT 1 FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CAST(? AS BIGINT)")
+      .FetchFirst({Value(number)})
+      .has_value();
+}
+
 void TargetReader::AdvanceSharedGenerator(std::int32_t count) {
   if (count <= 0) return;
   // One step of `count` leaves G_SHARED where `count` steps of one would.

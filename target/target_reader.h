@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/value.h"
 #include "firebird/fb_connection.h"
@@ -49,6 +50,22 @@ class TargetReader {
   // nullopt when there is no such row. `table` is one of the program's own
   // table names.
   std::optional<std::int64_t> RecordVersion(const std::string& table, double id);
+
+  // Counts the rows of `table` with the given IDs: those whose record
+  // version is `transaction`, and the others. Stops at the first written by
+  // `transaction`.
+  struct RowsWritten {
+    std::size_t byTransaction = 0;
+    std::size_t byOthers = 0;
+  };
+  RowsWritten RowsWrittenBy(const std::string& table, const std::vector<std::int64_t>& ids, std::int64_t transaction);
+
+  // The moment the database was created (MON$DATABASE.MON$CREATION_DATE),
+  // as text: a restored or another database shows another.
+  std::string DatabaseCreated();
+
+  // Whether MON$TRANSACTIONS lists the transaction `number` (one still open).
+  bool TransactionActive(std::int64_t number);
 
   // Advances the generator G_SHARED by `count`; nothing when `count` is 0 or
   // negative. The engine never undoes a generator, whatever becomes of the

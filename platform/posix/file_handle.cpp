@@ -36,6 +36,10 @@ FileHandle FileHandle::OpenOrCreate(const std::filesystem::path& path, std::erro
   return FileHandle(fd);
 }
 
+FileHandle FileHandle::OpenLockFile(const std::filesystem::path& path, std::error_code& error) {
+  return OpenOrCreate(path, error);
+}
+
 FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

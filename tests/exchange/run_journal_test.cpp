@@ -1,18 +1,16 @@
-// The run journal on real exchange files, without a target: rows appended or
-// changed after staging, journals that cannot be read, recovery after each
-// answer about the marker row. Where the system cannot put a file in place of
-// one held open (wine), the cases that finish a replacement are left out; the
-// rest run there too.
+// The run journal on real exchange files, without a target: changes made in
+// place after the commit while a producer appends or rewrites rows, a run's
+// own write cut short, journals that cannot be read, and recovery after each
+// verdict of the target.
 #include "exchange/run_journal.h"
 
 #include <fstream>
-#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "dbf/dbf_header.h"
 #include "dbf/dbf_table.h"
 #include "demo/demo_documents.h"
-#include "platform/durable_replacement.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
 #include "tests/support/producer_writes.h"
@@ -24,137 +22,184 @@ namespace {
 
 using demo::OrdinaryHeader;
 
-constexpr const char* kCannotReplace = "this system cannot put a file in place of one held open";
+std::string Journal(const std::filesystem::path& exchange) { return (exchange / ".paytrans" / "journal").string(); }
 
-TEST(RunJournalTest, RowsAppendedAfterStagingFollowTheFinishedRows) {
-  TempDir dir;
-  const auto exchange = MakeExchange(dir);
-  if (!ReplacesFilesHeldOpen(exchange)) GTEST_SKIP() << kCannotReplace;
-  RunJournal journal(exchange);
-  StageFirstDocumentImported(journal, exchange);
-  AppendInPlace(exchange / "caption.DBF", {OrdinaryHeader(3, 301), OrdinaryHeader(4, 302)});
-  journal.CheckExchangeFiles();
-  journal.Complete();
-  EXPECT_EQ(Documents(exchange / "caption.DBF"),
-            (std::vector<std::string>{"DOCNUMBER=102", "DOCNUMBER=301", "DOCNUMBER=302"}));
-  EXPECT_EQ(DbfTable::Open(exchange / "detail.DBF").LiveRowCount(), 1u);
+// "ID=<n> DOCNUMBER=<n>" for each live header.
+std::vector<std::string> Headers(const std::filesystem::path& exchange) {
+  const DbfTable table = DbfTable::Open(exchange / "caption.DBF");
+  std::vector<std::string> rows;
+  for (std::size_t row = 0; row < table.RowCount(); ++row)
+    if (!table.IsDeleted(row))
+      rows.push_back("ID=" + table.Get(row, table.Field("ID")).ToText() +
+                     " DOCNUMBER=" + table.Get(row, table.Field("DOCNUMBER")).ToText());
+  return rows;
 }
 
-TEST(RunJournalTest, RowChangedAfterStagingFailsTheCheckAndComplete) {
-  TempDir dir;
-  const auto exchange = MakeExchange(dir);
-  if (!ReplacesFilesHeldOpen(exchange)) GTEST_SKIP() << kCannotReplace;
-  RunJournal journal(exchange);
-  StageFirstDocumentImported(journal, exchange);
-  RewriteInPlace(exchange / "detail.DBF", 1, "NOTE", "Исправлено");
-  const std::string detailBytes = FileText(exchange / "detail.DBF");
-  EXPECT_EQ(FailureOf([&] { journal.CheckExchangeFiles(); }),
-            "detail.DBF in " + exchange.string() +
-                " was changed by another program while paytrans was importing: rows paytrans had read were changed "
-                "or removed. Nothing was imported; start paytrans again.");
-  const std::string failure = FailureOf([&] { journal.Complete(); });
-  EXPECT_NE(failure.find("detail.DBF in " + exchange.string() + " was changed by another program after"),
-            std::string::npos)
-      << failure;
-  EXPECT_NE(failure.find("kept in " + (exchange / ".paytrans").string()), std::string::npos) << failure;
-  EXPECT_EQ(FileText(exchange / "detail.DBF"), detailBytes);
-  // caption.DBF, unchanged by the producer, was put in place; detail.DBF kept
-  // as the producer left it, its finished file kept.
-  EXPECT_EQ(Documents(exchange / "caption.DBF"), (std::vector<std::string>{"DOCNUMBER=102"}));
-  EXPECT_EQ(DbfTable::Open(exchange / "detail.DBF").LiveRowCount(), 2u);
-  EXPECT_TRUE(std::filesystem::exists(exchange / ".paytrans" / "detail.DBF"));
-  EXPECT_TRUE(std::filesystem::exists(exchange / ".paytrans" / "journal"));
+// Bytes 4 to the end: all but the date of the last update.
+std::string AllButTheDate(const std::string& bytes) { return bytes.substr(kDbfRowCountAt); }
+
+class RunJournalTest : public ::testing::Test {
+ protected:
+  RunJournalTest() : exchange_(MakeExchange(dir_)) {}
+
+  // A run's journal, written with the files locked.
+  void WriteJournal(ExchangeTables& tables) { journal_.Write(FirstDocumentImported(tables)); }
+
+  TempDir dir_;
+  std::filesystem::path exchange_;
+  RunJournal journal_{exchange_};
+};
+
+TEST_F(RunJournalTest, ChangesGoInPlaceAndRowsAppendedMeanwhileStay) {
+  ExchangeTables tables = ExchangeTables::Open(exchange_);
+  WriteJournal(tables);
+  // A producer that does not lock appends while the run commits.
+  AppendInPlace(exchange_ / "caption.DBF", {OrdinaryHeader(3, 301), OrdinaryHeader(4, 302)});
+  journal_.MarkCommitted();
+  journal_.Apply(tables.Locks());
+  EXPECT_EQ(Headers(exchange_), (std::vector<std::string>{"ID=502 DOCNUMBER=102", "ID=3 DOCNUMBER=301",
+                                                          "ID=4 DOCNUMBER=302"}));
+  const DbfTable caption = DbfTable::Open(exchange_ / "caption.DBF");
+  EXPECT_EQ(caption.RowCount(), 4u);
+  EXPECT_TRUE(caption.IsDeleted(0));
+  EXPECT_EQ(DbfTable::Open(exchange_ / "detail.DBF").LiveRowCount(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(exchange_ / ".paytrans"));
+  // In place: the file the run held open is the file at the path.
+  EXPECT_TRUE(tables.Locks().caption.StillAtPath());
+}
+
+// A row the run changes, rewritten by another program after the commit: no
+// byte of either file is written, the journal stays, and every start says so
+// until someone settles it.
+TEST_F(RunJournalTest, ARowRewrittenAfterTheCommitStopsBeforeAnyByteIsWritten) {
+  ExchangeTables tables = ExchangeTables::Open(exchange_);
+  WriteJournal(tables);
+  journal_.MarkCommitted();
+  RewriteInPlace(exchange_ / "detail.DBF", 0, "NOTE", "Исправлено");
+  const std::string bytes = ExchangeBytes(exchange_);
+  const std::string expected = "detail.DBF in " + exchange_.string() +
+                               " was changed by another program after the run's documents were added to the database "
+                               "(row 1 is neither as paytrans read it nor as paytrans writes it)";
+  EXPECT_EQ(FailureOf([&] { journal_.Apply(tables.Locks()); }).rfind(expected, 0), 0u);
+  EXPECT_EQ(ExchangeBytes(exchange_), bytes);
+  EXPECT_TRUE(std::filesystem::exists(Journal(exchange_)));
+  tables.Release();
+  ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange_);
+  bool asked = false;
+  const std::string again = FailureOf([&] {
+    RunJournal(exchange_).Recover(locks, [&](const JournalRecord&) {
+      asked = true;
+      return CommitEvidence{};
+    });
+  });
+  EXPECT_EQ(again.rfind(expected, 0), 0u) << again;
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(ExchangeBytes(exchange_), bytes);
+}
+
+// A kill in the middle of the run's own writes leaves rows half written;
+// the next start writes them whole.
+TEST_F(RunJournalTest, TheRunsOwnWriteCutShortIsFinished) {
+  ExchangeTables tables = ExchangeTables::Open(exchange_);
+  const JournalRecord record = FirstDocumentImported(tables);
+  journal_.Write(record);
+  journal_.MarkCommitted();
+  const RowChange& renumbered = record.files[0].changes[1];
+  const std::string half = renumbered.asWritten.substr(0, 6) + renumbered.asRead.substr(6);
+  const std::size_t at = ReadDbfHeader(record.files[0].header).headerLength + renumbered.asRead.size();
+  {
+    std::fstream file(exchange_ / "caption.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.write(half.data(), static_cast<std::streamsize>(half.size()));
+  }
+  tables.Release();
+  ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange_);
+  RunJournal(exchange_).Recover(locks, [](const JournalRecord&) { return CommitEvidence{}; });
+  EXPECT_EQ(Headers(exchange_), std::vector<std::string>{"ID=502 DOCNUMBER=102"});
+  EXPECT_FALSE(std::filesystem::exists(exchange_ / ".paytrans"));
 }
 
 // Journals that are damaged: nothing is decided from them, nothing dropped.
-TEST(RunJournalTest, AJournalThatCannotBeReadKeepsEverything) {
-  const std::string good = "file caption caption.DBF ";
-  const std::string cases[] = {
-      "",
-      "garbage\n",
-      "caption caption.DBF\ndetail detail.DBF\nmarker FACIALFINCAPTION 501\n",  // an older journal
-      "@marker FACIALFINCAPTION 12abc 77\n",
-      "@marker FACIALFINCAPTION 501 77x\n",
-      "@marker FACIALFINCAPTION -501 77\n",
-      "@marker FACIALFINCAPTION 501\n",
-      "@marker ORGANIZATION 501 77\n",
-      "@marker FACIALFINCAPTION; 501 77\n",
-      "@marker none\n",  // no end line
-      "@marker none\nend\nmore\n",
+TEST_F(RunJournalTest, AJournalThatCannotBeReadKeepsEverything) {
+  std::string good;
+  {
+    ExchangeTables tables = ExchangeTables::Open(exchange_);
+    WriteJournal(tables);
+    good = FileText(Journal(exchange_));
+  }
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x01;
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"an older journal", "paytrans run journal 2\nfile caption caption.DBF 1 2 3 4\n"},
+      {"cut short", good.substr(0, good.size() - 3)},
+      {"a byte changed", flipped},
+      {"more than a committed record after it", good + std::string(40, 'x')},
   };
-  for (const std::string& text : cases) {
-    SCOPED_TRACE(text);
-    TempDir dir;
-    const auto exchange = MakeExchange(dir);
-    RunJournal journal(exchange);
-    StageFirstDocumentImported(journal, exchange);
-    const auto journalFile = exchange / ".paytrans" / "journal";
-    std::string written = text;
-    if (!text.empty() && text[0] == '@') {
-      // The real journal's file lines, then the damaged rest.
-      const std::string real = FileText(journalFile);
-      written = real.substr(0, real.find("marker ")) + text.substr(1);
-    }
-    std::ofstream(journalFile, std::ios::trunc) << written;
-    const std::string bytes = ExchangeBytes(exchange);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(Journal(exchange_), std::ios::binary | std::ios::trunc) << c.text;
+    const std::string bytes = ExchangeBytes(exchange_);
+    ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange_);
     bool asked = false;
-    for (const auto& attempt : std::vector<std::function<void()>>{[&] { journal.Complete(); },
-                                                                  [&] {
-                                                                    journal.Recover([&](const RunJournal::Marker&) {
-                                                                      asked = true;
-                                                                      return RunJournal::MarkerRow::kWrittenByTheRun;
-                                                                    });
-                                                                  }}) {
-      const std::string failure = FailureOf(attempt);
-      EXPECT_EQ(failure.rfind("The journal of an interrupted run, " + journalFile.string() + ", cannot be read: ", 0),
-                0u)
-          << failure;
-      EXPECT_NE(failure.find("kept in " + (exchange / ".paytrans").string()), std::string::npos) << failure;
-    }
+    const std::string failure = FailureOf([&] {
+      RunJournal(exchange_).Recover(locks, [&](const JournalRecord&) {
+        asked = true;
+        return CommitEvidence{};
+      });
+    });
+    EXPECT_EQ(failure.rfind("The journal of an interrupted run, " + Journal(exchange_) + ", cannot be read: ", 0), 0u)
+        << failure;
     EXPECT_FALSE(asked);
-    EXPECT_EQ(ExchangeBytes(exchange), bytes);
-    EXPECT_TRUE(std::filesystem::exists(exchange / ".paytrans" / "caption.DBF"));
-    EXPECT_TRUE(std::filesystem::exists(exchange / ".paytrans" / "detail.DBF"));
+    EXPECT_EQ(ExchangeBytes(exchange_), bytes);
+    EXPECT_TRUE(std::filesystem::exists(Journal(exchange_)));
   }
 }
 
-TEST(RunJournalTest, RecoverFollowsTheMarkerRow) {
-  for (const auto row : {RunJournal::MarkerRow::kMissing, RunJournal::MarkerRow::kWrittenByTheRun,
-                         RunJournal::MarkerRow::kWrittenByAnother}) {
-    SCOPED_TRACE(static_cast<int>(row));
+TEST_F(RunJournalTest, RecoveryFollowsTheTarget) {
+  const DatabaseIdentity same{"tolm.fdb", "2026-01-01"};
+  const struct {
+    const char* name;
+    bool committedRecord;
+    CommitEvidence evidence;
+    bool applied;
+    const char* failure;  // the start of the message, or "" for none
+  } cases[] = {
+      {"committed record", true, {true, {"other.fdb", "x"}, 0, 0}, true, ""},
+      {"the run's row in the target", false, {false, same, 1, 0}, true, ""},
+      {"no row of the run", false, {false, same, 0, 0}, false, ""},
+      {"transaction still open", false, {true, same, 0, 0}, false, "The run interrupted in "},
+      {"another database", false, {false, {"tolm.fdb", "2026-02-02"}, 1, 0}, false, "The run interrupted in "},
+      {"rows of others only", false, {false, same, 0, 1}, false, "paytrans cannot tell whether the run"},
+  };
+  const std::string before = ExchangeBytes(exchange_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     const auto exchange = MakeExchange(dir);
-    if (row == RunJournal::MarkerRow::kWrittenByTheRun && !ReplacesFilesHeldOpen(exchange)) continue;
-    const std::string bytes = ExchangeBytes(exchange);
-    RunJournal journal(exchange);
-    StageFirstDocumentImported(journal, exchange);
-    RunJournal::Marker asked;
-    const std::string failure = FailureOf([&] {
-      RunJournal(exchange).Recover([&](const RunJournal::Marker& marker) {
-        asked = marker;
-        return row;
-      });
-    });
-    EXPECT_EQ(asked.table, "FACIALFINCAPTION");
-    EXPECT_EQ(asked.id, 501);
-    EXPECT_EQ(asked.transaction, 77);
-    switch (row) {
-      case RunJournal::MarkerRow::kMissing:
-        EXPECT_EQ(failure, "(no failure)");
-        EXPECT_EQ(ExchangeBytes(exchange), bytes);
-        EXPECT_FALSE(std::filesystem::exists(exchange / ".paytrans"));
-        break;
-      case RunJournal::MarkerRow::kWrittenByTheRun:
-        EXPECT_EQ(failure, "(no failure)");
-        EXPECT_EQ(Documents(exchange / "caption.DBF"), (std::vector<std::string>{"DOCNUMBER=102"}));
-        EXPECT_FALSE(std::filesystem::exists(exchange / ".paytrans"));
-        break;
-      case RunJournal::MarkerRow::kWrittenByAnother:
-        EXPECT_NE(failure.find("the row with ID 501 in FACIALFINCAPTION"), std::string::npos) << failure;
-        EXPECT_EQ(ExchangeBytes(exchange), bytes);
-        EXPECT_TRUE(std::filesystem::exists(exchange / ".paytrans" / "journal"));
-        break;
+    {
+      ExchangeTables tables = ExchangeTables::Open(exchange);
+      RunJournal journal(exchange);
+      journal.Write(FirstDocumentImported(tables));
+      if (c.committedRecord) journal.MarkCommitted();
     }
+    ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange);
+    const std::string failure = FailureOf(
+        [&] { RunJournal(exchange).Recover(locks, [&](const JournalRecord&) { return c.evidence; }); });
+    if (*c.failure == '\0') {
+      EXPECT_EQ(failure, "(no failure)");
+      EXPECT_FALSE(std::filesystem::exists(exchange / ".paytrans"));
+    } else {
+      EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+      EXPECT_TRUE(std::filesystem::exists(Journal(exchange)));
+    }
+    if (c.applied)
+      EXPECT_EQ(Headers(exchange), std::vector<std::string>{"ID=502 DOCNUMBER=102"});
+    else
+      EXPECT_EQ(AllButTheDate(ExchangeBytes(exchange)), AllButTheDate(before));
   }
 }
 

@@ -21,7 +21,7 @@
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "startup/folder_lock.h"
+#include "exchange/folder_lock.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
@@ -198,12 +198,13 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
   struct Case {
     std::string point;
     bool committed;         // the target rows were committed before the kill
-    bool exchangeAsBefore;  // caption.DBF and detail.DBF not yet replaced
+    bool exchangeAsBefore;  // caption.DBF and detail.DBF not yet written
   } cases[] = {
       {CrashAtText(CrashAt::kValidated), false, true},   {CrashAtText(CrashAt::kAppended, 1), false, true},
       {CrashAtText(CrashAt::kAppended, 2), false, true}, {CrashAtText(CrashAt::kAppended, appended), false, true},
       {CrashAtText(CrashAt::kStaged), false, true},      {CrashAtText(CrashAt::kCommitted), true, true},
-      {CrashAtText(CrashAt::kReplaced, 1), true, false}, {CrashAtText(CrashAt::kReplaced, 2), true, false},
+      {CrashAtText(CrashAt::kReplacing, 1), true, true}, {CrashAtText(CrashAt::kReplaced, 1), true, false},
+      {CrashAtText(CrashAt::kReplacing, 2), true, false}, {CrashAtText(CrashAt::kReplaced, 2), true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.point);

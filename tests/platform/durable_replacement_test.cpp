@@ -54,7 +54,7 @@ TEST(DurableReplacementTest, AFileHeldOpenAndLockedIsReplaced) {
   std::error_code error;
   FileHandle held = FileHandle::Open(file, FileHandle::Access::kReadWrite, error);
   ASSERT_FALSE(error) << error.message();
-  ASSERT_TRUE(TryLockContents(held));
+  ASSERT_EQ(TryLockContents(held), LockTry::kTaken);
   ReplaceDurably(file, {"new bytes!"});
   EXPECT_EQ(Bytes(file), "new bytes!");
   EXPECT_EQ(Read(held), "old bytes");

@@ -20,6 +20,8 @@ FileHandle OpenForWriting(const std::filesystem::path& file) {
   return handle;
 }
 
+bool LockContents(FileHandle& file) { return TryLockContents(file) == LockTry::kTaken; }
+
 // Each lock holds off a second handle, even in the same process, until the
 // first handle is closed; the exchange file's lock leaves its bytes
 // readable through other handles, since paytrans reads the file it locked.
@@ -27,7 +29,7 @@ TEST(FileLockTest, ASecondHandleWaitsForTheFirstAndTheBytesStayReadable) {
   struct Case {
     const char* name;
     bool (*lock)(FileHandle&);
-  } cases[] = {{"contents", TryLockContents}, {"whole file", TryLockWholeFile}};
+  } cases[] = {{"contents", LockContents}, {"whole file", TryLockWholeFile}};
   TempDir dir;
   const auto file = dir / PathFromUtf8("Выписка.DBF");
   std::ofstream(file, std::ios::binary) << "dBase bytes";
@@ -47,6 +49,24 @@ TEST(FileLockTest, ASecondHandleWaitsForTheFirstAndTheBytesStayReadable) {
     first = FileHandle();
     EXPECT_TRUE(c.lock(second)) << c.name;
   }
+}
+
+// A lock file removed and made again under its name is no longer the file
+// whose lock a holder has.
+TEST(FileLockTest, AFileMadeAgainUnderTheNameIsAnotherFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a lock file that is open from being removed.";
+#endif
+  TempDir dir;
+  const auto file = dir / "paytrans.lock";
+  std::error_code error;
+  const FileHandle held = FileHandle::OpenOrCreate(file, error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_TRUE(IsFileAt(held, file));
+  std::filesystem::remove(file);
+  EXPECT_FALSE(IsFileAt(held, file));
+  std::ofstream(file) << "";
+  EXPECT_FALSE(IsFileAt(held, file));
 }
 
 TEST(FileLockTest, OpeningAMissingFileSaysItIsMissing) {

@@ -21,13 +21,17 @@ std::filesystem::path MakeExchange(const TempDir& dir, bool linked) {
   return exchange;
 }
 
-void StageFirstDocumentImported(RunJournal& journal, const std::filesystem::path& exchange) {
-  ExchangeTables tables = ExchangeTables::Open(exchange);
-  tables.Caption().Table().Delete(0);
+JournalRecord FirstDocumentImported(ExchangeTables& tables) {
+  CaptionTable& caption = tables.Caption();
+  caption.Delete(0);
+  caption.SetId(1, Value(502.0));
   tables.Detail().Delete(0);
-  journal.Stage(tables, RunJournal::Marker{"FACIALFINCAPTION", 501, 77});
-  journal.CheckExchangeFiles();
-  tables.Unlock();
+  JournalRecord record;
+  record.transaction = 77;
+  record.database = {"tolm.fdb", "2026-01-01"};
+  record.headerIds = {501};
+  record.files = tables.Changes();
+  return record;
 }
 
 std::vector<std::string> Documents(const std::filesystem::path& caption) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/exchange_tables.h"
 #include "exchange/run_journal.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,8 +15,10 @@ namespace paytrans::testing {
 // them.
 std::filesystem::path MakeExchange(const TempDir& dir, bool linked = false);
 
-// Stages a run that imported document 101: its header and line deleted.
-void StageFirstDocumentImported(RunJournal& journal, const std::filesystem::path& exchange);
+// The record of a run over `tables` that imported document 101 (its header
+// and line deleted, the next header renumbered to 502): transaction 77 in
+// the database "tolm.fdb" created "2026-01-01", header ID 501.
+JournalRecord FirstDocumentImported(ExchangeTables& tables);
 
 // "DOCNUMBER=<n>" for each live row of a caption table.
 std::vector<std::string> Documents(const std::filesystem::path& caption);

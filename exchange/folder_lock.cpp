@@ -1,0 +1,42 @@
+#include "exchange/folder_lock.h"
+
+#include "base/failure.h"
+#include "platform/file_lock.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kLockNotOpened = PAYTRANS_TEXT("The lock file %1 could not be opened: %2");
+constexpr const char* kAlreadyImporting = PAYTRANS_TEXT(
+    "Another paytrans is already importing from %1. Wait until it has finished, then start paytrans "
+    "again.");
+constexpr const char* kLockFileReplaced = PAYTRANS_TEXT(
+    "%1 was removed or replaced while paytrans was importing, so another paytrans could start on the same folder. "
+    "Nothing was imported. Do not remove paytrans.lock while paytrans runs; start paytrans again.");
+
+// A lock file removed by someone and made again between the open and the
+// lock would be locked in vain: the next paytrans opens the new one.
+constexpr int kTries = 5;
+
+}  // namespace
+
+std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder) {
+  const auto file = folder / "paytrans.lock";
+  for (int attempt = 1;; ++attempt) {
+    std::error_code error;
+    FileHandle lockFile = FileHandle::OpenLockFile(file, error);
+    if (error) throw Failure(Message::Of(kLockNotOpened, file.string(), SystemMessage(error)));
+    if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder.string()));
+    if (IsFileAt(lockFile, file)) return std::unique_ptr<FolderLock>(new FolderLock(file, std::move(lockFile)));
+    if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, file.string()));
+  }
+}
+
+FolderLock::~FolderLock() = default;
+
+void FolderLock::CheckStillHeld() const {
+  if (!IsFileAt(handle_, file_)) throw Failure(Message::Of(kLockFileReplaced, file_.string()));
+}
+
+}  // namespace paytrans

@@ -1,0 +1,77 @@
+#include "exchange/in_place_changes.h"
+
+#include "base/failure.h"
+#include "dbf/dbf_header.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
+constexpr const char* kNotWritten = PAYTRANS_TEXT("%1 could not be written: %2");
+
+std::uint64_t RowAt(const DbfHeaderFacts& layout, std::uint32_t row) {
+  return layout.headerLength + std::uint64_t{row} * layout.recordLength;
+}
+
+}  // namespace
+
+ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file) {
+  ChangesNow now;
+  try {
+    std::string header(file.header.size(), '\0');
+    header.resize(lock.File().ReadAt(0, header.data(), header.size()));
+    now.layoutKept = KeepsLayout(header, file.header);
+    if (!now.layoutKept || file.changes.empty()) {
+      now.allWritten = now.layoutKept;
+      return now;
+    }
+    const DbfHeaderFacts layout = ReadDbfHeader(file.header);
+    const std::uint64_t from = RowAt(layout, file.changes.front().row);
+    const std::uint64_t to = RowAt(layout, file.changes.back().row + 1);
+    std::string rows(static_cast<std::size_t>(to - from), '\0');
+    rows.resize(lock.File().ReadAt(from, rows.data(), rows.size()));
+    now.allWritten = true;
+    for (const RowChange& change : file.changes) {
+      const std::size_t at = static_cast<std::size_t>(RowAt(layout, change.row) - from);
+      const std::string_view bytes = at < rows.size() ? std::string_view(rows).substr(at, layout.recordLength) : "";
+      const RowNow judged = JudgeRow(bytes, change);
+      if (judged == RowNow::kChanged) {
+        now.changedRow = change.row;
+        return now;
+      }
+      now.allWritten = now.allWritten && judged == RowNow::kAsWritten;
+    }
+  } catch (const std::system_error& error) {
+    throw Failure(Message::Of(kNotRead, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
+  }
+  return now;
+}
+
+void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
+  if (file.changes.empty()) return;
+  const DbfHeaderFacts layout = ReadDbfHeader(file.header);
+  FileHandle& out = lock.File();
+  try {
+    std::string run;
+    std::uint32_t runStart = 0;
+    const auto flush = [&] {
+      if (!run.empty()) out.WriteAt(RowAt(layout, runStart), run);
+      run.clear();
+    };
+    for (const RowChange& change : file.changes) {
+      if (run.empty() || change.row != runStart + run.size() / layout.recordLength) {
+        flush();
+        runStart = change.row;
+      }
+      run += change.asWritten;
+    }
+    flush();
+    out.WriteAt(kDbfUpdateDateAt, DbfUpdateDateToday());
+    out.Flush();
+  } catch (const std::system_error& error) {
+    throw Failure(Message::Of(kNotWritten, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
+  }
+}
+
+}  // namespace paytrans

@@ -1,0 +1,66 @@
+#pragma once
+
+// The run journal's format: what a run writes before its commit so that the
+// changes it makes to the exchange files can be made again, whole, after any
+// interruption. Pure: bytes in, bytes out.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/row_changes.h"
+
+namespace paytrans {
+
+// The target database a run appended to: its connection string and the
+// moment the database was created (MON$DATABASE.MON$CREATION_DATE), which a
+// restore or another database behind the same settings changes.
+struct DatabaseIdentity {
+  std::string connection;
+  std::string created;
+
+  bool operator==(const DatabaseIdentity&) const = default;
+};
+
+// One exchange file as the journal holds it.
+struct JournalFile {
+  std::string role;    // "caption" or "detail"
+  std::string name;    // its name in the exchange folder
+  std::string header;  // its header with the field list, as read
+  std::vector<RowChange> changes;
+
+  bool operator==(const JournalFile&) const = default;
+};
+
+// What a run journals before its commit.
+struct JournalRecord {
+  std::int64_t transaction = 0;  // the number of the transaction that appends the run's rows
+  DatabaseIdentity database;
+  std::vector<std::int64_t> headerIds;  // the target IDs of the headers the run appends
+  std::vector<JournalFile> files;
+
+  bool operator==(const JournalRecord&) const = default;
+};
+
+// The journal's bytes for `record`: a heading, the record, and a checksum.
+std::string EncodeJournal(const JournalRecord& record);
+
+// The bytes appended to a journal once the run's transaction has committed.
+std::string CommittedRecord(std::int64_t transaction);
+
+// A journal read back.
+struct JournalRead {
+  JournalRecord record;
+  // The committed record follows, whole and naming the record's transaction.
+  // A record cut short by an interruption does not count: the commit may or
+  // may not have happened.
+  bool committed = false;
+};
+
+// Reads `bytes`. Throws Failure with the reason, as "it is not a journal of
+// this paytrans", "it ends early" or "its checksum does not match: it is
+// damaged".
+JournalRead DecodeJournal(std::string_view bytes);
+
+}  // namespace paytrans

@@ -1,0 +1,64 @@
+#include "exchange/journal_format.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/failure_of.h"
+
+namespace paytrans::testing {
+namespace {
+
+JournalRecord SampleRecord() {
+  JournalRecord record;
+  record.transaction = 9007199254740993;
+  record.database = {"127.0.0.1/3050:/var/lib/firebird/tolm.fdb", "2026-01-01 10:00:00.0000"};
+  record.headerIds = {501, 502, 4294967295};
+  std::string header(65, '\x03');
+  header[20] = '\0';
+  record.files = {
+      {"caption", "caption.DBF", header, {{0, " 1\x1A\xC9", "*1\x1A\xC9"}, {4000000000u, std::string(3, '\0'), "abc"}}},
+      {"detail", "detail.DBF", header, {}},
+  };
+  return record;
+}
+
+TEST(JournalFormatTest, ARecordReadsBackAsWritten) {
+  const JournalRecord record = SampleRecord();
+  const std::string bytes = EncodeJournal(record);
+  const JournalRead read = DecodeJournal(bytes);
+  EXPECT_EQ(read.record, record);
+  EXPECT_FALSE(read.committed);
+  EXPECT_TRUE(DecodeJournal(bytes + CommittedRecord(record.transaction)).committed);
+}
+
+// What an interruption or a damaged disk leaves of a journal.
+TEST(JournalFormatTest, DamageIsToldFromAnInterruptedCommittedRecord) {
+  const JournalRecord record = SampleRecord();
+  const std::string bytes = EncodeJournal(record);
+  const std::string committed = CommittedRecord(record.transaction);
+  std::string flipped = bytes;
+  flipped[bytes.size() / 3] ^= 0x20;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* outcome;  // "committed", "not committed" or the failure
+  } cases[] = {
+      {"committed record half written", bytes + committed.substr(0, 7), "not committed"},
+      {"committed record of zeros", bytes + std::string(committed.size() - 1, '\0'), "not committed"},
+      {"another transaction's committed record", bytes + CommittedRecord(record.transaction + 1),
+       "it holds more than a journal"},
+      {"the record cut short", bytes.substr(0, bytes.size() - 1), "it ends early"},
+      {"a byte changed", flipped, "its checksum does not match: it is damaged"},
+      {"another heading", "paytrans run journal 2\n", "it is not a journal of this paytrans"},
+      {"empty", "", "it is not a journal of this paytrans"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = FailureOf([&] {
+      if (DecodeJournal(c.bytes).committed) throw Failure(std::string("committed"));
+      throw Failure(std::string("not committed"));
+    });
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace paytrans::testing
