@@ -35,7 +35,9 @@ std::string DbfUpdateDateToday() {
 DbfWriteState WriteStateOf(std::string_view bytes) {
   if (bytes.size() < kDbfHeaderSize) return DbfWriteState::kSettled;
   const DbfHeaderFacts facts = ReadDbfHeader(bytes);
-  if (facts.headerLength < kDbfHeaderSize || facts.recordLength == 0) return DbfWriteState::kSettled;
+  // A file that ends inside its header is no table being appended to.
+  if (facts.headerLength < kDbfHeaderSize || facts.headerLength > bytes.size() || facts.recordLength == 0)
+    return DbfWriteState::kSettled;
   if (facts.transactionOpen) return DbfWriteState::kTransactionOpen;
   const std::uint64_t rowsEnd = facts.headerLength + std::uint64_t{facts.rowCount} * facts.recordLength;
   if (rowsEnd > bytes.size()) return DbfWriteState::kRowNotWhole;

@@ -329,22 +329,6 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <translation>%1 в папке %2</translation>
     </message>
     <message>
-        <source>%1 is read-only for paytrans (user %2). paytrans removes the documents it imports from this file, so it must be able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.</source>
-        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans удаляет из этого файла перенесённые документы, поэтому должен иметь право записи: разрешите пользователю %2 запись в %3 (например, chmod u+w) и запустите paytrans снова.</translation>
-    </message>
-    <message>
-        <source>%1 has %2 names (hard links). paytrans replaces the file when it removes imported documents, and the other names would keep them: make it one file (a symbolic link may point to it), then start paytrans again.</source>
-        <translation>У файла %1 %2 имён (жёстких ссылок). paytrans заменяет файл, когда удаляет перенесённые документы, и под другими именами они бы остались: оставьте один файл (на него может указывать символическая ссылка) и запустите paytrans снова.</translation>
-    </message>
-    <message>
-        <source>%1 belongs to %2:%3, which paytrans (user %4) cannot give the file it puts in its place. Start paytrans as %2 or as root.</source>
-        <translation>Файл %1 принадлежит %2:%3, а paytrans (пользователь %4) не может передать этому владельцу файл, который ставит на его место. Запустите paytrans от имени %2 или root.</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be written by paytrans (user %2), which puts the finished %3 there: make the folder writable for %2, then start paytrans again.</source>
-        <translation>paytrans (пользователь %2) не может писать в папку %1, а именно туда он кладёт готовый %3: разрешите пользователю %2 запись в папку и запустите paytrans снова.</translation>
-    </message>
-    <message>
         <source>%1 cannot be written by paytrans: %2</source>
         <translation>paytrans не может записать %1: %2</translation>
     </message>
@@ -369,18 +353,6 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <translation>Не удалось сохранить %1: %2</translation>
     </message>
     <message>
-        <source>The run&apos;s finished exchange files and its journal are kept in %1.</source>
-        <translation>Готовые файлы обмена и журнал этого переноса сохранены в %1.</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
-        <source>%1 is still being written by another program (a row is half appended). Nothing was imported; wait until that program has finished, then start paytrans again.</source>
-        <translation>Файл %1 ещё записывает другая программа (строка добавлена наполовину). Ничего не перенесено; дождитесь, пока эта программа закончит, и запустите paytrans снова.</translation>
-    </message>
-    <message>
         <source>%1 was changed by another program while paytrans was importing: rows paytrans had read were changed or removed. Nothing was imported; start paytrans again.</source>
         <translation>Файл %1 изменила другая программа во время переноса: прочитанные paytrans строки изменены или удалены. Ничего не перенесено; запустите paytrans снова.</translation>
     </message>
@@ -395,30 +367,6 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>it is not a journal of this paytrans</source>
         <translation>это не журнал этой версии paytrans</translation>
-    </message>
-    <message>
-        <source>line &apos;%1&apos; is not understood</source>
-        <translation>непонятная строка «%1»</translation>
-    </message>
-    <message>
-        <source>it does not end as a journal ends</source>
-        <translation>он заканчивается не так, как журнал</translation>
-    </message>
-    <message>
-        <source>%1 is damaged.</source>
-        <translation>Файл %1 повреждён.</translation>
-    </message>
-    <message>
-        <source>%1 is still being written by another program (a row is half appended), so the documents the run added to the database could not be removed from it yet. Wait until that program has finished, then start paytrans again; it finishes the run first.</source>
-        <translation>Файл %1 ещё записывает другая программа (строка добавлена наполовину), поэтому документы, которые перенос добавил в базу данных, пока не удалось из него удалить. Дождитесь, пока эта программа закончит, и запустите paytrans снова; сначала он завершит этот перенос.</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program after the run&apos;s documents were added to the database: rows paytrans had read were changed or removed, so paytrans cannot remove the imported documents from it without undoing those changes, and left the file as that program wrote it. Remove the documents the run imported from it by hand (the finished file shows what should remain), then delete %2 and start paytrans again.</source>
-        <translation>Файл %1 изменила другая программа после того, как документы переноса были добавлены в базу данных: прочитанные paytrans строки изменены или удалены, поэтому paytrans не может удалить из него перенесённые документы, не отменив этих изменений, и оставил файл таким, каким его записала та программа. Удалите перенесённые документы из файла вручную (готовый файл показывает, что должно остаться), затем удалите %2 и запустите paytrans снова.</translation>
-    </message>
-    <message>
-        <source>paytrans cannot tell whether the run interrupted in %1 added its documents to the database: the row with ID %2 in %3, the run&apos;s first document, was written or changed since by another transaction. Nothing was changed. %4 If the run&apos;s documents are not in the database, delete %5 and start paytrans again; if they are, put the finished files from there in place of the exchange files, then delete it.</source>
-        <translation>paytrans не может определить, успел ли прерванный перенос в %1 добавить документы в базу данных: строку с ID %2 в таблице %3, первый документ переноса, с тех пор записала или изменила другая транзакция. Ничего не изменено. %4 Если документов переноса в базе данных нет, удалите %5 и запустите paytrans снова; если они там есть, поставьте готовые файлы оттуда на место файлов обмена, затем удалите эту папку.</translation>
     </message>
     <message>
         <source>%1 has %2 columns, but a row needs %3.</source>
@@ -533,8 +481,76 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <translation>Не удалось загрузить клиент Firebird fbclient.dll: %1</translation>
     </message>
     <message>
-        <source>The folder %1 is on a file system where paytrans cannot put a finished exchange file in place of one that is open (that needs Windows 10 version 1709 or later and an NTFS folder). Nothing was changed.</source>
-        <translation>Папка %1 находится в файловой системе, где paytrans не может поставить готовый файл обмена на место открытого (для этого нужны Windows 10 версии 1709 или новее и папка на NTFS). Ничего не изменено.</translation>
+        <source>%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.</source>
+        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans помечает в этом файле перенесённые документы, поэтому должен иметь право записи: разрешите пользователю %2 запись в %3 (например, chmod u+w) и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be locked: %2. paytrans imports only from files it can lock, so that the program that writes them knows to wait; keep the exchange folder on a file system that keeps locks.</source>
+        <translation>Файл %1 не удаётся заблокировать: %2. paytrans переносит только из файлов, которые может заблокировать, чтобы записывающая их программа знала, что нужно подождать; держите папку обмена на файловой системе, поддерживающей блокировки.</translation>
+    </message>
+    <message>
+        <source>%1 is still being written by another program (%2). Nothing was imported; wait until that program has finished, then start paytrans again.</source>
+        <translation>Файл %1 ещё записывает другая программа (%2). Ничего не перенесено; дождитесь, пока она закончит, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>its header counts a row that is not yet whole</source>
+        <translation>в его заголовке учтена строка, которая ещё не записана целиком</translation>
+    </message>
+    <message>
+        <source>a whole row follows the rows its header counts</source>
+        <translation>после строк, учтённых в заголовке, есть ещё целая строка</translation>
+    </message>
+    <message>
+        <source>its header marks a transaction that is not finished</source>
+        <translation>в его заголовке отмечена незавершённая транзакция</translation>
+    </message>
+    <message>
+        <source>%1 has an index (%2), which paytrans would leave out of date when it marks the rows it imports. Nothing was imported; have the producing program write the table without an index.</source>
+        <translation>У файла %1 есть индекс (%2), который устареет, когда paytrans пометит перенесённые строки. Ничего не перенесено; настройте программу-источник так, чтобы она записывала таблицу без индекса.</translation>
+    </message>
+    <message>
+        <source>its header names a production index</source>
+        <translation>в его заголовке указан производственный индекс</translation>
+    </message>
+    <message>
+        <source>%1 was removed or replaced while paytrans was importing, so another paytrans could start on the same folder. Nothing was imported. Do not remove paytrans.lock while paytrans runs; start paytrans again.</source>
+        <translation>Файл %1 удалили или заменили во время переноса, и в той же папке мог запуститься другой экземпляр paytrans. Ничего не перенесено. Не удаляйте paytrans.lock, пока работает paytrans; запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>Не удалось записать %1: %2</translation>
+    </message>
+    <message>
+        <source>its checksum does not match: it is damaged</source>
+        <translation>его контрольная сумма не сходится: он повреждён</translation>
+    </message>
+    <message>
+        <source>it holds more than a journal</source>
+        <translation>в нём есть что-то кроме журнала</translation>
+    </message>
+    <message>
+        <source>The run&apos;s journal is kept in %1.</source>
+        <translation>Журнал переноса сохранён в %1.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program after the run&apos;s documents were added to the database (row %2 is neither as paytrans read it nor as paytrans writes it), so paytrans cannot mark the imported documents in it without undoing that change. Nothing was changed in the exchange files. Put the row back as it was, or remove the documents the run imported from the file by hand and then delete %3; then start paytrans again.</source>
+        <translation>Файл %1 изменила другая программа после того, как документы переноса были добавлены в базу данных (строка %2 не такая, какой её прочитал paytrans, и не такая, какой он её записывает), поэтому paytrans не может пометить в нём перенесённые документы, не отменив это изменение. В файлах обмена ничего не изменено. Верните строку как было или удалите перенесённые документы из файла вручную, а затем удалите %3; после этого запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program after the run&apos;s documents were added to the database (its header, its fields or the rows paytrans read are not what they were), so paytrans cannot mark the imported documents in it. Nothing was changed in the exchange files. Put the file back as it was, or remove the documents the run imported from the file by hand and then delete %2; then start paytrans again.</source>
+        <translation>Файл %1 изменила другая программа после того, как документы переноса были добавлены в базу данных (его заголовок, поля или прочитанные paytrans строки стали другими), поэтому paytrans не может пометить в нём перенесённые документы. В файлах обмена ничего не изменено. Верните файл как было или удалите перенесённые документы из файла вручную, а затем удалите %2; после этого запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The run interrupted in %1 has not ended in the database yet (its transaction %2 is still open). Nothing was changed; start paytrans again in a few minutes.</source>
+        <translation>Прерванный перенос из %1 ещё не завершился в базе данных (его транзакция %2 ещё открыта). Ничего не изменено; запустите paytrans снова через несколько минут.</translation>
+    </message>
+    <message>
+        <source>The run interrupted in %1 wrote to the database %2 (created %3), but the settings now name %4 (created %5). Nothing was changed. Restore the settings, or, if the run&apos;s documents are not in the database the settings name, delete %6 and start paytrans again.</source>
+        <translation>Прерванный перенос из %1 записывал в базу данных %2 (создана %3), а в настройках теперь указана %4 (создана %5). Ничего не изменено. Верните настройки или, если документов переноса нет в базе, указанной в настройках, удалите %6 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>paytrans cannot tell whether the run interrupted in %1 added its documents to the database: FACIALFINCAPTION holds rows with the IDs of the run&apos;s documents, but none written by the run&apos;s transaction %2. Nothing was changed. %3 If the run&apos;s documents are not in the database, delete %4 and start paytrans again.</source>
+        <translation>paytrans не может определить, добавил ли прерванный перенос из %1 свои документы в базу данных: в FACIALFINCAPTION есть строки с ID документов переноса, но ни одна не записана его транзакцией %2. Ничего не изменено. %3 Если документов переноса в базе нет, удалите %4 и запустите paytrans снова.</translation>
     </message>
 </context>
 <context>

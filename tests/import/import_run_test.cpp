@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -306,7 +307,7 @@ TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
     const char* name;
     std::function<void(ImportFixture&)> before;  // lays the files out before the rows go in
     std::function<void(ImportFixture&)> after;   // edits them afterwards
-    std::string message;
+    std::string message;  // {exchange} stands for the exchange folder
   } cases[] = {
       {"caption ID typed C",
        [](ImportFixture& f) {
@@ -335,9 +336,8 @@ TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
        "reads only 0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 (CP866)"},
       {"a line beyond the record count", [](ImportFixture&) {},
        [](ImportFixture& f) { PatchByte(f.exchange / "detail.DBF", 4, '\x01'); },
-       "detail.DBF holds " + std::to_string(RecordLength(demo::DetailLayout())) +
-           " bytes beyond the rows its header counts (1), at least one whole row more; paytrans reads only tables "
-           "whose header counts every row"},
+       "detail.DBF in {exchange} is still being written by another program (a whole row follows the rows its header "
+       "counts). Nothing was imported; wait until that program has finished, then start paytrans again."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,7 +352,10 @@ TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
 
     const std::string failure = testing::FailureOf([&] { fixture.Run(); });
 
-    EXPECT_EQ(failure, c.message);
+    std::string expected = c.message;
+    if (const auto at = expected.find("{exchange}"); at != std::string::npos)
+      expected.replace(at, std::strlen("{exchange}"), fixture.exchange.string());
+    EXPECT_EQ(failure, expected);
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
     EXPECT_EQ(fixture.Generator(), generator);
     EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
@@ -426,8 +429,9 @@ TEST(ImportRunTest, AsterisksInARejectedDocumentAreLeftAlone) {
   EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=902 ERROR=Получателя нет в базе"});
   const DbfTable detail = fixture.Detail();
   ASSERT_EQ(detail.LiveRowCount(), 1u);
-  EXPECT_EQ(testing::FailureOf([&] { detail.Get(0, detail.Field("SUMMA")); }),
-            "detail.DBF: field SUMMA (N 15.2) in row 1 holds asterisks: the number was too wide for the field when it "
+  ASSERT_TRUE(detail.IsDeleted(0));
+  EXPECT_EQ(testing::FailureOf([&] { detail.Get(1, detail.Field("SUMMA")); }),
+            "detail.DBF: field SUMMA (N 15.2) in row 2 holds asterisks: the number was too wide for the field when it "
             "was written");
 }
 

@@ -1,5 +1,6 @@
-// Exchange files that a run could not replace without harm are refused at
-// start-up, before anything changes.
+// Exchange files that paytrans may not write are refused at start-up,
+// before anything changes; every other file takes the run's changes in
+// place, whatever names it has.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -42,21 +43,20 @@ TEST_F(ReplaceableFilesTest, ReadOnlyFileIsRefused) {
   const std::string user = ::geteuid() == 0 ? "root" : "";
   if (user.empty()) GTEST_SKIP() << "the message names the user; checked as root";
   ExpectRefused("caption.DBF in " + fixture_.exchange.string() +
-                " is read-only for paytrans (user root). paytrans removes the documents it imports from this file, "
-                "so it must be able to write it: make " +
+                " is read-only for paytrans (user root). paytrans marks the documents it imports in this file, so "
+                "it must be able to write it: make " +
                 caption.string() + " writable for root (for instance chmod u+w), then start paytrans again.");
   struct stat info {};
   ASSERT_EQ(::stat(caption.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0444u);
 }
 
-TEST_F(ReplaceableFilesTest, HardLinkedFileIsRefused) {
+TEST_F(ReplaceableFilesTest, AHardLinkedFileIsChangedUnderEveryName) {
   const auto other = fixture_.dir / "detail-copy.DBF";
   std::filesystem::create_hard_link(fixture_.exchange / "detail.DBF", other);
-  ExpectRefused("detail.DBF in " + fixture_.exchange.string() +
-                " has 2 names (hard links). paytrans replaces the file when it removes imported documents, and the "
-                "other names would keep them: make it one file (a symbolic link may point to it), then start paytrans "
-                "again.");
+  fixture_.Run();
+  EXPECT_EQ(DbfTable::Open(other).LiveRowCount(), 0u);
+  EXPECT_EQ(fixture_.Query("SELECT COUNT(*) FROM FACIALFINDETAIL WHERE ID > 900").size(), 1u);
 }
 
 }  // namespace
