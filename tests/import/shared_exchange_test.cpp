@@ -1,0 +1,179 @@
+// The exchange files shared as dBase programs share them: the producing
+// system keeps them open, waits for locks, renames a new file in, or removes
+// a "stale" paytrans.lock, while the built program runs. Invariant: every
+// document ends up exactly once across the target and the live exchange
+// rows.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include "dbf/dbf_table.h"
+#include "demo/demo_folder.h"
+#include "tests/support/case_copy.h"
+#include "tests/support/file_text.h"
+#include "tests/support/import_fixture.h"
+#include "tests/support/import_state.h"
+#include "tests/support/paytrans_process.h"
+#include "tests/support/producer_writes.h"
+
+namespace paytrans::testing {
+namespace {
+
+using demo::Line;
+using demo::OrdinaryHeader;
+
+// The producer's end of a table: a descriptor held open with a shared flock,
+// as xBase runtimes hold the tables they use.
+class OpenTable {
+ public:
+  explicit OpenTable(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDWR | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_SH | LOCK_NB), 0);
+  }
+  ~OpenTable() { ::close(fd_); }
+  OpenTable(const OpenTable&) = delete;
+  OpenTable& operator=(const OpenTable&) = delete;
+
+  // Appends `row` through the held descriptor, as the producer does: the row
+  // over the end mark, a new end mark, then the count. `path` gives the
+  // table's layout.
+  void Append(const std::filesystem::path& path, const demo::Fields& row) {
+    DbfTable table = DbfTable::FromBytes(path, ReadAll());
+    const std::size_t before = table.RowCount();
+    demo::AppendByName(table, row);
+    const std::size_t from = table.HeaderLength() + before * table.RecordLength();
+    Write(from, std::string(table.Image().substr(from)) + "\x1A");
+    std::string count(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) count[i] = static_cast<char>((table.RowCount() >> (8 * i)) & 0xFF);
+    Write(4, count);
+  }
+
+ private:
+  std::string ReadAll() const {
+    std::string bytes(static_cast<std::size_t>(::lseek(fd_, 0, SEEK_END)), '\0');
+    EXPECT_EQ(::pread(fd_, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    return bytes;
+  }
+  void Write(std::size_t at, const std::string& bytes) {
+    EXPECT_EQ(::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at)), static_cast<ssize_t>(bytes.size()));
+  }
+  int fd_;
+};
+
+std::vector<std::string> TargetDocuments(const std::filesystem::path& database) {
+  return QueryRows(database, "SELECT DOCNUMBER, COUNT(*) FROM FACIALFINCAPTION WHERE ID > 500 GROUP BY 1 ORDER BY 1");
+}
+
+std::vector<std::string> ExchangeDocuments(const std::filesystem::path& exchange) {
+  return RowsOf(DbfTable::Open(exchange / "caption.DBF"), {"DOCNUMBER"});
+}
+
+void ExpectFinished(const ProcessOutcome& outcome) {
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+}
+
+class SharedExchangeTest : public ::testing::Test {
+ protected:
+  SharedExchangeTest() {
+    fixture_.AddHeader(OrdinaryHeader(1, 101, 30, "Оплата 101"));
+    fixture_.AddHeader(OrdinaryHeader(2, 102, 30, "Оплата 102"));
+    fixture_.AddLine(Line(1, 1, 30, "Строка 101"));
+    fixture_.AddLine(Line(2, 2, 30, "Строка 102"));
+  }
+  ImportFixture fixture_;
+};
+
+// A producer that keeps both tables open runs beside paytrans, and what it
+// appends afterwards through its open descriptors lands in the files paytrans
+// reads next.
+TEST_F(SharedExchangeTest, AProducerHoldingTheTablesOpenLosesNothing) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  OpenTable caption(copy.exchange / "caption.DBF");
+  OpenTable detail(copy.exchange / "detail.DBF");
+  ExpectFinished(RunBatchProcess(copy.config));
+  caption.Append(copy.exchange / "caption.DBF", OrdinaryHeader(50, 301, 70, "Новый 301"));
+  detail.Append(copy.exchange / "detail.DBF", Line(60, 50, 70, "Строка 301"));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=301"});
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{});
+}
+
+// A producer waiting for its lock on the table while paytrans runs gets it
+// on the file paytrans changed, and writes into that one.
+TEST_F(SharedExchangeTest, AProducerWaitingForItsLockWritesIntoTheFileTheRunChanged) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  PaytransProcess run({"--batch", "--config", copy.config.string()}, {"PAYTRANS_STOP_AT=validated"});
+  ASSERT_TRUE(run.WaitUntilStopped());
+  std::thread producer([&] {
+    const int fd = ::open((copy.exchange / "caption.DBF").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_SETLKW, &lock), 0);  // waits for the run
+    ::close(fd);
+    AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
+    AppendInPlace(copy.exchange / "detail.DBF", {Line(60, 50, 70, "Строка 301")});
+  });
+  run.Continue();
+  ExpectFinished(run.Wait());
+  producer.join();
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=301"});
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+}
+
+// A producer that writes a new file and renames it over the table: when the
+// new file holds the rows the run read, followed by new ones, the run's
+// changes go into it; the new document waits for the next run.
+TEST_F(SharedExchangeTest, AFileRenamedInWithTheRowsReadTakesTheChanges) {
+  for (const char* point : {"staged", "committed"}) {
+    SCOPED_TRACE(point);
+    CaseCopy copy(fixture_.database, fixture_.exchange);
+    PaytransProcess run({"--batch", "--config", copy.config.string()}, {std::string("PAYTRANS_STOP_AT=") + point});
+    ASSERT_TRUE(run.WaitUntilStopped());
+    const auto fresh = copy.exchange / "caption.new";
+    std::filesystem::copy_file(copy.exchange / "caption.DBF", fresh);
+    AppendInPlace(fresh, {OrdinaryHeader(50, 301, 70, "Новый 301")});
+    std::filesystem::rename(fresh, copy.exchange / "caption.DBF");
+    AppendInPlace(copy.exchange / "detail.DBF", {Line(60, 50, 70, "Строка 301")});
+    run.Continue();
+    ExpectFinished(run.Wait());
+    EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=301"});
+    ExpectFinished(RunBatchProcess(copy.config));
+    EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+  }
+}
+
+// paytrans.lock removed while a run works (a clean-up of "stale" locks): the
+// run stops before its commit instead of sharing the folder with the next
+// paytrans.
+TEST_F(SharedExchangeTest, ALockFileRemovedDuringTheRunStopsItBeforeTheCommit) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  const std::string bytes = ExchangeBytes(copy.exchange);
+  PaytransProcess run({"--batch", "--config", copy.config.string()}, {"PAYTRANS_STOP_AT=validated"});
+  ASSERT_TRUE(run.WaitUntilStopped());
+  std::filesystem::remove(copy.exchange / "paytrans.lock");
+  run.Continue();
+  const ProcessOutcome outcome = run.Wait();
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, (copy.exchange / "paytrans.lock").string() +
+                             " was removed or replaced while paytrans was importing, so another paytrans could start "
+                             "on the same folder. Nothing was imported. Do not remove paytrans.lock while paytrans "
+                             "runs; start paytrans again.\n");
+  EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
+  EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+}
+
+}  // namespace
+}  // namespace paytrans::testing
