@@ -52,10 +52,10 @@ std::string DbfUpdateDateToday();
 
 // What a table's bytes say of a write another program is in the middle of.
 enum class DbfWriteState {
-  kSettled,           // nothing unfinished (or not a table at all: the codec says what is wrong)
-  kRowNotWhole,       // the header counts a row whose bytes are not all there yet
-  kRowsBeyondCount,   // a whole row stands after the counted ones: the count is not raised yet
-  kTransactionOpen,   // byte 14: a dBase IV transaction is under way
+  kSettled,          // nothing unfinished (or not a table at all: the codec says what is wrong)
+  kRowNotWhole,      // the header counts a row whose bytes are not all there yet
+  kRowsBeyondCount,  // a whole row stands after the counted ones: the count is not raised yet
+  kTransactionOpen,  // byte 14: a dBase IV transaction is under way
 };
 
 // Judges the whole file's `bytes`.

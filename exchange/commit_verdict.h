@@ -18,11 +18,11 @@ struct CommitEvidence {
 };
 
 enum class CommitVerdict {
-  kCommitted,     // the changes of the journal are to be made
-  kNotCommitted,  // the journal is to be dropped: the exchange files were never touched
-  kStillOpen,     // the transaction has not ended yet: ask again later
-  kOtherDatabase, // the settings name another database (or a restored one) than the run wrote
-  kCannotTell,    // rows with the run's IDs, none written by it: a person must decide
+  kCommitted,      // the changes of the journal are to be made
+  kNotCommitted,   // the journal is to be dropped: the exchange files were never touched
+  kStillOpen,      // the transaction has not ended yet: ask again later
+  kOtherDatabase,  // the settings name another database (or a restored one) than the run wrote
+  kCannotTell,     // rows with the run's IDs, none written by it: a person must decide
 };
 
 // A run that appends no header commits nothing that could be lost: its

@@ -68,7 +68,8 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   std::chrono::milliseconds pause{10};
   try {
     while (!TryAllLocks(open)) {
-      if (std::chrono::steady_clock::now() >= giveUp) throw Failure(Message::Of(kLockedByOther, ExchangeFileName(file)));
+      if (std::chrono::steady_clock::now() >= giveUp)
+        throw Failure(Message::Of(kLockedByOther, ExchangeFileName(file)));
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }

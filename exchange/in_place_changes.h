@@ -14,9 +14,9 @@ namespace paytrans {
 
 // What the file in `lock` holds of the rows `file` changes.
 struct ChangesNow {
-  bool layoutKept = false;                   // the header as read (see KeepsLayout)
-  std::optional<std::uint32_t> changedRow;   // the first row found kChanged (see JudgeRow)
-  bool allWritten = false;                   // every row already as the run writes it
+  bool layoutKept = false;                  // the header as read (see KeepsLayout)
+  std::optional<std::uint32_t> changedRow;  // the first row found kChanged (see JudgeRow)
+  bool allWritten = false;                  // every row already as the run writes it
 
   bool Writable() const { return layoutKept && !changedRow; }
 };

@@ -107,8 +107,8 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
     if (!now.layoutKept)
       throw Failure(Message::Of(kLayoutChangedAfter, ExchangeFileName(lock.Path()), workFolder_.string()));
     if (now.changedRow)
-      throw Failure(Message::Of(kChangedAfter, ExchangeFileName(lock.Path()), *now.changedRow + 1,
-                                workFolder_.string()));
+      throw Failure(
+          Message::Of(kChangedAfter, ExchangeFileName(lock.Path()), *now.changedRow + 1, workFolder_.string()));
   }
   for (const JournalFile& file : record_->files) {
     CrashPoint(CrashAt::kReplacing);

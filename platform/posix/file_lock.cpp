@@ -43,7 +43,8 @@ void UnshareWholeFile(FileHandle& file) { ::flock(file.Get(), LOCK_UN); }
 bool TryLockWholeFile(FileHandle& file) { return ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0; }
 
 bool IsFileAt(const FileHandle& file, const std::filesystem::path& path) {
-  struct stat open {}, named {};
+  struct stat open {};
+  struct stat named {};
   if (::fstat(file.Get(), &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

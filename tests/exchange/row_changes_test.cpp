@@ -20,8 +20,8 @@ TEST(RowChangesTest, ARowNowIsJudgedByteByByte) {
     const char* now;
     RowNow judged;
   } cases[] = {
-      {" 12", RowNow::kAsRead},  {"*34", RowNow::kAsWritten}, {"*12", RowNow::kTorn},   {" 34", RowNow::kTorn},
-      {" 14", RowNow::kTorn},    {" 15", RowNow::kChanged},   {"*1", RowNow::kChanged}, {"", RowNow::kChanged},
+      {" 12", RowNow::kAsRead}, {"*34", RowNow::kAsWritten}, {"*12", RowNow::kTorn},   {" 34", RowNow::kTorn},
+      {" 14", RowNow::kTorn},   {" 15", RowNow::kChanged},   {"*1", RowNow::kChanged}, {"", RowNow::kChanged},
   };
   for (const auto& c : cases) EXPECT_EQ(JudgeRow(c.now, change), c.judged) << c.now;
 }

@@ -57,8 +57,8 @@ TEST_F(RunJournalTest, ChangesGoInPlaceAndRowsAppendedMeanwhileStay) {
   AppendInPlace(exchange_ / "caption.DBF", {OrdinaryHeader(3, 301), OrdinaryHeader(4, 302)});
   journal_.MarkCommitted();
   journal_.Apply(tables.Locks());
-  EXPECT_EQ(Headers(exchange_), (std::vector<std::string>{"ID=502 DOCNUMBER=102", "ID=3 DOCNUMBER=301",
-                                                          "ID=4 DOCNUMBER=302"}));
+  EXPECT_EQ(Headers(exchange_),
+            (std::vector<std::string>{"ID=502 DOCNUMBER=102", "ID=3 DOCNUMBER=301", "ID=4 DOCNUMBER=302"}));
   const DbfTable caption = DbfTable::Open(exchange_ / "caption.DBF");
   EXPECT_EQ(caption.RowCount(), 4u);
   EXPECT_TRUE(caption.IsDeleted(0));
@@ -187,8 +187,8 @@ TEST_F(RunJournalTest, RecoveryFollowsTheTarget) {
       if (c.committedRecord) journal.MarkCommitted();
     }
     ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange);
-    const std::string failure = FailureOf(
-        [&] { RunJournal(exchange).Recover(locks, [&](const JournalRecord&) { return c.evidence; }); });
+    const std::string failure =
+        FailureOf([&] { RunJournal(exchange).Recover(locks, [&](const JournalRecord&) { return c.evidence; }); });
     if (*c.failure == '\0') {
       EXPECT_EQ(failure, "(no failure)");
       EXPECT_FALSE(std::filesystem::exists(exchange / ".paytrans"));

@@ -1,8 +1,8 @@
 #include "import/import_run.h"
 
 #include <cmath>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -307,7 +307,7 @@ TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
     const char* name;
     std::function<void(ImportFixture&)> before;  // lays the files out before the rows go in
     std::function<void(ImportFixture&)> after;   // edits them afterwards
-    std::string message;  // {exchange} stands for the exchange folder
+    std::string message;                         // {exchange} stands for the exchange folder
   } cases[] = {
       {"caption ID typed C",
        [](ImportFixture& f) {

@@ -17,11 +17,11 @@
 
 #include "base/crash_point.h"
 #include "demo/demo_folder.h"
+#include "exchange/folder_lock.h"
 #include "firebird/fb_api.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "exchange/folder_lock.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
@@ -200,10 +200,10 @@ TEST_F(InterruptedRunTest, KilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
     bool committed;         // the target rows were committed before the kill
     bool exchangeAsBefore;  // caption.DBF and detail.DBF not yet written
   } cases[] = {
-      {CrashAtText(CrashAt::kValidated), false, true},   {CrashAtText(CrashAt::kAppended, 1), false, true},
-      {CrashAtText(CrashAt::kAppended, 2), false, true}, {CrashAtText(CrashAt::kAppended, appended), false, true},
-      {CrashAtText(CrashAt::kStaged), false, true},      {CrashAtText(CrashAt::kCommitted), true, true},
-      {CrashAtText(CrashAt::kReplacing, 1), true, true}, {CrashAtText(CrashAt::kReplaced, 1), true, false},
+      {CrashAtText(CrashAt::kValidated), false, true},    {CrashAtText(CrashAt::kAppended, 1), false, true},
+      {CrashAtText(CrashAt::kAppended, 2), false, true},  {CrashAtText(CrashAt::kAppended, appended), false, true},
+      {CrashAtText(CrashAt::kStaged), false, true},       {CrashAtText(CrashAt::kCommitted), true, true},
+      {CrashAtText(CrashAt::kReplacing, 1), true, true},  {CrashAtText(CrashAt::kReplaced, 1), true, false},
       {CrashAtText(CrashAt::kReplacing, 2), true, false}, {CrashAtText(CrashAt::kReplaced, 2), true, false},
   };
   for (const auto& c : cases) {
