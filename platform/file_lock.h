@@ -29,9 +29,6 @@ enum class LockTry {
 // std::system_error: a lock that was not taken protects nothing.
 LockTry TryLockContents(FileHandle& file);
 
-// Gives up the lock TryLockContents took on `file`.
-void UnlockContents(FileHandle& file);
-
 // Takes a shared flock() on `file`, as xBase runtimes on POSIX hold one for
 // as long as a table is open in shared mode: it lets them keep their tables
 // open and keeps out their PACK and ZAP, which take it exclusively. Windows

@@ -14,9 +14,9 @@ namespace {
 
 bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES || error == EWOULDBLOCK; }
 
-int ContentsLock(FileHandle& file, short type) {
+int LockAllBytes(FileHandle& file) {
   struct flock whole {};
-  whole.l_type = type;
+  whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   whole.l_start = 0;
   whole.l_len = 0;
@@ -32,9 +32,7 @@ LockTry Judged(int result) {
 
 }  // namespace
 
-LockTry TryLockContents(FileHandle& file) { return Judged(ContentsLock(file, F_WRLCK)); }
-
-void UnlockContents(FileHandle& file) { ContentsLock(file, F_UNLCK); }
+LockTry TryLockContents(FileHandle& file) { return Judged(LockAllBytes(file)); }
 
 LockTry TryShareWholeFile(FileHandle& file) { return Judged(::flock(file.Get(), LOCK_SH | LOCK_NB)); }
 

@@ -27,12 +27,6 @@ LockTry TryLockRange(FileHandle& file, DWORD fromLow, DWORD lengthLow, DWORD len
 
 LockTry TryLockContents(FileHandle& file) { return TryLockRange(file, kLockArea, 0xFFFFFFFF - kLockArea, 0xFFFFFFFF); }
 
-void UnlockContents(FileHandle& file) {
-  OVERLAPPED from{};
-  from.Offset = kLockArea;
-  ::UnlockFileEx(file.Get(), 0, 0xFFFFFFFF - kLockArea, 0xFFFFFFFF, &from);
-}
-
 LockTry TryShareWholeFile(FileHandle&) { return LockTry::kTaken; }
 
 void UnshareWholeFile(FileHandle&) {}
