@@ -258,13 +258,6 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The length of one record of a layout: the deleted flag and the fields.
-std::size_t RecordLength(const std::vector<DbfFieldSpec>& layout) {
-  std::size_t length = 1;
-  for (const auto& field : layout) length += static_cast<std::size_t>(field.width);
-  return length;
-}
-
 unsigned Word16(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
