@@ -92,7 +92,7 @@ class ExchangeTables {
   // imported; start paytrans again." otherwise.
   void CheckUnchanged();
 
-  // The files' locks; nullopt after Release().
+  // The files' locks. Throws Failure after Release().
   ExchangeFileLocks& Locks();
 
   // Gives up the locks on both files and the folder's lock.
