@@ -1,5 +1,6 @@
 #include "exchange/exchange_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -150,8 +151,24 @@ void ExchangeTables::Save() {
   detailRead_ = detail_.Image();
 }
 
+std::string_view ExchangeTables::ReadImage(std::string_view role) const {
+  return role == "caption" ? captionRead_ : detailRead_;
+}
+
+void ExchangeTables::HoldBackLines(const std::vector<std::size_t>& rows) {
+  for (const std::size_t row : rows) {
+    detail_.Delete(row);
+    heldBack_.push_back(row);
+  }
+  std::sort(heldBack_.begin(), heldBack_.end());
+}
+
 std::vector<JournalFile> ExchangeTables::Changes() const {
-  return {ChangesOf("caption", caption_.Table(), captionRead_), ChangesOf("detail", detail_, detailRead_)};
+  JournalFile detail = ChangesOf("detail", detail_, detailRead_);
+  std::erase_if(detail.changes, [this](const RowChange& change) {
+    return std::binary_search(heldBack_.begin(), heldBack_.end(), std::size_t{change.row});
+  });
+  return {ChangesOf("caption", caption_.Table(), captionRead_), std::move(detail)};
 }
 
 ExchangeFileLocks& ExchangeTables::Locks() {

@@ -75,8 +75,16 @@ class ExchangeTables {
   // journal does after its commit.
   void Save();
 
+  // The image (header and rows) of the file with this role ("caption" or
+  // "detail") as it was read, before any change in memory.
+  std::string_view ReadImage(std::string_view role) const;
+
+  // Leaves these rows of detail.DBF out of the run: no pass sees them (they
+  // are marked deleted in memory), and the run writes nothing into them.
+  void HoldBackLines(const std::vector<std::size_t>& rows);
+
   // Both files as the journal holds them: each file's header as read and the
-  // rows changed in memory since.
+  // rows changed in memory since, lines held back aside.
   std::vector<JournalFile> Changes() const;
 
   // Keeps the folder's lock (see FolderLock) for as long as the tables stay
@@ -108,6 +116,7 @@ class ExchangeTables {
   // The images of both files as read, before any change in memory.
   std::string captionRead_;
   std::string detailRead_;
+  std::vector<std::size_t> heldBack_;
   std::optional<ExchangeFileLocks> locks_;
   std::unique_ptr<FolderLock> folderLock_;
 };

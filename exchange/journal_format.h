@@ -39,6 +39,7 @@ struct JournalRecord {
   DatabaseIdentity database;
   std::vector<std::int64_t> headerIds;  // the target IDs of the headers the run appends
   std::vector<JournalFile> files;
+  std::string importRecord;  // the record of imports as the run leaves it (see ImportRecord); empty: none
 
   bool operator==(const JournalRecord&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "dbf/file_image.h"
+#include "exchange/import_record.h"
 #include "exchange/in_place_changes.h"
 #include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
@@ -115,6 +116,9 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
     WriteChanges(locks.ForRole(file.role), file);
     CrashPoint(CrashAt::kReplaced);
   }
+  // The record of imports goes after the files, so that it never names
+  // changes the files do not have yet.
+  if (!record_->importRecord.empty()) ReplaceFile(folder_ / kImportRecordFile, {record_->importRecord});
   Discard();
 }
 

@@ -23,7 +23,7 @@ namespace paytrans {
 //   3. Apply(): every row to change is checked first, in both files: as
 //      read, as written, or a mix of the two bytes by bytes (the run's own
 //      write cut short); then the rows are written in place, the files
-//      flushed, and the journal removed.
+//      flushed, the record of imports written, and the journal removed.
 // Until step 3 the exchange files are as the run read them. At the next
 // start, Recover() makes the journal's changes when its commit is recorded
 // or shown by the target, and drops the journal when the target shows that

@@ -2,10 +2,12 @@
 
 #include "base/crash_point.h"
 #include "base/failure.h"
+#include "exchange/import_record.h"
 #include "exchange/run_journal.h"
 #include "import/clean_up_exchange.h"
 #include "import/id_offsets.h"
 #include "import/preparation.h"
+#include "import/previous_runs.h"
 #include "import/regional_settings.h"
 #include "import/run_summary.h"
 #include "import/transfer_headers.h"
@@ -32,6 +34,28 @@ std::vector<std::int64_t> AppendedHeaderIds(const CaptionTable& caption) {
   return ids;
 }
 
+// The rows a run leaves out of its passes (see previous_runs.h).
+struct LeftOut {
+  std::vector<std::size_t> recalledHeaders;
+  std::size_t recalledRows = 0;
+  std::vector<std::size_t> heldBack;
+};
+
+// Marks the rows an earlier run imported and a producer brought back
+// deleted again, and holds back the lines that may be waiting for their
+// header.
+LeftOut LeaveOut(ExchangeTables& exchange, const ImportRecord& previous) {
+  LeftOut leftOut;
+  leftOut.recalledHeaders = RecalledRows(exchange, previous, "caption");
+  for (const std::size_t row : leftOut.recalledHeaders) exchange.Caption().Delete(row);
+  const std::vector<std::size_t> recalledLines = RecalledRows(exchange, previous, "detail");
+  for (const std::size_t row : recalledLines) exchange.Detail().Delete(row);
+  leftOut.recalledRows = leftOut.recalledHeaders.size() + recalledLines.size();
+  leftOut.heldBack = LinesToHoldBack(exchange, previous);
+  exchange.HoldBackLines(leftOut.heldBack);
+  return leftOut;
+}
+
 }  // namespace
 
 RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEvents& events) {
@@ -42,6 +66,9 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // were (the generator aside, which the engine never undoes).
   TargetReader target(targetDatabase);
   constexpr int kPasses = 6;
+  const ImportRecord previous = ReadImportRecord(exchange.Folder());
+  CheckPreviousRenumbering(exchange, previous);
+  const LeftOut leftOut = LeaveOut(exchange, previous);
   RunContext context = PrepareRun(exchange, target, events);
   events.PassDone(1, kPasses);
   ReferenceChecks checks(target);
@@ -52,7 +79,10 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   events.PassDone(2, kPasses);
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
   events.PassDone(3, kPasses);
-  events.DocumentsChecked(SummarizeRun(exchange, exchangeIds));
+  RunSummary summary = SummarizeRun(exchange, exchangeIds);
+  summary.linesHeldBack = leftOut.heldBack.size();
+  summary.recalledRowsDeleted = leftOut.recalledRows;
+  events.DocumentsChecked(summary);
   CrashPoint(CrashAt::kValidated);
 
   TargetWriter writer(targetDatabase);
@@ -69,6 +99,8 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     record.headerIds = AppendedHeaderIds(exchange.Caption());
     CleanUpExchange(exchange);
     record.files = exchange.Changes();
+    record.importRecord = EncodeImportRecord(
+        WithRun(previous, RecordOfRun(exchange, record.transaction, leftOut.recalledHeaders, leftOut.heldBack)));
     journal.Write(record);
     writer.Finish();
     // Another program may have written the files meanwhile: rows appended

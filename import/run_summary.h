@@ -35,6 +35,13 @@ struct RunSummary {
   std::size_t importedLines = 0;
   std::size_t rejectedDocuments = 0;
   std::size_t orphanLinesRemoved = 0;  // lines whose RECORDIND names no header
+  // Lines whose RECORDIND names no header, left as they are for a later run:
+  // lines that came after the last run read detail.DBF (their header may be
+  // on its way), or that name a header an earlier run imported.
+  std::size_t linesHeldBack = 0;
+  // Rows an earlier run imported and marked deleted, brought back by another
+  // program, marked deleted again.
+  std::size_t recalledRowsDeleted = 0;
 };
 
 // The live headers' IDs in table order, to be taken before validation

@@ -1,0 +1,47 @@
+#include "exchange/byte_codec.h"
+
+#include "base/failure.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kEndsEarly = PAYTRANS_TEXT("it ends early");
+
+}  // namespace
+
+void ByteWriter::Number(std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) out_ += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+void ByteWriter::Text(std::string_view text) {
+  Number(text.size());
+  out_ += text;
+}
+
+std::uint64_t ByteReader::Number() {
+  const std::string_view raw = Take(8);
+  std::uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) value |= std::uint64_t{static_cast<unsigned char>(raw[i])} << (8 * i);
+  return value;
+}
+
+std::string ByteReader::Text() { return std::string(Take(Number())); }
+
+std::string_view ByteReader::Take(std::uint64_t length) {
+  if (length > bytes_.size()) throw Failure(Message::Of(kEndsEarly));
+  const std::string_view part = bytes_.substr(0, static_cast<std::size_t>(length));
+  bytes_.remove_prefix(static_cast<std::size_t>(length));
+  return part;
+}
+
+std::uint64_t Fnv1a64(std::string_view bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ull;
+  }
+  return hash;
+}
+
+}  // namespace paytrans

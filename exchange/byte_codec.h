@@ -1,0 +1,42 @@
+#pragma once
+
+// The little binary form of the files paytrans keeps for itself in the
+// exchange folder (the run journal, the record of imports): numbers as
+// eight bytes, little-endian; texts as their length, then their bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace paytrans {
+
+class ByteWriter {
+ public:
+  void Number(std::uint64_t value);
+  void Text(std::string_view text);
+  // What was written so far; may be appended to or taken.
+  std::string& Out() { return out_; }
+
+ private:
+  std::string out_;
+};
+
+// Reads what a ByteWriter wrote. Reading past the end throws Failure "it
+// ends early".
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Number();
+  std::string Text();
+  std::string_view Take(std::uint64_t length);
+  std::string_view Rest() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
+// FNV-1a over `bytes`: enough to tell a file cut short or damaged on disk,
+// or a row written back as it was.
+std::uint64_t Fnv1a64(std::string_view bytes);
+
+}  // namespace paytrans
