@@ -61,6 +61,8 @@ std::string RunRecordLine(const RunRecord& record) {
     line += Count("imported_lines", outcome.failure ? 0 : s->importedLines);
     line += Count("rejected_documents", s->rejectedDocuments);
     line += Count("orphan_lines_removed", outcome.failure ? 0 : s->orphanLinesRemoved);
+    line += Count("lines_held_back", s->linesHeldBack);
+    line += Count("recalled_rows_deleted", outcome.failure ? 0 : s->recalledRowsDeleted);
   }
   return line + ",\"error\":" + JsonString(outcome.failure.value_or("")) + "}\n";
 }

@@ -88,7 +88,9 @@ std::string ReportJsonLines(const RunOutcome& outcome) {
   return lines + "{\"run\":\"finished\",\"imported_documents\":" + std::to_string(s.importedDocuments) +
          ",\"imported_lines\":" + std::to_string(s.importedLines) +
          ",\"rejected_documents\":" + std::to_string(s.rejectedDocuments) +
-         ",\"orphan_lines_removed\":" + std::to_string(s.orphanLinesRemoved) + "}\n";
+         ",\"orphan_lines_removed\":" + std::to_string(s.orphanLinesRemoved) +
+         ",\"lines_held_back\":" + std::to_string(s.linesHeldBack) +
+         ",\"recalled_rows_deleted\":" + std::to_string(s.recalledRowsDeleted) + "}\n";
 }
 
 void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {

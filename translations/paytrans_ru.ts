@@ -552,6 +552,18 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>paytrans cannot tell whether the run interrupted in %1 added its documents to the database: FACIALFINCAPTION holds rows with the IDs of the run&apos;s documents, but none written by the run&apos;s transaction %2. Nothing was changed. %3 If the run&apos;s documents are not in the database, delete %4 and start paytrans again.</source>
         <translation>paytrans не может определить, добавил ли прерванный перенос из %1 свои документы в базу данных: в FACIALFINCAPTION есть строки с ID документов переноса, но ни одна не записана его транзакцией %2. Ничего не изменено. %3 Если документов переноса в базе нет, удалите %4 и запустите paytrans снова.</translation>
     </message>
+    <message>
+        <source>it is not a record of imports of this paytrans</source>
+        <translation>это не учёт переносов этой версии paytrans</translation>
+    </message>
+    <message>
+        <source>The record of imports %1 cannot be read: %2. Nothing was changed. paytrans keeps in it what the last runs imported, so that no document is imported twice; restore it from a backup, or move it away if no document of the exchange files was imported before, then start paytrans again.</source>
+        <translation>Не удалось прочитать учёт переносов %1: %2. Ничего не изменено. В нём paytrans хранит, что перенесли последние переносы, чтобы ни один документ не был перенесён дважды; восстановите его из резервной копии или, если ни один документ из файлов обмена ещё не переносился, уберите его, затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1, row %2, has its ID from before the last run (%3) again instead of %4, which the last run gave it and its lines: a program wrote the row back from an old copy. Nothing was imported. Set the row&apos;s ID to %4 (or have the producing program read the row again before it writes it), then start paytrans again.</source>
+        <translation>В файле %1 у строки %2 снова ID, который был до последнего переноса (%3), вместо %4, присвоенного ей и её строкам последним переносом: какая-то программа записала строку из старой копии. Ничего не перенесено. Исправьте ID строки на %4 (или настройте программу-источник перечитывать строку перед записью) и запустите paytrans снова.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

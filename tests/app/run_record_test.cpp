@@ -62,7 +62,7 @@ class RunRecordTest : public QObject {
          "{\"exchange_id\":\"2\",\"new_id\":\"902\",\"document\":\"12\",\"outcome\":\"rejected\",\"target_id\":\"\","
          "\"error\":\"Неверный \\\"КЦСР\\\", снова\"}\n"
          "{\"run\":\"finished\",\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
-         "\"orphan_lines_removed\":3}\n"},
+         "\"orphan_lines_removed\":3,\"lines_held_back\":0,\"recalled_rows_deleted\":0}\n"},
         {"failed after the checks",
          {TwoDocuments(), std::string("Нет связи\nс базой")},
          std::string(kBom) + "exchange id,new id,document,outcome,target id,error\r\n"
@@ -108,12 +108,13 @@ class RunRecordTest : public QObject {
     record.exchangeFolder = "/srv/1c";
     record.target = "db:/data/tolm.gdb (user sysdba)";
     record.outcome.summary = TwoDocuments();
-    QCOMPARE(RunRecordLine(record),
-             std::string("{\"start\":\"2026-12-15T10:00:00+0000\",\"end\":\"2026-12-15T10:00:02+0000\","
-                         "\"user\":\"buh\",\"host\":\"pc1\",\"exchange_folder\":\"/srv/1c\","
-                         "\"target\":\"db:/data/tolm.gdb (user sysdba)\",\"outcome\":\"finished\","
-                         "\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
-                         "\"orphan_lines_removed\":3,\"error\":\"\"}\n"));
+    QCOMPARE(
+        RunRecordLine(record),
+        std::string("{\"start\":\"2026-12-15T10:00:00+0000\",\"end\":\"2026-12-15T10:00:02+0000\","
+                    "\"user\":\"buh\",\"host\":\"pc1\",\"exchange_folder\":\"/srv/1c\","
+                    "\"target\":\"db:/data/tolm.gdb (user sysdba)\",\"outcome\":\"finished\","
+                    "\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
+                    "\"orphan_lines_removed\":3,\"lines_held_back\":0,\"recalled_rows_deleted\":0,\"error\":\"\"}\n"));
     RunRecord failed = record;
     failed.outcome = {std::nullopt, std::string("Stop")};
     QCOMPARE(RunRecordLine(failed).substr(RunRecordLine(failed).find("\"outcome\"")),

@@ -31,9 +31,9 @@ void SetRowFlag(const std::filesystem::path& file, std::size_t row, char flag) {
 
 std::vector<std::string> TargetDocuments(const ImportFixture& fixture) {
   std::vector<std::string> documents;
-  for (const auto& row : fixture.Query(
-           "SELECT c.DOCNUMBER, (SELECT COUNT(*) FROM FACIALFINDETAIL d WHERE d.CAPTIONID = c.ID) FROM "
-           "FACIALFINCAPTION c WHERE c.ID > 500 ORDER BY 1"))
+  for (const auto& row :
+       fixture.Query("SELECT c.DOCNUMBER, (SELECT COUNT(*) FROM FACIALFINDETAIL d WHERE d.CAPTIONID = c.ID) FROM "
+                     "FACIALFINCAPTION c WHERE c.ID > 500 ORDER BY 1"))
     documents.push_back(row[0].ToText() + "|" + row[1].ToText());
   return documents;
 }
@@ -161,10 +161,11 @@ TEST_F(PreviousRunsTest, TheRecordLivesBesideTheExchangeFiles) {
   EXPECT_EQ(record.runs[0].imported[0].exchangeId, 1);
   EXPECT_FALSE(std::filesystem::exists(fixture_.exchange / ".paytrans"));
   std::ofstream(fixture_.exchange / kImportRecordFile, std::ios::binary | std::ios::app) << "x";
-  EXPECT_EQ(FailureOf([&] { fixture_.Run(); })
-                .rfind("The record of imports " + (fixture_.exchange / kImportRecordFile).string() + " cannot be read: ",
-                       0),
-            0u);
+  EXPECT_EQ(
+      FailureOf([&] {
+        fixture_.Run();
+      }).rfind("The record of imports " + (fixture_.exchange / kImportRecordFile).string() + " cannot be read: ", 0),
+      0u);
 }
 
 }  // namespace

@@ -176,9 +176,9 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
        "{\"exchange_id\":\"2\",\"new_id\":\"902\",\"document\":\"1\",\"outcome\":\"rejected\","
        "\"target_id\":\"\",\"error\":\"Неверный Л.С.\"}\n"
        "{\"run\":\"finished\",\"imported_documents\":1,\"imported_lines\":1,\"rejected_documents\":1,"
-       "\"orphan_lines_removed\":0}\n",
+       "\"orphan_lines_removed\":0,\"lines_held_back\":0,\"recalled_rows_deleted\":0}\n",
        "\"outcome\":\"finished\",\"imported_documents\":1,\"imported_lines\":1,\"rejected_documents\":1,"
-       "\"orphan_lines_removed\":0,\"error\":\"\"}\n"},
+       "\"orphan_lines_removed\":0,\"lines_held_back\":0,\"recalled_rows_deleted\":0,\"error\":\"\"}\n"},
       {"failed", "DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';", 1,
        "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
        "\\\"Чек\\\"\"}\n",
