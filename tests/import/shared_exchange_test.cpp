@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +177,99 @@ TEST_F(SharedExchangeTest, ALockFileRemovedDuringTheRunStopsItBeforeTheCommit) {
   EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
   ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+}
+
+// A producer that writes a document at a time, both files locked with
+// OFD locks (which wait for paytrans's), header first, then its line.
+class LockingProducer {
+ public:
+  LockingProducer(std::filesystem::path exchange, int firstDocument)
+      : exchange_(std::move(exchange)), next_(firstDocument), thread_([this] { Write(); }) {}
+  ~LockingProducer() { Stop(); }
+  // Stops after the document being written; returns how many it wrote.
+  int Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return written_;
+  }
+
+ private:
+  void Write() {
+    while (!stop_) {
+      const int caption = ::open((exchange_ / "caption.DBF").c_str(), O_RDWR | O_CLOEXEC);
+      const int detail = ::open((exchange_ / "detail.DBF").c_str(), O_RDWR | O_CLOEXEC);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      if (::fcntl(caption, F_OFD_SETLKW, &lock) == 0 && ::fcntl(detail, F_OFD_SETLKW, &lock) == 0) {
+        const int id = 5000 + next_;
+        AppendInPlace(exchange_ / "caption.DBF", {OrdinaryHeader(id, next_, 30, "Производитель")});
+        AppendInPlace(exchange_ / "detail.DBF", {Line(id, id, 30, "Строка производителя")});
+        ++next_;
+        ++written_;
+      }
+      ::close(detail);
+      ::close(caption);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  }
+
+  std::filesystem::path exchange_;
+  int next_;
+  int written_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Every document number, how often it is in the target and how often among
+// the live rows of caption.DBF.
+std::map<std::string, std::pair<int, int>> DocumentCounts(const std::filesystem::path& database,
+                                                          const std::filesystem::path& exchange) {
+  std::map<std::string, std::pair<int, int>> counts;
+  for (const std::string& row : QueryRows(database, "SELECT DOCNUMBER FROM FACIALFINCAPTION WHERE ID > 500"))
+    ++counts[row].first;
+  for (const std::string& row : ExchangeDocuments(exchange)) ++counts[row.substr(row.find('=') + 1)].second;
+  return counts;
+}
+
+// Kills at moments spread over runs while a producer that locks keeps
+// writing documents: after the next starts, every document is in the target
+// once and gone from the exchange files, or (rejected) only in them.
+TEST(SharedExchangeKillTest, KilledRunsBesideAWritingProducerLoseAndDoubleNothing) {
+  ImportFixture fixture;
+  constexpr int kDocuments = 200;
+  std::vector<demo::Fields> headers, lines;
+  for (int id = 1; id <= kDocuments; ++id) {
+    const demo::Fields header = OrdinaryHeader(id, 1000 + id, 30, "Оплата");
+    headers.push_back(id % 10 == 0 ? demo::With(header, "SOURCEFACI", 999) : header);
+    lines.push_back(Line(id, id, 30, "Строка"));
+  }
+  AppendInPlace(fixture.exchange / "caption.DBF", headers);
+  AppendInPlace(fixture.exchange / "detail.DBF", lines);
+  for (const int delayMs : {0, 40, 80, 120, 160, 200, 260, 320}) {
+    SCOPED_TRACE(std::to_string(delayMs) + " ms");
+    CaseCopy copy(fixture.database, fixture.exchange);
+    LockingProducer producer(copy.exchange, 1);
+    PaytransProcess run({"--batch", "--config", copy.config.string()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    run.Kill();
+    const ProcessOutcome killed = run.Wait();
+    EXPECT_TRUE(killed.signal == SIGKILL || killed.exitCode == 0) << killed.err;
+    const int written = producer.Stop();
+    ExpectFinished(RunBatchProcess(copy.config));
+    ExpectFinished(RunBatchProcess(copy.config));
+    const auto counts = DocumentCounts(copy.database, copy.exchange);
+    for (int id = 1; id <= kDocuments; ++id) {
+      const auto found = counts.find(std::to_string(1000 + id));
+      ASSERT_NE(found, counts.end()) << "document " << 1000 + id << " lost";
+      EXPECT_EQ(found->second, (id % 10 == 0 ? std::make_pair(0, 1) : std::make_pair(1, 0))) << 1000 + id;
+    }
+    for (int document = 1; document <= written; ++document) {
+      const auto found = counts.find(std::to_string(document));
+      ASSERT_NE(found, counts.end()) << "producer's document " << document << " lost";
+      EXPECT_EQ(found->second, std::make_pair(1, 0)) << "producer's document " << document;
+    }
+  }
 }
 
 }  // namespace
