@@ -22,11 +22,12 @@ struct FlagOption {
   std::string_view name;
   bool CommandLine::*flag;
 };
-constexpr std::array<FlagOption, 4> kFlagOptions = {{
+constexpr std::array<FlagOption, 5> kFlagOptions = {{
     {"--batch", &CommandLine::batch},
     {"--help", &CommandLine::help},
     {"--version", &CommandLine::version},
     {"--log", &CommandLine::log},
+    {"--compact", &CommandLine::compact},
 }};
 
 constexpr const char* kNeedsFile = PAYTRANS_TEXT("option %1 needs a file name");
@@ -42,6 +43,8 @@ constexpr const char* kUsage = PAYTRANS_TEXT(
     "  --report FILE  write every document of the run and its outcome to FILE\n"
     "                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)\n"
     "  --log          show where the run log is and exit\n"
+    "  --compact      remove the rows marked deleted from the exchange files and exit\n"
+    "                 (with the producing program's tables closed)\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"

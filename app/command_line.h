@@ -15,6 +15,7 @@ struct CommandLine {
   bool help = false;                                // --help: print the usage and stop.
   bool version = false;                             // --version: print the version and stop.
   bool log = false;                                 // --log: print where the run log is and stop.
+  bool compact = false;                             // --compact: remove the rows marked deleted and stop.
   std::optional<std::filesystem::path> configFile;  // --config FILE
   std::optional<std::filesystem::path> reportFile;  // --report FILE
 };
@@ -27,7 +28,7 @@ struct ParsedCommandLine {
 };
 
 // Parses the arguments after the program name. Accepts --batch, --help,
-// --version, --log, and --config FILE and --report FILE (also written
+// --version, --log, --compact, and --config FILE and --report FILE (also written
 // --config=FILE); anything else, a missing or empty FILE and an option given
 // twice are errors. Prints nothing.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);

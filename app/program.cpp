@@ -11,6 +11,9 @@
 #include "app/recorded_job.h"
 #include "app/run_log.h"
 #include "app/window_run.h"
+#include "base/failure.h"
+#include "startup/exchange_compaction.h"
+#include "startup/settings.h"
 
 namespace paytrans {
 
@@ -19,6 +22,8 @@ namespace {
 constexpr int kUsageExitCode = 2;
 constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: neither XDG_STATE_HOME nor HOME is set");
 constexpr const char* kVersion = PAYTRANS_TEXT("paytrans %1 (build %2)");
+constexpr const char* kCompacted =
+    PAYTRANS_TEXT("Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.");
 
 // Windows always has a desktop; elsewhere a window needs an X or Wayland
 // server, or a Qt platform chosen on purpose (offscreen, for instance).
@@ -41,6 +46,18 @@ int RunWithoutWindow(const CommandLine& options) {
     session->Run(events);
   };
   return RunBatch(RecordedJob(job, session, RecordPlacesOf(options), std::cerr), std::cout, std::cerr);
+}
+
+// Compacts the exchange files and says what went.
+int RunCompaction(const CommandLine& options) {
+  try {
+    const CompactionDone done = CompactExchangeFiles(LoadSettings(options.configFile));
+    std::cout << Message::Of(kCompacted, done.captionRows, done.detailRows).Localized() << "\n";
+    return 0;
+  } catch (const Failure& failure) {
+    std::cerr << failure.Text().Localized() << "\n";
+    return 1;
+  }
 }
 
 int ShowRunLog() {
@@ -70,6 +87,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   if (options.log) return ShowRunLog();
+  if (options.compact) return RunCompaction(options);
   if (options.batch || !HasDisplay()) return RunWithoutWindow(options);
   return RunWindow(options, argc, argv);
 }

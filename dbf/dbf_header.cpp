@@ -26,6 +26,12 @@ DbfHeaderFacts ReadDbfHeader(std::string_view header) {
   return facts;
 }
 
+std::string DbfRowCountBytes(std::uint32_t count) {
+  std::string bytes(kDbfRowCountSize, '\0');
+  for (std::size_t i = 0; i < kDbfRowCountSize; ++i) bytes[i] = static_cast<char>(count >> (8 * i) & 0xFF);
+  return bytes;
+}
+
 std::string DbfUpdateDateToday() {
   const std::tm local = LocalTime(std::time(nullptr));
   return {static_cast<char>(std::clamp(local.tm_year, 0, 255)), static_cast<char>(local.tm_mon + 1),

@@ -47,6 +47,9 @@ struct DbfHeaderFacts {
 // Reads the facts from `header`, which holds at least kDbfHeaderSize bytes.
 DbfHeaderFacts ReadDbfHeader(std::string_view header);
 
+// `count` as the four bytes of the row count.
+std::string DbfRowCountBytes(std::uint32_t count);
+
 // Today's local date as the three bytes of the last update.
 std::string DbfUpdateDateToday();
 

@@ -14,6 +14,13 @@ std::uint64_t RowAt(const DbfHeaderFacts& layout, std::uint32_t row) {
   return layout.headerLength + std::uint64_t{row} * layout.recordLength;
 }
 
+// The header read with the row count a compaction leaves.
+std::string WithCount(const JournalFile& file) {
+  std::string header = file.header;
+  header.replace(kDbfRowCountAt, kDbfRowCountSize, DbfRowCountBytes(file.keepRows));
+  return header;
+}
+
 }  // namespace
 
 ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file) {
@@ -22,6 +29,13 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file)
     std::string header(file.header.size(), '\0');
     header.resize(lock.File().ReadAt(0, header.data(), header.size()));
     now.layoutKept = KeepsLayout(header, file.header);
+    if (file.keepRows != JournalFile::kAllRows) {
+      // A compaction: no row may have come since it read the file, and the
+      // new count may already be written.
+      const std::uint32_t count = header.size() >= kDbfHeaderSize ? ReadDbfHeader(header).rowCount : 0;
+      now.layoutKept = (now.layoutKept && count == ReadDbfHeader(file.header).rowCount) ||
+                       (count == file.keepRows && KeepsLayout(header, WithCount(file)));
+    }
     if (!now.layoutKept || file.changes.empty()) {
       now.allWritten = now.layoutKept;
       return now;
@@ -49,7 +63,7 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file)
 }
 
 void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
-  if (file.changes.empty()) return;
+  if (file.changes.empty() && file.keepRows == JournalFile::kAllRows) return;
   const DbfHeaderFacts layout = ReadDbfHeader(file.header);
   FileHandle& out = lock.File();
   try {
@@ -67,6 +81,13 @@ void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
       run += change.asWritten;
     }
     flush();
+    if (file.keepRows != JournalFile::kAllRows) {
+      // The rows first, then the count, then the end: a file cut short
+      // before the count is written still counts whole rows.
+      out.WriteAt(kDbfRowCountAt, DbfRowCountBytes(file.keepRows));
+      out.WriteAt(RowAt(layout, file.keepRows), std::string(1, kDbfEndOfFile));
+      out.Truncate(RowAt(layout, file.keepRows) + 1);
+    }
     out.WriteAt(kDbfUpdateDateAt, DbfUpdateDateToday());
     out.Flush();
   } catch (const std::system_error& error) {

@@ -24,6 +24,7 @@ void WriteFile(ByteWriter& out, const JournalFile& file) {
     out.Text(change.asRead);
     out.Text(change.asWritten);
   }
+  out.Number(file.keepRows);
 }
 
 JournalFile ReadFile(ByteReader& in) {
@@ -39,6 +40,7 @@ JournalFile ReadFile(ByteReader& in) {
     change.asWritten = in.Text();
     file.changes.push_back(std::move(change));
   }
+  file.keepRows = static_cast<std::uint32_t>(in.Number());
   return file;
 }
 

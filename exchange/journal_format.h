@@ -29,6 +29,11 @@ struct JournalFile {
   std::string name;    // its name in the exchange folder
   std::string header;  // its header with the field list, as read
   std::vector<RowChange> changes;
+  // For a compaction: the rows the file keeps; after the changes, the row
+  // count says so and the file ends after them. kAllRows otherwise.
+  std::uint32_t keepRows = kAllRows;
+
+  static constexpr std::uint32_t kAllRows = 0xFFFFFFFF;
 
   bool operator==(const JournalFile&) const = default;
 };

@@ -47,6 +47,8 @@ class FileHandle {
   // All of `bytes` at `offset`, or after what was written last (Write).
   void WriteAt(std::uint64_t offset, std::string_view bytes);
   void Write(std::string_view bytes);
+  // Cuts the file to its first `size` bytes.
+  void Truncate(std::uint64_t size);
   // Brings what was written to the disk.
   void Flush();
   // Closes now, so that a failing close (a delayed write error) is reported.

@@ -127,6 +127,8 @@ Imports the payment documents of the exchange tables into the accounting databas
   --report FILE  write every document of the run and its outcome to FILE
                  (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
   --log          show where the run log is and exit
+  --compact      remove the rows marked deleted from the exchange files and exit
+                 (with the producing program&apos;s tables closed)
   --help         show this text and exit
   --version      show the version and exit
 
@@ -141,6 +143,8 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
   --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
                  (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
   --log          показать, где лежит журнал переносов, и выйти
+  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
+                 (программа-источник должна закрыть свои таблицы)
   --help         показать эту справку и выйти
   --version      показать версию и выйти
 
@@ -563,6 +567,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>%1, row %2, has its ID from before the last run (%3) again instead of %4, which the last run gave it and its lines: a program wrote the row back from an old copy. Nothing was imported. Set the row&apos;s ID to %4 (or have the producing program read the row again before it writes it), then start paytrans again.</source>
         <translation>В файле %1 у строки %2 снова ID, который был до последнего переноса (%3), вместо %4, присвоенного ей и её строкам последним переносом: какая-то программа записала строку из старой копии. Ничего не перенесено. Исправьте ID строки на %4 (или настройте программу-источник перечитывать строку перед записью) и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.</source>
+        <translation>Убрано строк, помеченных как удалённые: %1 из caption.DBF, %2 из detail.DBF.</translation>
     </message>
 </context>
 <context>

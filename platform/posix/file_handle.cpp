@@ -99,6 +99,10 @@ void FileHandle::Write(std::string_view bytes) {
   }
 }
 
+void FileHandle::Truncate(std::uint64_t size) {
+  if (::ftruncate(native_, static_cast<off_t>(size)) != 0) ThrowSystemError();
+}
+
 void FileHandle::Flush() {
   if (::fsync(native_) != 0) ThrowSystemError();
 }

@@ -120,6 +120,12 @@ void FileHandle::Write(std::string_view bytes) {
   }
 }
 
+void FileHandle::Truncate(std::uint64_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!::SetFileInformationByHandle(native_, FileEndOfFileInfo, &end, sizeof end)) ThrowSystemError();
+}
+
 void FileHandle::Flush() {
   if (!::FlushFileBuffers(native_)) ThrowSystemError();
 }

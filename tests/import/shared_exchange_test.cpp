@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include "dbf/dbf_table.h"
 #include "demo/demo_folder.h"
@@ -177,6 +178,75 @@ TEST_F(SharedExchangeTest, ALockFileRemovedDuringTheRunStopsItBeforeTheCommit) {
   EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
   ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+}
+
+ProcessOutcome Compact(const std::filesystem::path& config, const std::vector<std::string>& env = {}) {
+  PaytransProcess compaction({"--compact", "--config", config.string()}, env);
+  return compaction.Wait();
+}
+
+// The operator's --compact takes the rows marked deleted out of the files,
+// in place; the documents left and the record of imports stay true, and a
+// compaction killed half way is finished by the next start.
+TEST_F(SharedExchangeTest, CompactionRemovesDeletedRowsInPlace) {
+  fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
+  fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
+  for (const char* crash : {"", "replaced:1", "replacing:2"}) {
+    SCOPED_TRACE(crash);
+    CaseCopy copy(fixture_.database, fixture_.exchange);
+    ExpectFinished(RunBatchProcess(copy.config));
+    const auto caption = copy.exchange / "caption.DBF";
+    ASSERT_EQ(DbfTable::Open(caption).RowCount(), 3u);
+    const ino_t inode = std::filesystem::status(caption).type() == std::filesystem::file_type::regular
+                            ? [&] {
+                                struct stat info {};
+                                ::stat(caption.c_str(), &info);
+                                return info.st_ino;
+                              }()
+                            : 0;
+    if (*crash != '\0') {
+      EXPECT_EQ(Compact(copy.config, {std::string("PAYTRANS_CRASH_AT=") + crash}).signal, SIGKILL);
+      // The next start, a run, finishes the compaction first.
+      ExpectFinished(RunBatchProcess(copy.config));
+    } else {
+      const ProcessOutcome compacted = Compact(copy.config);
+      ExpectFinished(compacted);
+      EXPECT_EQ(compacted.out, "Rows marked deleted removed: 2 from caption.DBF, 2 from detail.DBF.\n");
+    }
+    for (const char* name : {"caption.DBF", "detail.DBF"}) {
+      const DbfTable table = DbfTable::Open(copy.exchange / name);
+      EXPECT_EQ(table.RowCount(), 1u) << name;
+      EXPECT_EQ(table.LiveRowCount(), 1u) << name;
+      EXPECT_EQ(std::filesystem::file_size(copy.exchange / name), table.HeaderLength() + table.RecordLength() + 1)
+          << name;
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(caption.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, inode);
+    EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE"}),
+              std::vector<std::string>{"NOTE=Строка 201"});
+    ExpectFinished(RunBatchProcess(copy.config));
+    EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+    EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=201"});
+  }
+}
+
+// A producer that does not lock appends while a compaction waits: the
+// compaction stops before it writes a byte, and the row stays.
+TEST_F(SharedExchangeTest, CompactionStopsForRowsAppendedMeanwhile) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  ExpectFinished(RunBatchProcess(copy.config));
+  PaytransProcess compaction({"--compact", "--config", copy.config.string()}, {"PAYTRANS_STOP_AT=staged"});
+  ASSERT_TRUE(compaction.WaitUntilStopped());
+  AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
+  const std::string bytes = ExchangeBytes(copy.exchange);
+  compaction.Continue();
+  const ProcessOutcome outcome = compaction.Wait();
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.err.find("caption.DBF in " + copy.exchange.string() + " was changed by another program"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
 }
 
 // A producer that writes a document at a time, both files locked with

@@ -1,0 +1,46 @@
+#include "startup/exchange_compaction.h"
+
+#include "exchange/compaction.h"
+#include "exchange/run_journal.h"
+#include "startup/exchange_folder.h"
+
+namespace paytrans {
+
+namespace {
+
+DbfHeaderFacts LayoutOf(const DbfTable& table) {
+  DbfHeaderFacts layout;
+  layout.headerLength = table.HeaderLength();
+  layout.recordLength = table.RecordLength();
+  layout.rowCount = static_cast<std::uint32_t>(table.RowCount());
+  return layout;
+}
+
+Compaction CompactTable(const ExchangeTables& tables, const char* role, const DbfTable& table) {
+  return Compact(role, table.Path().filename().string(), tables.ReadImage(role), LayoutOf(table));
+}
+
+}  // namespace
+
+CompactionDone CompactExchangeFiles(const Settings& settings) {
+  LockedExchangeFolder locked = LockExchangeFolder(settings);
+  RecoverInterruptedRun(settings, locked.files);
+  ExchangeTables tables = ExchangeTables::Read(settings.exchangeFolder, std::move(locked.files));
+  tables.KeepFolderLock(std::move(locked.folderLock));
+  const Compaction caption = CompactTable(tables, "caption", tables.Caption().Table());
+  const Compaction detail = CompactTable(tables, "detail", tables.Detail());
+
+  JournalRecord record;
+  record.files = {caption.file, detail.file};
+  const ImportRecord imports = ReadImportRecord(settings.exchangeFolder);
+  if (!imports.runs.empty()) record.importRecord = EncodeImportRecord(CompactedRecord(imports, caption, detail));
+  // Nothing to commit: the rewrite is due as soon as it is journaled.
+  RunJournal journal(settings.exchangeFolder);
+  journal.Write(record);
+  journal.MarkCommitted();
+  journal.Apply(tables.Locks());
+  return {tables.Caption().Table().RowCount() - caption.file.keepRows,
+          tables.Detail().RowCount() - detail.file.keepRows};
+}
+
+}  // namespace paytrans

@@ -1,0 +1,53 @@
+#include "startup/exchange_folder.h"
+
+#include "base/failure.h"
+#include "exchange/exchange_file_lock.h"
+#include "exchange/run_journal.h"
+#include "target/target_reader.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kNoExchangeFolder = PAYTRANS_TEXT("The exchange folder %1 was not found.");
+
+// What the target shows of the run a journal describes.
+CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
+  TargetReader reader(target);
+  CommitEvidence evidence;
+  evidence.transactionActive = reader.TransactionActive(record.transaction);
+  evidence.database = {target.Database(), reader.DatabaseCreated()};
+  const auto rows = reader.RowsWrittenBy("FACIALFINCAPTION", record.headerIds, record.transaction);
+  evidence.rowsByTheRun = rows.byTransaction;
+  evidence.rowsByOthers = rows.byOthers;
+  return evidence;
+}
+
+}  // namespace
+
+LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
+  const auto& folder = settings.exchangeFolder;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
+  auto folderLock = FolderLock::Acquire(folder);
+  for (const char* name : {ExchangeTables::kCaptionFile, ExchangeTables::kDetailFile})
+    CheckWritable(FindExchangeFile(folder, name));
+  // The files' locks come before the journal is read: no journal is made
+  // good or dropped while another program may be writing the files.
+  return {std::move(folderLock), ExchangeFileLocks::Acquire(folder)};
+}
+
+std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
+  return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
+}
+
+std::unique_ptr<FbConnection> RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks) {
+  std::unique_ptr<FbConnection> target;
+  RunJournal(settings.exchangeFolder).Recover(locks, [&](const JournalRecord& record) {
+    target = ConnectTarget(settings);
+    return EvidenceOf(*target, record);
+  });
+  return target;
+}
+
+}  // namespace paytrans
