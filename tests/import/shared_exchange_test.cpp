@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "tests/support/import_state.h"
 #include "tests/support/paytrans_process.h"
 #include "tests/support/producer_writes.h"
+#include "tests/support/test_database.h"
 
 namespace paytrans::testing {
 namespace {
@@ -178,6 +180,70 @@ TEST_F(SharedExchangeTest, ALockFileRemovedDuringTheRunStopsItBeforeTheCommit) {
   EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
   ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+}
+
+// Recovery without asking the target once the commit is recorded: the
+// run's documents deleted from the target meanwhile are not imported again.
+TEST_F(SharedExchangeTest, ARecordedCommitIsFinishedWhateverTheTargetShowsNow) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  ASSERT_EQ(RunBatchProcess(copy.config, {"PAYTRANS_CRASH_AT=committed"}).signal, SIGKILL);
+  FbConnection::Open(EmbeddedParams(copy.database))
+      ->ExecuteScript("DELETE FROM FACIALFINDETAIL WHERE ID > 900; DELETE FROM FACIALFINCAPTION WHERE ID > 500;");
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{});
+}
+
+// Recovery that must ask the target finds the settings naming another
+// database than the run wrote to: it stops and keeps the journal.
+TEST_F(SharedExchangeTest, AnInterruptedRunIsNotSettledAgainstAnotherDatabase) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  ASSERT_EQ(RunBatchProcess(copy.config, {"PAYTRANS_CRASH_AT=staged"}).signal, SIGKILL);
+  const std::string bytes = ExchangeBytes(copy.exchange);
+  const auto other = copy.dir / "other.fdb";
+  std::filesystem::copy_file(copy.database, other);
+  std::ofstream(copy.config, std::ios::trunc)
+      << "[1c]\npath = " << copy.exchange.string() << "\n[tolm]\nserver = " << other.string() << "\nuser = sysdba\n";
+  const ProcessOutcome stopped = RunBatchProcess(copy.config);
+  EXPECT_EQ(stopped.exitCode, 1);
+  EXPECT_EQ(stopped.err.rfind("The run interrupted in " + copy.exchange.string() + " wrote to the database " +
+                                  copy.database.string() + " (created ",
+                              0),
+            0u)
+      << stopped.err;
+  EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
+  EXPECT_TRUE(std::filesystem::exists(copy.exchange / ".paytrans" / "journal"));
+}
+
+// A producer that packs its tables between runs moves rows to other places:
+// nothing the record of imports says of the old places is taken for the new.
+TEST_F(SharedExchangeTest, AProducersPackBetweenRunsLosesAndDoublesNothing) {
+  fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
+  fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  ExpectFinished(RunBatchProcess(copy.config));
+  // The producer packs both tables into new files and adds a document that
+  // reuses the exchange IDs of one imported before.
+  for (const char* name : {"caption.DBF", "detail.DBF"}) {
+    const DbfTable before = DbfTable::Open(copy.exchange / name);
+    demo::CreateEmptyExchange(copy.dir / "packed");
+    DbfTable packed = DbfTable::Open(copy.dir / "packed" / name);
+    for (std::size_t row = 0; row < before.RowCount(); ++row) {
+      if (before.IsDeleted(row)) continue;
+      std::vector<Value> values;
+      for (std::size_t field = 0; field < before.Fields().size(); ++field) values.push_back(before.Get(row, field));
+      packed.Append(values);
+    }
+    packed.Save();
+    std::filesystem::rename(copy.dir / "packed" / name, copy.exchange / name);
+  }
+  AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(1, 301, 70, "Новый 301")});
+  AppendInPlace(copy.exchange / "detail.DBF", {Line(1, 1, 70, "Строка 301")});
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=201"});
+  EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE"}),
+            std::vector<std::string>{"NOTE=Строка 201"});
 }
 
 ProcessOutcome Compact(const std::filesystem::path& config, const std::vector<std::string>& env = {}) {
