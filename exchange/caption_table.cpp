@@ -25,7 +25,7 @@ void CaptionTable::MarkHeaderError(const std::string& errorText, double headerId
 
 std::int8_t CaptionTable::HeaderStatus(double headerId) {
   const auto row = FindHeader(headerId);
-  if (!row) return -1;
+  if (!row) return importedHeaders_.count(headerId) ? 1 : -1;
   return ErrorIsEmpty(*row) ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dbf/dbf_table.h"
 #include "exchange/exchange_columns.h"
@@ -38,8 +39,13 @@ class CaptionTable {
 
   // For the first live header in table order whose ID equals `headerId`:
   // 1 when its ERROR is empty, 0 when it holds text; -1 when no header has
-  // that ID.
+  // that ID, but 1 for an ID given to AddImportedHeader.
   std::int8_t HeaderStatus(double headerId);
+
+  // Takes `targetId`, the target ID of a header an earlier run imported, as
+  // a valid header that is no longer in the table: lines that name it go to
+  // the target under it (see LinesThatFollow).
+  void AddImportedHeader(double targetId) { importedHeaders_.insert(targetId); }
 
   // The first live row in table order whose ID equals `headerId`, if any.
   std::optional<std::size_t> FindHeader(double headerId);
@@ -50,6 +56,7 @@ class CaptionTable {
   DbfTable table_;
   CaptionColumns columns_;
   std::unordered_map<double, std::size_t> firstRowById_;
+  std::unordered_set<double> importedHeaders_;
   bool indexValid_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "import/import_run.h"
 
+#include <map>
+
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "exchange/import_record.h"
@@ -39,21 +41,39 @@ struct LeftOut {
   std::vector<std::size_t> recalledHeaders;
   std::size_t recalledRows = 0;
   std::vector<std::size_t> heldBack;
+  std::map<std::size_t, std::int64_t> followers;
 };
 
 // Marks the rows an earlier run imported and a producer brought back
-// deleted again, and holds back the lines that may be waiting for their
-// header.
-LeftOut LeaveOut(ExchangeTables& exchange, const ImportRecord& previous) {
+// deleted again, lets the lines that came late for a header the last run
+// imported follow it, and holds back the lines that may be waiting for
+// their header.
+LeftOut LeaveOut(ExchangeTables& exchange, const ImportRecord& previous, TargetReader& target) {
   LeftOut leftOut;
   leftOut.recalledHeaders = RecalledRows(exchange, previous, "caption");
   for (const std::size_t row : leftOut.recalledHeaders) exchange.Caption().Delete(row);
   const std::vector<std::size_t> recalledLines = RecalledRows(exchange, previous, "detail");
   for (const std::size_t row : recalledLines) exchange.Detail().Delete(row);
   leftOut.recalledRows = leftOut.recalledHeaders.size() + recalledLines.size();
-  leftOut.heldBack = LinesToHoldBack(exchange, previous);
+  leftOut.followers = LinesThatFollow(exchange, previous, [&target](std::int64_t targetId, std::int64_t transaction) {
+    return target.RecordVersion("FACIALFINCAPTION", static_cast<double>(targetId)) == transaction;
+  });
+  for (const auto& [row, targetId] : leftOut.followers)
+    exchange.Caption().AddImportedHeader(static_cast<double>(targetId));
+  leftOut.heldBack = LinesToHoldBack(exchange, previous, leftOut.followers);
   exchange.HoldBackLines(leftOut.heldBack);
   return leftOut;
+}
+
+// The summary names no document for the lines that follow a header
+// imported before, so it took them for orphans: they are imported lines when
+// they passed their checks, and stay otherwise.
+void CountFollowers(const ExchangeTables& exchange, const std::map<std::size_t, std::int64_t>& followers,
+                    RunSummary& summary) {
+  for (const auto& [row, targetId] : followers) {
+    --summary.orphanLinesRemoved;
+    if (exchange.Detail().IsEmptyText(row, exchange.DetailColumn().error)) ++summary.importedLines;
+  }
 }
 
 }  // namespace
@@ -68,7 +88,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   constexpr int kPasses = 6;
   const ImportRecord previous = ReadImportRecord(exchange.Folder());
   CheckPreviousRenumbering(exchange, previous);
-  const LeftOut leftOut = LeaveOut(exchange, previous);
+  const LeftOut leftOut = LeaveOut(exchange, previous, target);
   RunContext context = PrepareRun(exchange, target, events);
   events.PassDone(1, kPasses);
   ReferenceChecks checks(target);
@@ -77,9 +97,10 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // Line IDs go above the headers' new IDs as well.
   context.lineIdOffset = RaisedOffset(context.lineIdOffset, lastHeaderId);
   events.PassDone(2, kPasses);
-  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context, leftOut.followers);
   events.PassDone(3, kPasses);
   RunSummary summary = SummarizeRun(exchange, exchangeIds);
+  CountFollowers(exchange, leftOut.followers, summary);
   summary.linesHeldBack = leftOut.heldBack.size();
   summary.recalledRowsDeleted = leftOut.recalledRows;
   events.DocumentsChecked(summary);

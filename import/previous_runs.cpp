@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/failure.h"
@@ -70,7 +71,8 @@ std::vector<std::size_t> RecalledRows(const ExchangeTables& exchange, const Impo
   return recalled;
 }
 
-std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const ImportRecord& record) {
+std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const ImportRecord& record,
+                                         const std::map<std::size_t, std::int64_t>& followers) {
   std::vector<std::size_t> held;
   if (record.runs.empty()) return held;
   const ImportedRun& last = record.runs.back();
@@ -89,7 +91,7 @@ std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const I
   const std::string_view image = exchange.ReadImage("detail");
   const bool samePlaces = SamePlaces(detail, image, last.detailLayout);
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
-    if (detail.IsDeleted(row) || detail.Get(row, recordInd).IsNull()) continue;
+    if (detail.IsDeleted(row) || detail.Get(row, recordInd).IsNull() || followers.count(row)) continue;
     const double header = CellFloat(detail, row, recordInd);
     if (headers.count(header)) continue;
     const bool namesImported = imported.count(header) > 0;
@@ -98,6 +100,36 @@ std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const I
     if (namesImported || (late && !seenBefore)) held.push_back(row);
   }
   return held;
+}
+
+std::map<std::size_t, std::int64_t> LinesThatFollow(
+    const ExchangeTables& exchange, const ImportRecord& record,
+    const std::function<bool(std::int64_t targetId, std::int64_t transaction)>& stillByTheRun) {
+  std::map<std::size_t, std::int64_t> followers;
+  if (record.runs.empty()) return followers;
+  const ImportedRun& last = record.runs.back();
+  const DbfTable& detail = exchange.Detail();
+  if (!SamePlaces(detail, exchange.ReadImage("detail"), last.detailLayout)) return followers;
+  // Exchange IDs imported exactly once in the record, by the last run.
+  std::unordered_map<std::int64_t, int> times;
+  for (const ImportedRun& run : record.runs)
+    for (const ImportedHeader& header : run.imported) ++times[header.exchangeId];
+  std::unordered_map<double, std::int64_t> targetOf;
+  for (const ImportedHeader& header : last.imported)
+    if (times[header.exchangeId] == 1) targetOf[static_cast<double>(header.exchangeId)] = header.targetId;
+  const DbfTable& caption = exchange.Caption().Table();
+  const std::size_t headerId = exchange.Caption().Columns().id;
+  for (std::size_t row = 0; row < caption.RowCount(); ++row)
+    if (!caption.IsDeleted(row) && !caption.Get(row, headerId).IsNull())
+      targetOf.erase(CellFloat(caption, row, headerId));
+  const std::size_t recordInd = exchange.DetailColumn().recordInd;
+  for (std::size_t row = last.detailRows; row < detail.RowCount(); ++row) {
+    if (detail.IsDeleted(row) || detail.Get(row, recordInd).IsNull()) continue;
+    const auto header = targetOf.find(CellFloat(detail, row, recordInd));
+    if (header != targetOf.end() && stillByTheRun(header->second, last.transaction))
+      followers.emplace(row, header->second);
+  }
+  return followers;
 }
 
 ImportedRun RecordOfRun(const ExchangeTables& exchange, std::int64_t transaction,

@@ -7,6 +7,8 @@
 // last run; and this run's own entry for the record.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "exchange/exchange_tables.h"
@@ -32,9 +34,22 @@ std::vector<std::size_t> RecalledRows(const ExchangeTables& exchange, const Impo
 // must leave untouched (not renumber, not remove): lines that arrived after
 // the last run read detail.DBF (their header may still be on its way), and
 // lines that name a header an earlier run imported. Lines the last run held
-// back and that are still orphans are not among them: the run removes them.
-// Without a record every orphan line is old. In row order.
-std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const ImportRecord& record);
+// back and that are still orphans are not among them: the run removes them,
+// nor are `followers`. Without a record every orphan line is old. In row
+// order.
+std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const ImportRecord& record,
+                                         const std::map<std::size_t, std::int64_t>& followers = {});
+
+// Lines that come after the last run read detail.DBF and name a header
+// that run imported, which they follow into the target: by row, the
+// header's target ID. A line follows only when all of these hold: the file
+// keeps the layout the last run read and no row went; the line lies beyond
+// the rows that run read; its RECORDIND names a header imported once in the
+// record, by the last run, and no live header; and `stillByTheRun` says the
+// target's header is still as that run's transaction wrote it.
+std::map<std::size_t, std::int64_t> LinesThatFollow(
+    const ExchangeTables& exchange, const ImportRecord& record,
+    const std::function<bool(std::int64_t targetId, std::int64_t transaction)>& stillByTheRun);
 
 // This run's entry: `exchange` after the clean-up, with `recalled` the rows
 // of caption.DBF marked deleted again and `heldBack` the lines held back.

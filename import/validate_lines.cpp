@@ -55,7 +55,7 @@ void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double
 }  // namespace
 
 void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& caption, ReferenceChecks& checks,
-                   const RunContext& context) {
+                   const RunContext& context, const std::map<std::size_t, std::int64_t>& followers) {
   const std::string file = detail.Path().filename().string();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
@@ -65,7 +65,10 @@ void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& capti
                  }));
     };
     shift(c.id, context.lineIdOffset);
-    shift(c.recordInd, context.headerIdOffset);
+    if (const auto follower = followers.find(row); follower != followers.end())
+      detail.Set(row, c.recordInd, Value(follower->second));
+    else
+      shift(c.recordInd, context.headerIdOffset);
     const double headerRef = CellFloat(detail, row, c.recordInd);
     // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
     // line rejected before.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+
 #include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
@@ -20,8 +23,10 @@ namespace paytrans {
 // its facial account and 0 in SOURCEFAC and SURFINSUR. An empty RECORDIND or
 // SOURCEFACI, an ID or RECORDIND that is not a whole number or does not fit
 // 32 bits once renumbered, or an empty code on a line whose facial account
-// was found, throws Failure.
+// was found, throws Failure. A line in `followers` (row, and the target ID
+// of the header an earlier run imported for it; see LinesThatFollow) gets
+// that target ID as its RECORDIND instead.
 void ValidateLines(DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, ReferenceChecks& checks,
-                   const RunContext& context);
+                   const RunContext& context, const std::map<std::size_t, std::int64_t>& followers = {});
 
 }  // namespace paytrans

@@ -113,19 +113,35 @@ TEST_F(PreviousRunsTest, LinesStillWithoutHeaderAreRemovedOneRunLater) {
   EXPECT_EQ(fixture_.Detail().LiveRowCount(), 0u);
 }
 
-// A line that comes after its header was imported alone stays, as written,
-// for a person to settle: it is never removed as an orphan.
-TEST_F(PreviousRunsTest, ALineOfAnImportedHeaderIsKept) {
-  fixture_.AddHeader(OrdinaryHeader(1, 101));
-  fixture_.Run();
-  fixture_.AddLine(Line(5, 1, 30, "Опоздавшая строка"));
-  for (int run = 0; run < 3; ++run) {
-    fixture_.Run();
-    EXPECT_EQ(fixture_.events.summary.linesHeldBack, 1u);
+// A line that comes after its header was imported alone follows it into
+// the target, under the header's target ID, when the header is still as
+// that run wrote it; otherwise it stays, as written, for a person to settle,
+// and is never removed as an orphan.
+TEST_F(PreviousRunsTest, ALateLineFollowsItsImportedHeaderOrStays) {
+  for (const bool headerChanged : {false, true}) {
+    SCOPED_TRACE(headerChanged ? "header changed in the target since" : "header as the run wrote it");
+    ImportFixture fixture;
+    fixture.AddHeader(OrdinaryHeader(1, 101));
+    fixture.AddLine(Line(1, 1));
+    fixture.Run();
+    if (headerChanged) fixture.Execute("UPDATE FACIALFINCAPTION SET NOTE = 'Правка' WHERE DOCNUMBER = '101'");
+    fixture.AddLine(Line(5, 1, 30, "Опоздавшая строка"));
+    fixture.Run();
+    if (!headerChanged) {
+      EXPECT_EQ(TargetDocuments(fixture), std::vector<std::string>{"101|2"});
+      EXPECT_EQ(fixture.events.summary.importedLines, 1u);
+      EXPECT_EQ(fixture.events.summary.orphanLinesRemoved, 0u);
+      EXPECT_EQ(fixture.Detail().LiveRowCount(), 0u);
+      continue;
+    }
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(fixture.events.summary.linesHeldBack, 1u);
+      fixture.Run();
+    }
+    EXPECT_EQ(RowsOf(fixture.Detail(), {"ID", "RECORDIND", "NOTE"}),
+              std::vector<std::string>{"ID=5 RECORDIND=1 NOTE=Опоздавшая строка"});
+    EXPECT_EQ(TargetDocuments(fixture), std::vector<std::string>{"101|1"});
   }
-  EXPECT_EQ(RowsOf(fixture_.Detail(), {"ID", "RECORDIND", "NOTE"}),
-            std::vector<std::string>{"ID=5 RECORDIND=1 NOTE=Опоздавшая строка"});
-  EXPECT_EQ(TargetDocuments(fixture_), std::vector<std::string>{"101|0"});
 }
 
 // A producer that writes a header back from a stale buffer undoes the last
