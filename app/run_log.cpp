@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/json_text.h"
+#include "app/run_report.h"
 #include "base/failure.h"
 #include "platform/local_time.h"
 #include "platform/user_names.h"
@@ -63,6 +64,11 @@ std::string RunRecordLine(const RunRecord& record) {
     line += Count("orphan_lines_removed", outcome.failure ? 0 : s->orphanLinesRemoved);
     line += Count("lines_held_back", s->linesHeldBack);
     line += Count("recalled_rows_deleted", outcome.failure ? 0 : s->recalledRowsDeleted);
+    if (!outcome.failure && !s->leftLines.empty()) {
+      line += ",\"left_lines\":[";
+      for (std::size_t i = 0; i < s->leftLines.size(); ++i) line += (i ? "," : "") + LeftLineJson(s->leftLines[i]);
+      line += "]";
+    }
   }
   return line + ",\"error\":" + JsonString(outcome.failure.value_or("")) + "}\n";
 }

@@ -47,7 +47,21 @@ std::string TargetId(const DocumentOutcome& document, bool runFailed) {
   return document.imported && !runFailed ? document.newId : std::string();
 }
 
+const char* LeftLineOutcome(const LeftLine& line) { return line.heldBack ? "line held back" : "orphan line removed"; }
+
+// What the report says of a line left without a document.
+std::string LeftLineText(const LeftLine& line) {
+  return "detail.DBF row " + std::to_string(line.row) + ", RECORDIND " + line.recordInd + ", SUMMA " + line.summa +
+         ", NOTE " + line.note;
+}
+
 }  // namespace
+
+std::string LeftLineJson(const LeftLine& line) {
+  return "{\"line_row\":" + std::to_string(line.row) + ",\"line_id\":" + JsonString(line.id) +
+         ",\"recordind\":" + JsonString(line.recordInd) + ",\"summa\":" + JsonString(line.summa) +
+         ",\"note\":" + JsonString(line.note) + ",\"outcome\":" + JsonString(LeftLineOutcome(line)) + "}";
+}
 
 std::string RejectedDocumentsCsv(const RunSummary& summary) {
   std::string csv(kByteOrderMark);
@@ -68,6 +82,9 @@ std::string ReportCsv(const RunOutcome& outcome) {
   for (const DocumentOutcome& d : outcome.summary->documents)
     csv += CsvRow(
         {d.exchangeId, d.newId, d.docNumber, OutcomeName(d, failed), TargetId(d, failed), ReportedError(d, outcome)});
+  if (!failed)
+    for (const LeftLine& line : outcome.summary->leftLines)
+      csv += CsvRow({line.id, "", "", LeftLineOutcome(line), "", LeftLineText(line)});
   return csv;
 }
 
@@ -81,6 +98,8 @@ std::string ReportJsonLines(const RunOutcome& outcome) {
                ",\"target_id\":" + JsonString(TargetId(d, failed)) +
                ",\"error\":" + JsonString(ReportedError(d, outcome)) + "}\n";
     }
+    if (!failed)
+      for (const LeftLine& line : outcome.summary->leftLines) lines += LeftLineJson(line) + "\n";
   }
   if (failed) return lines + "{\"run\":\"failed\",\"error\":" + JsonString(*outcome.failure) + "}\n";
   static const RunSummary kNothingChecked;

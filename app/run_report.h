@@ -29,6 +29,11 @@ std::string RejectedDocumentsCsv(const RunSummary& summary);
 // one JSON object a line, the documents first and a last line for the run
 // ({"run":"finished",...counts} or {"run":"failed","error":...}).
 std::string ReportCsv(const RunOutcome& outcome);
+
+// A line left without a document (see LeftLine) as one JSON object:
+// line_row, line_id, recordind, summa, note, and outcome "orphan line
+// removed" or "line held back".
+std::string LeftLineJson(const LeftLine& line);
 std::string ReportJsonLines(const RunOutcome& outcome);
 
 // Writes the report of `outcome` to `file`, as JSON Lines when its name ends

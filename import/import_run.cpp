@@ -65,17 +65,6 @@ LeftOut LeaveOut(ExchangeTables& exchange, const ImportRecord& previous, TargetR
   return leftOut;
 }
 
-// The summary names no document for the lines that follow a header
-// imported before, so it took them for orphans: they are imported lines when
-// they passed their checks, and stay otherwise.
-void CountFollowers(const ExchangeTables& exchange, const std::map<std::size_t, std::int64_t>& followers,
-                    RunSummary& summary) {
-  for (const auto& [row, targetId] : followers) {
-    --summary.orphanLinesRemoved;
-    if (exchange.Detail().IsEmptyText(row, exchange.DetailColumn().error)) ++summary.importedLines;
-  }
-}
-
 }  // namespace
 
 RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEvents& events) {
@@ -100,7 +89,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context, leftOut.followers);
   events.PassDone(3, kPasses);
   RunSummary summary = SummarizeRun(exchange, exchangeIds);
-  CountFollowers(exchange, leftOut.followers, summary);
+  AddHeldBackLines(exchange, leftOut.heldBack, summary);
   summary.linesHeldBack = leftOut.heldBack.size();
   summary.recalledRowsDeleted = leftOut.recalledRows;
   events.DocumentsChecked(summary);

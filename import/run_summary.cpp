@@ -1,5 +1,6 @@
 #include "import/run_summary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,18 @@ void NameFailedLines(const DbfTable& detail, const DetailColumns& c, RunSummary&
   }
 }
 
+// Adds `rows` of detail.DBF to the summary's left lines, with the values
+// the run read.
+void AddLeftLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, bool heldBack,
+                  RunSummary& summary) {
+  if (rows.empty()) return;
+  const DbfTable asRead = DbfTable::FromBytes(exchange.Detail().Path(), exchange.ReadImage("detail"));
+  const DetailColumns& d = exchange.DetailColumn();
+  for (const std::size_t row : rows)
+    summary.leftLines.push_back({row + 1, TextOf(asRead, row, d.id), TextOf(asRead, row, d.recordInd),
+                                 TextOf(asRead, row, d.summa), TextOf(asRead, row, d.note), heldBack});
+}
+
 }  // namespace
 
 std::vector<Value> HeaderIds(const CaptionTable& caption) {
@@ -106,12 +119,19 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
 
   const DbfTable& detail = validated.Detail();
   const DetailColumns& d = validated.DetailColumn();
+  std::vector<std::size_t> orphanRows;
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const Value ref = detail.Get(row, d.recordInd);
     const auto document = ref.IsNull() || ref.IsText() ? documentById.end() : documentById.find(ref.ToFloat());
     if (document == documentById.end()) {
+      if (!ref.IsNull() && !ref.IsText() && caption.HeaderStatus(ref.ToFloat()) == 1) {
+        // A late line that follows a header imported before.
+        if (detail.IsEmptyText(row, d.error)) ++summary.importedLines;
+        continue;
+      }
       ++summary.orphanLinesRemoved;
+      orphanRows.push_back(row);
       continue;
     }
     DocumentOutcome& outcome = summary.documents[document->second];
@@ -121,7 +141,14 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     }
   }
   NameFailedLines(detail, d, summary, documentById);
+  AddLeftLines(validated, orphanRows, false, summary);
   return summary;
+}
+
+void AddHeldBackLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, RunSummary& summary) {
+  AddLeftLines(exchange, rows, true, summary);
+  std::sort(summary.leftLines.begin(), summary.leftLines.end(),
+            [](const LeftLine& a, const LeftLine& b) { return a.row < b.row; });
 }
 
 std::string DayText(const Value& days) {

@@ -27,6 +27,18 @@ struct DocumentOutcome {
   std::string failedCode;
 };
 
+// A line a run leaves without a document in the target: removed as an
+// orphan (its RECORDIND names no header), or held back for a later run.
+// Values as the line was read, before the run renumbered it.
+struct LeftLine {
+  std::size_t row = 0;  // its row in detail.DBF, counted from 1
+  std::string id;
+  std::string recordInd;
+  std::string summa;
+  std::string note;
+  bool heldBack = false;
+};
+
 // What a run does with the exchange tables once validation is done: every
 // live document in table order and the counts the front ends show.
 struct RunSummary {
@@ -42,6 +54,8 @@ struct RunSummary {
   // Rows an earlier run imported and marked deleted, brought back by another
   // program, marked deleted again.
   std::size_t recalledRowsDeleted = 0;
+  // The orphan lines removed and the lines held back, in row order.
+  std::vector<LeftLine> leftLines;
 };
 
 // The live headers' IDs in table order, to be taken before validation
@@ -51,8 +65,14 @@ std::vector<Value> HeaderIds(const CaptionTable& caption);
 // The summary of validated exchange tables: `exchangeIds` are HeaderIds
 // taken before validation. A document is imported when its ERROR is empty;
 // its lines are the live lines without an error whose RECORDIND names it.
+// A line whose header is gone from caption.DBF but counts as valid (see
+// CaptionTable::AddImportedHeader) is an imported line, not an orphan.
 // Reads the tables only.
 RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exchangeIds);
+
+// Adds the lines in `rows` of detail.DBF to the summary's leftLines as held
+// back, with their values as read.
+void AddHeldBackLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, RunSummary& summary);
 
 // A day number counted from 30 December 1899 as DD.MM.YYYY; the value as
 // text when it is not a number of such a day (years 1 to 9999).

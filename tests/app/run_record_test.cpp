@@ -37,6 +37,7 @@ RunSummary TwoDocuments() {
   s.importedLines = 2;
   s.rejectedDocuments = 1;
   s.orphanLinesRemoved = 3;
+  s.leftLines = {{7, "15", "99", "1.00", "Без документа", false}};
   return s;
 }
 
@@ -56,11 +57,15 @@ class RunRecordTest : public QObject {
          {TwoDocuments(), std::nullopt},
          std::string(kBom) + "exchange id,new id,document,outcome,target id,error\r\n"
                              "1,901,11,imported,901,\r\n"
-                             "2,902,12,rejected,,\"Неверный \"\"КЦСР\"\", снова\"\r\n",
+                             "2,902,12,rejected,,\"Неверный \"\"КЦСР\"\", снова\"\r\n"
+                             "15,,,orphan line removed,,\"detail.DBF row 7, RECORDIND 99, SUMMA 1.00, NOTE Без "
+                             "документа\"\r\n",
          "{\"exchange_id\":\"1\",\"new_id\":\"901\",\"document\":\"11\",\"outcome\":\"imported\",\"target_id\":\"901\","
          "\"error\":\"\"}\n"
          "{\"exchange_id\":\"2\",\"new_id\":\"902\",\"document\":\"12\",\"outcome\":\"rejected\",\"target_id\":\"\","
          "\"error\":\"Неверный \\\"КЦСР\\\", снова\"}\n"
+         "{\"line_row\":7,\"line_id\":\"15\",\"recordind\":\"99\",\"summa\":\"1.00\",\"note\":\"Без документа\","
+         "\"outcome\":\"orphan line removed\"}\n"
          "{\"run\":\"finished\",\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
          "\"orphan_lines_removed\":3,\"lines_held_back\":0,\"recalled_rows_deleted\":0}\n"},
         {"failed after the checks",
@@ -108,13 +113,14 @@ class RunRecordTest : public QObject {
     record.exchangeFolder = "/srv/1c";
     record.target = "db:/data/tolm.gdb (user sysdba)";
     record.outcome.summary = TwoDocuments();
-    QCOMPARE(
-        RunRecordLine(record),
-        std::string("{\"start\":\"2026-12-15T10:00:00+0000\",\"end\":\"2026-12-15T10:00:02+0000\","
-                    "\"user\":\"buh\",\"host\":\"pc1\",\"exchange_folder\":\"/srv/1c\","
-                    "\"target\":\"db:/data/tolm.gdb (user sysdba)\",\"outcome\":\"finished\","
-                    "\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
-                    "\"orphan_lines_removed\":3,\"lines_held_back\":0,\"recalled_rows_deleted\":0,\"error\":\"\"}\n"));
+    QCOMPARE(RunRecordLine(record),
+             std::string("{\"start\":\"2026-12-15T10:00:00+0000\",\"end\":\"2026-12-15T10:00:02+0000\","
+                         "\"user\":\"buh\",\"host\":\"pc1\",\"exchange_folder\":\"/srv/1c\","
+                         "\"target\":\"db:/data/tolm.gdb (user sysdba)\",\"outcome\":\"finished\","
+                         "\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
+                         "\"orphan_lines_removed\":3,\"lines_held_back\":0,\"recalled_rows_deleted\":0,"
+                         "\"left_lines\":[{\"line_row\":7,\"line_id\":\"15\",\"recordind\":\"99\",\"summa\":\"1.00\","
+                         "\"note\":\"Без документа\",\"outcome\":\"orphan line removed\"}],\"error\":\"\"}\n"));
     RunRecord failed = record;
     failed.outcome = {std::nullopt, std::string("Stop")};
     QCOMPARE(RunRecordLine(failed).substr(RunRecordLine(failed).find("\"outcome\"")),

@@ -107,9 +107,17 @@ TEST_F(PreviousRunsTest, LinesStillWithoutHeaderAreRemovedOneRunLater) {
   fixture_.AddLine(Line(3, 98));
   fixture_.Run();
   EXPECT_EQ(fixture_.events.summary.linesHeldBack, 1u);
+  const auto leftLine = [](const RunSummary& summary) {
+    EXPECT_EQ(summary.leftLines.size(), 1u);
+    const LeftLine& line = summary.leftLines.at(0);
+    return std::to_string(line.row) + " ID=" + line.id + " RECORDIND=" + line.recordInd +
+           (line.heldBack ? " held back" : " removed");
+  };
+  EXPECT_EQ(leftLine(fixture_.events.summary), "3 ID=3 RECORDIND=98 held back");
   fixture_.Run();
   EXPECT_EQ(fixture_.events.summary.linesHeldBack, 0u);
   EXPECT_EQ(fixture_.events.summary.orphanLinesRemoved, 1u);
+  EXPECT_EQ(leftLine(fixture_.events.summary), "3 ID=3 RECORDIND=98 removed");
   EXPECT_EQ(fixture_.Detail().LiveRowCount(), 0u);
 }
 
