@@ -11,7 +11,7 @@
 #include "dbf/dbf_table.h"
 #include "exchange/run_journal.h"
 #include "tests/support/failure_of.h"
-#include "tests/support/staged_exchange.h"
+#include "tests/support/sample_exchange.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans::testing {

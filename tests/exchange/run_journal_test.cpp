@@ -14,7 +14,7 @@
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
 #include "tests/support/producer_writes.h"
-#include "tests/support/staged_exchange.h"
+#include "tests/support/sample_exchange.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans::testing {

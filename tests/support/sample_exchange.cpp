@@ -1,4 +1,4 @@
-#include "tests/support/staged_exchange.h"
+#include "tests/support/sample_exchange.h"
 
 #include "dbf/dbf_table.h"
 #include "demo/demo_documents.h"
