@@ -13,8 +13,8 @@ namespace paytrans {
 struct CommitEvidence {
   bool transactionActive = false;  // MON$TRANSACTIONS still lists the run's transaction
   DatabaseIdentity database;       // the database the settings name now
-  std::size_t rowsByTheRun = 0;    // the run's headers in the target, as its transaction wrote them
-  std::size_t rowsByOthers = 0;    // rows with the run's header IDs written or changed by other transactions
+  std::size_t rowsByTheRun = 0;    // the run's rows in the target, as its transaction wrote them
+  std::size_t rowsByOthers = 0;    // rows with the run's IDs written or changed by other transactions
 };
 
 enum class CommitVerdict {
@@ -25,7 +25,7 @@ enum class CommitVerdict {
   kCannotTell,     // rows with the run's IDs, none written by it: a person must decide
 };
 
-// A run that appends no header commits nothing that could be lost: its
+// A run that appends no row commits nothing that could be lost: its
 // journal's changes are made.
 CommitVerdict JudgeCommit(const JournalRecord& record, const CommitEvidence& evidence);
 

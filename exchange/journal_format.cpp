@@ -51,6 +51,8 @@ JournalRecord ReadRecord(ByteReader& in) {
   record.database.created = in.Text();
   const std::uint64_t ids = in.Number();
   for (std::uint64_t i = 0; i < ids; ++i) record.headerIds.push_back(static_cast<std::int64_t>(in.Number()));
+  const std::uint64_t lines = in.Number();
+  for (std::uint64_t i = 0; i < lines; ++i) record.lineIds.push_back(static_cast<std::int64_t>(in.Number()));
   const std::uint64_t files = in.Number();
   for (std::uint64_t i = 0; i < files; ++i) record.files.push_back(ReadFile(in));
   record.importRecord = in.Text();
@@ -66,6 +68,8 @@ std::string EncodeJournal(const JournalRecord& record) {
   body.Text(record.database.created);
   body.Number(record.headerIds.size());
   for (const std::int64_t id : record.headerIds) body.Number(static_cast<std::uint64_t>(id));
+  body.Number(record.lineIds.size());
+  for (const std::int64_t id : record.lineIds) body.Number(static_cast<std::uint64_t>(id));
   body.Number(record.files.size());
   for (const JournalFile& file : record.files) WriteFile(body, file);
   body.Text(record.importRecord);

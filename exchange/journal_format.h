@@ -43,6 +43,7 @@ struct JournalRecord {
   std::int64_t transaction = 0;  // the number of the transaction that appends the run's rows
   DatabaseIdentity database;
   std::vector<std::int64_t> headerIds;  // the target IDs of the headers the run appends
+  std::vector<std::int64_t> lineIds;    // and of the lines
   std::vector<JournalFile> files;
   std::string importRecord;  // the record of imports as the run leaves it (see ImportRecord); empty: none
 

@@ -4,6 +4,7 @@
 
 #include "base/crash_point.h"
 #include "base/failure.h"
+#include "exchange/cell_number.h"
 #include "exchange/import_record.h"
 #include "exchange/run_journal.h"
 #include "import/clean_up_exchange.h"
@@ -32,6 +33,20 @@ std::vector<std::int64_t> AppendedHeaderIds(const CaptionTable& caption) {
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     if (!table.IsDeleted(row) && caption.ErrorIsEmpty(row))
       ids.push_back(static_cast<std::int64_t>(table.Get(row, caption.Columns().id).ToFloat()));
+  }
+  return ids;
+}
+
+// The new IDs of the lines the transfer appends: the rule of TransferLines.
+std::vector<std::int64_t> AppendedLineIds(ExchangeTables& exchange) {
+  const DbfTable& detail = exchange.Detail();
+  const DetailColumns& c = exchange.DetailColumn();
+  std::vector<std::int64_t> ids;
+  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
+    if (detail.IsDeleted(row) || !detail.IsEmptyText(row, c.error)) continue;
+    const Value id = detail.Get(row, c.id);
+    if (!id.IsNull() && exchange.Caption().HeaderStatus(CellFloat(detail, row, c.recordInd)) == 1)
+      ids.push_back(static_cast<std::int64_t>(id.ToFloat()));
   }
   return ids;
 }
@@ -107,6 +122,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     record.transaction = writer.TransactionNumber();
     record.database = {targetDatabase.Database(), target.DatabaseCreated()};
     record.headerIds = AppendedHeaderIds(exchange.Caption());
+    record.lineIds = AppendedLineIds(exchange);
     CleanUpExchange(exchange);
     record.files = exchange.Changes();
     record.importRecord = EncodeImportRecord(

@@ -17,9 +17,13 @@ CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
   CommitEvidence evidence;
   evidence.transactionActive = reader.TransactionActive(record.transaction);
   evidence.database = {target.Database(), reader.DatabaseCreated()};
-  const auto rows = reader.RowsWrittenBy("FACIALFINCAPTION", record.headerIds, record.transaction);
-  evidence.rowsByTheRun = rows.byTransaction;
-  evidence.rowsByOthers = rows.byOthers;
+  for (const auto& [table, ids] :
+       {std::pair{"FACIALFINCAPTION", &record.headerIds}, std::pair{"FACIALFINDETAIL", &record.lineIds}}) {
+    const auto rows = reader.RowsWrittenBy(table, *ids, record.transaction);
+    evidence.rowsByTheRun += rows.byTransaction;
+    evidence.rowsByOthers += rows.byOthers;
+    if (evidence.rowsByTheRun > 0) break;
+  }
   return evidence;
 }
 

@@ -12,6 +12,7 @@ JournalRecord SampleRecord() {
   record.transaction = 9007199254740993;
   record.database = {"127.0.0.1/3050:/var/lib/firebird/tolm.fdb", "2026-01-01 10:00:00.0000"};
   record.headerIds = {501, 502, 4294967295};
+  record.lineIds = {903};
   std::string header(65, '\x03');
   header[20] = '\0';
   record.files = {

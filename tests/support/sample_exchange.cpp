@@ -30,6 +30,7 @@ JournalRecord FirstDocumentImported(ExchangeTables& tables) {
   record.transaction = 77;
   record.database = {"tolm.fdb", "2026-01-01"};
   record.headerIds = {501};
+  record.lineIds = {901};
   record.files = tables.Changes();
   return record;
 }

@@ -17,7 +17,7 @@ std::filesystem::path MakeExchange(const TempDir& dir, bool linked = false);
 
 // The record of a run over `tables` that imported document 101 (its header
 // and line deleted, the next header renumbered to 502): transaction 77 in
-// the database "tolm.fdb" created "2026-01-01", header ID 501.
+// the database "tolm.fdb" created "2026-01-01", header ID 501, line ID 901.
 JournalRecord FirstDocumentImported(ExchangeTables& tables);
 
 // "DOCNUMBER=<n>" for each live row of a caption table.
