@@ -5,13 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "base/failure.h"
 #include "base/text.h"
 #include "base/utf8.h"
+#include "dbf/dbf_header.h"
 #include "dbf/file_image.h"
-#include "platform/local_time.h"
 
 namespace paytrans {
 
@@ -97,13 +96,10 @@ void PutWord32(char* at, std::uint32_t v) {
   PutWord16(at + 2, v >> 16);
 }
 
-// dBase keeps the date of the last change in the header as year-1900, month, day.
+// dBase keeps the date of the last change in the header.
 void PutToday(char* header) {
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = LocalTime(now);
-  header[1] = static_cast<char>(std::clamp(local.tm_year, 0, 255));
-  header[2] = static_cast<char>(local.tm_mon + 1);
-  header[3] = static_cast<char>(local.tm_mday);
+  const std::string today = DbfUpdateDateToday();
+  std::copy(today.begin(), today.end(), header + kDbfUpdateDateAt);
 }
 
 // The blanks around a cell's text: spaces, and NUL bytes.
@@ -309,6 +305,14 @@ std::optional<std::size_t> DbfTable::FindField(std::string_view name) const {
 std::size_t DbfTable::Field(std::string_view name) const {
   if (auto index = FindField(name)) return *index;
   throw Failure(Message::Of(kFieldMissing, FileName(), AsciiUpper(name)));
+}
+
+DbfHeaderFacts DbfTable::Layout() const {
+  DbfHeaderFacts layout;
+  layout.headerLength = headerLength_;
+  layout.recordLength = recordLength_;
+  layout.rowCount = static_cast<std::uint32_t>(rowCount_);
+  return layout;
 }
 
 std::size_t DbfTable::LiveRowCount() const {

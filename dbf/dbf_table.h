@@ -11,6 +11,7 @@
 #include "base/code_page.h"
 #include "base/message.h"
 #include "base/value.h"
+#include "dbf/dbf_header.h"
 #include "dbf/file_image.h"
 
 namespace paytrans {
@@ -113,6 +114,9 @@ class DbfTable {
 
   // The number of rows in the file, deleted ones included.
   std::size_t RowCount() const { return rowCount_; }
+
+  // Header length, row length and row count, as the header gives them.
+  DbfHeaderFacts Layout() const;
 
   // The number of rows not marked deleted.
   std::size_t LiveRowCount() const;

@@ -90,12 +90,8 @@ std::string ReadStart(const ExchangeFileLock& lock, std::size_t length) {
 }
 
 JournalFile ChangesOf(const char* role, const DbfTable& table, const std::string& read) {
-  DbfHeaderFacts layout;
-  layout.headerLength = table.HeaderLength();
-  layout.recordLength = table.RecordLength();
-  layout.rowCount = static_cast<std::uint32_t>(table.RowCount());
   return {role, table.Path().filename().string(), read.substr(0, table.HeaderLength()),
-          ChangedRows(read, table.Image(), layout)};
+          ChangedRows(read, table.Image(), table.Layout())};
 }
 
 }  // namespace

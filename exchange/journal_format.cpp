@@ -62,22 +62,28 @@ JournalRecord ReadRecord(ByteReader& in) {
 }  // namespace
 
 std::string EncodeJournal(const JournalRecord& record) {
-  ByteWriter body;
-  body.Number(static_cast<std::uint64_t>(record.transaction));
-  body.Text(record.database.connection);
-  body.Text(record.database.created);
-  body.Number(record.headerIds.size());
-  for (const std::int64_t id : record.headerIds) body.Number(static_cast<std::uint64_t>(id));
-  body.Number(record.lineIds.size());
-  for (const std::int64_t id : record.lineIds) body.Number(static_cast<std::uint64_t>(id));
-  body.Number(record.files.size());
-  for (const JournalFile& file : record.files) WriteFile(body, file);
-  body.Text(record.importRecord);
+  // The body is written in place after its length, which is filled in at
+  // the end: a journal holds every row a run changes, twice, and is not
+  // copied once more.
   ByteWriter journal;
   journal.Out() = kHeading;
-  journal.Text(body.Out());
-  journal.Number(Fnv1a64(journal.Out()));
-  return std::move(journal.Out());
+  journal.Number(0);
+  const std::size_t bodyStart = journal.Out().size();
+  journal.Number(static_cast<std::uint64_t>(record.transaction));
+  journal.Text(record.database.connection);
+  journal.Text(record.database.created);
+  journal.Number(record.headerIds.size());
+  for (const std::int64_t id : record.headerIds) journal.Number(static_cast<std::uint64_t>(id));
+  journal.Number(record.lineIds.size());
+  for (const std::int64_t id : record.lineIds) journal.Number(static_cast<std::uint64_t>(id));
+  journal.Number(record.files.size());
+  for (const JournalFile& file : record.files) WriteFile(journal, file);
+  journal.Text(record.importRecord);
+  std::string& out = journal.Out();
+  const std::uint64_t length = out.size() - bodyStart;
+  for (std::size_t i = 0; i < 8; ++i) out[bodyStart - 8 + i] = static_cast<char>(length >> (8 * i) & 0xFF);
+  journal.Number(Fnv1a64(out));
+  return std::move(out);
 }
 
 std::string CommittedRecord(std::int64_t transaction) {

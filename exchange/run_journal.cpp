@@ -67,13 +67,13 @@ bool RunJournal::Pending() const { return Exists(journalFile_); }
 
 Message RunJournal::KeptWhere() const { return Message::Of(kKeptWhere, workFolder_.string()); }
 
-void RunJournal::Write(const JournalRecord& record) {
+void RunJournal::Write(JournalRecord record) {
   try {
     std::error_code error;
     if (std::filesystem::create_directory(workFolder_, error)) FlushFolderOrThrow(folder_);
     if (error) throw Failure(Message::Of(kNotSaved, workFolder_.string(), error.message()));
     ReplaceFile(journalFile_, {EncodeJournal(record)});
-    record_ = record;
+    record_ = std::move(record);
   } catch (...) {
     try {
       Discard();

@@ -39,7 +39,7 @@ class RunJournal {
   // Writes the journal for `record`: into a temporary file, flushed, renamed
   // into place, and the folder flushed. Throws Failure (disk full, no
   // permission) after removing what it wrote.
-  void Write(const JournalRecord& record);
+  void Write(JournalRecord record);
 
   // After the commit: appends the committed record and flushes it. Throws
   // Failure when it cannot be written (the journal then stays as it was,

@@ -127,7 +127,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     record.files = exchange.Changes();
     record.importRecord = EncodeImportRecord(
         WithRun(previous, RecordOfRun(exchange, record.transaction, leftOut.recalledHeaders, leftOut.heldBack)));
-    journal.Write(record);
+    journal.Write(std::move(record));
     writer.Finish();
     // Another program may have written the files meanwhile: rows appended
     // after the ones read are no concern of the run, any other change ends it.

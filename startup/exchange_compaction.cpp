@@ -8,16 +8,8 @@ namespace paytrans {
 
 namespace {
 
-DbfHeaderFacts LayoutOf(const DbfTable& table) {
-  DbfHeaderFacts layout;
-  layout.headerLength = table.HeaderLength();
-  layout.recordLength = table.RecordLength();
-  layout.rowCount = static_cast<std::uint32_t>(table.RowCount());
-  return layout;
-}
-
 Compaction CompactTable(const ExchangeTables& tables, const char* role, const DbfTable& table) {
-  return Compact(role, table.Path().filename().string(), tables.ReadImage(role), LayoutOf(table));
+  return Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Layout());
 }
 
 }  // namespace
@@ -36,7 +28,7 @@ CompactionDone CompactExchangeFiles(const Settings& settings) {
   if (!imports.runs.empty()) record.importRecord = EncodeImportRecord(CompactedRecord(imports, caption, detail));
   // Nothing to commit: the rewrite is due as soon as it is journaled.
   RunJournal journal(settings.exchangeFolder);
-  journal.Write(record);
+  journal.Write(std::move(record));
   journal.MarkCommitted();
   journal.Apply(tables.Locks());
   return {tables.Caption().Table().RowCount() - caption.file.keepRows,
