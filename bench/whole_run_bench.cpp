@@ -277,8 +277,9 @@ void PrintPhases(const std::vector<Measurement>& results) {
   }
   std::printf(
       "open: exchange files read, target attached; prepare: count, generator, constants, renumbering;\n"
-      "validate: reference checks; append: transfer passes with the writer's inserts, clean-up, staged files,\n"
-      "file checks; commit: commit and replacement of the exchange files; close: files and attachment closed\n");
+      "validate: reference checks; append: transfer passes with the writer's inserts, clean-up, the journal,\n"
+      "file checks; commit: commit, the committed record and the changes written into the exchange files;\n"
+      "close: files and attachment closed\n");
 }
 
 int Run(const BenchOptions& options) {
