@@ -13,7 +13,7 @@ struct RunPhases {
   double open = 0;      // ExchangeAndTarget::Create: the files read, the target attached
   double prepare = 0;   // PrepareRun: the count, the generator, the constants, the renumbering
   double validate = 0;  // the reference checks of headers and lines
-  double append = 0;    // the transfer passes, the staged files, the writer's last rows, the file checks
+  double append = 0;    // the transfer passes, the journal, the writer's last rows, the file checks
   double commit = 0;    // the commit and the replacement of the exchange files
   double close = 0;     // the files and the attachment closed
 

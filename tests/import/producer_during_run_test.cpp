@@ -111,7 +111,7 @@ TEST_F(ProducerDuringRunTest, AppendedDocumentIsNeverLost) {
 
 // A row the run read, changed by the producer before the commit: the run
 // fails and changes nothing; after the commit: the producer's change is kept,
-// the finished files wait in .paytrans, and no start imports anything until
+// the run's journal waits in .paytrans, and no start imports anything until
 // the user has settled it.
 TEST_F(ProducerDuringRunTest, RowRewrittenDuringTheRun) {
   for (const char* point : {"validated", "staged", "committed"}) {
@@ -234,13 +234,13 @@ TEST_F(ProducerDuringRunTest, AnotherFoldersRunWithTheSameIdsIsNotTakenForTheCom
             std::string::npos)
       << restarted.err;
   // Nothing dropped: the documents are still in the exchange files, the
-  // finished files in .paytrans.
+  // journal in .paytrans.
   EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
   EXPECT_TRUE(std::filesystem::exists(copy.exchange / ".paytrans" / "journal"));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"401|1"}));
 
   // As the message says: the documents are not in the database, so the
-  // staged files go and the next start imports them.
+  // journal goes and the next start imports them.
   std::filesystem::remove_all(copy.exchange / ".paytrans");
   ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "103|1", "401|1"}));

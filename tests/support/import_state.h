@@ -17,8 +17,7 @@ struct ImportState {
   // The live rows of caption.DBF and detail.DBF in file order, every field.
   std::vector<std::string> caption;
   std::vector<std::string> detail;
-  // Whether the exchange folder holds a .paytrans folder (staged files or a
-  // journal).
+  // Whether the exchange folder holds a .paytrans folder (a run's journal).
   bool staged = false;
 
   bool operator==(const ImportState&) const = default;
