@@ -79,6 +79,18 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   return ExchangeFileLock(file, std::move(open));
 }
 
+std::optional<ExchangeFileLock> ExchangeFileLock::AcquireAlone(const std::filesystem::path& file) {
+  std::error_code error;
+  FileHandle open = FileHandle::OpenAlone(file, error);
+  if (error) return std::nullopt;
+  try {
+    if (!TryAllLocks(open)) return std::nullopt;
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  return ExchangeFileLock(file, std::move(open));
+}
+
 bool ExchangeFileLock::StillAtPath() const { return IsFileAt(file_, path_); }
 
 }  // namespace paytrans

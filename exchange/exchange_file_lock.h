@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "base/message.h"
@@ -42,6 +43,11 @@ class ExchangeFileLock {
   // locked: <system error>. ..." when the system refuses a lock for any other
   // reason (a lock that is not held protects nothing).
   static ExchangeFileLock Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience);
+
+  // Opens `file` as FileHandle::OpenAlone does and takes all of its locks at
+  // once, without waiting: nullopt when another program has the file open
+  // or holds a lock on it, and when the system cannot tell.
+  static std::optional<ExchangeFileLock> AcquireAlone(const std::filesystem::path& file);
 
   // The path the file was opened by.
   const std::filesystem::path& Path() const { return path_; }

@@ -113,6 +113,14 @@ ExchangeFileLocks ExchangeFileLocks::Acquire(const std::filesystem::path& folder
   return {std::move(caption), std::move(detail)};
 }
 
+std::optional<ExchangeFileLocks> ExchangeFileLocks::AcquireAlone(const std::filesystem::path& folder) {
+  auto caption = ExchangeFileLock::AcquireAlone(FindExchangeFile(folder, ExchangeTables::kCaptionFile));
+  if (!caption) return std::nullopt;
+  auto detail = ExchangeFileLock::AcquireAlone(FindExchangeFile(folder, ExchangeTables::kDetailFile));
+  if (!detail) return std::nullopt;
+  return ExchangeFileLocks{std::move(*caption), std::move(*detail)};
+}
+
 ExchangeFileLock& ExchangeFileLocks::ForRole(std::string_view role) { return role == "caption" ? caption : detail; }
 
 void FollowRename(ExchangeFileLock& held) {

@@ -20,6 +20,9 @@ namespace paytrans {
 // ExchangeFileLock): caption.DBF first.
 struct ExchangeFileLocks {
   static ExchangeFileLocks Acquire(const std::filesystem::path& folder);
+  // Both files of `folder` held alone (see ExchangeFileLock::AcquireAlone),
+  // or nullopt.
+  static std::optional<ExchangeFileLocks> AcquireAlone(const std::filesystem::path& folder);
 
   // The lock of the file with this role ("caption" or "detail").
   ExchangeFileLock& ForRole(std::string_view role);

@@ -29,6 +29,14 @@ class FileHandle {
   // remove or rename it while it is open (POSIX has no such sharing mode;
   // see IsFileAt).
   static FileHandle OpenLockFile(const std::filesystem::path& path, std::error_code& error);
+  // Opens the existing file `path` for reading and writing only when no other
+  // program has it open, and keeps it so while the handle is open. Linux: a
+  // write lease; another program's open waits until the handle is closed (at
+  // most the system's lease-break time, /proc/sys/fs/lease-break-time).
+  // Windows: an open that shares nothing; another program's open fails. Sets
+  // `error` when another program has the file open, and when the system
+  // cannot tell (a file system without leases, a file of another owner).
+  static FileHandle OpenAlone(const std::filesystem::path& path, std::error_code& error);
 
   FileHandle() = default;
   FileHandle(FileHandle&& other) noexcept;

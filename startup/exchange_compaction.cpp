@@ -1,5 +1,6 @@
 #include "startup/exchange_compaction.h"
 
+#include "base/failure.h"
 #include "exchange/compaction.h"
 #include "exchange/run_journal.h"
 #include "startup/exchange_folder.h"
@@ -12,15 +13,16 @@ Compaction CompactTable(const ExchangeTables& tables, const char* role, const Db
   return Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Layout());
 }
 
-}  // namespace
-
-CompactionDone CompactExchangeFiles(const Settings& settings) {
-  LockedExchangeFolder locked = LockExchangeFolder(settings);
+// Recovers, reads and compacts the folder held in `locked`.
+CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder locked) {
   RecoverInterruptedRun(settings, locked.files);
   ExchangeTables tables = ExchangeTables::Read(settings.exchangeFolder, std::move(locked.files));
   tables.KeepFolderLock(std::move(locked.folderLock));
   const Compaction caption = CompactTable(tables, "caption", tables.Caption().Table());
   const Compaction detail = CompactTable(tables, "detail", tables.Detail());
+  const CompactionDone done{tables.Caption().Table().RowCount() - caption.file.keepRows,
+                            tables.Detail().RowCount() - detail.file.keepRows};
+  if (done.captionRows == 0 && done.detailRows == 0) return done;
 
   JournalRecord record;
   record.files = {caption.file, detail.file};
@@ -31,8 +33,27 @@ CompactionDone CompactExchangeFiles(const Settings& settings) {
   journal.Write(std::move(record));
   journal.MarkCommitted();
   journal.Apply(tables.Locks());
-  return {tables.Caption().Table().RowCount() - caption.file.keepRows,
-          tables.Detail().RowCount() - detail.file.keepRows};
+  return done;
+}
+
+}  // namespace
+
+CompactionDone CompactExchangeFiles(const Settings& settings) {
+  return CompactLocked(settings, LockExchangeFolder(settings));
+}
+
+std::optional<CompactionDone> CompactExchangeFilesWhenAlone(const Settings& settings) {
+  std::unique_ptr<FolderLock> folderLock;
+  try {
+    folderLock = FolderLock::Acquire(settings.exchangeFolder);
+  } catch (const Failure&) {
+    return std::nullopt;  // another paytrans has the folder
+  }
+  std::optional<ExchangeFileLocks> files = ExchangeFileLocks::AcquireAlone(settings.exchangeFolder);
+  if (!files) return std::nullopt;
+  const CompactionDone done = CompactLocked(settings, {std::move(folderLock), std::move(*files)});
+  if (done.captionRows == 0 && done.detailRows == 0) return std::nullopt;
+  return done;
 }
 
 }  // namespace paytrans

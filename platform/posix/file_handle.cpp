@@ -1,10 +1,12 @@
 #include "platform/file_handle.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include <sys/stat.h>
@@ -14,6 +16,25 @@ namespace paytrans {
 namespace {
 
 [[noreturn]] void ThrowSystemError() { throw std::system_error(errno, std::generic_category()); }
+
+#ifdef F_SETLEASE
+// When another program opens a file paytrans holds a lease on, the system
+// tells paytrans with SIGIO, whose default ends the process. paytrans does
+// not hand the file over early: the other program's open waits until the
+// handle is closed, so the signal is only taken and dropped.
+void TakeLeaseBreaksQuietly() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction now {};
+    if (::sigaction(SIGIO, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    quiet.sa_flags = SA_RESTART;
+    ::sigaction(SIGIO, &quiet, nullptr);
+  });
+}
+#endif
 
 }  // namespace
 
@@ -38,6 +59,19 @@ FileHandle FileHandle::OpenOrCreate(const std::filesystem::path& path, std::erro
 
 FileHandle FileHandle::OpenLockFile(const std::filesystem::path& path, std::error_code& error) {
   return OpenOrCreate(path, error);
+}
+
+FileHandle FileHandle::OpenAlone(const std::filesystem::path& path, std::error_code& error) {
+  FileHandle file = Open(path, Access::kReadWrite, error);
+  if (error) return file;
+#ifdef F_SETLEASE
+  TakeLeaseBreaksQuietly();
+  if (::fcntl(file.Get(), F_SETLEASE, F_WRLCK) == 0) return file;
+  error = std::error_code(errno, std::generic_category());
+#else
+  error = std::make_error_code(std::errc::operation_not_supported);
+#endif
+  return FileHandle();
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}

@@ -59,6 +59,13 @@ FileHandle FileHandle::OpenLockFile(const std::filesystem::path& path, std::erro
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
+FileHandle FileHandle::OpenAlone(const std::filesystem::path& path, std::error_code& error) {
+  HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  error = handle == INVALID_HANDLE_VALUE ? LastWindowsError(path.c_str()) : std::error_code();
+  return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
 FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, nullptr)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

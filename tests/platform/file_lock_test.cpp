@@ -1,5 +1,10 @@
 #include "platform/file_lock.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <fstream>
 #include <string>
 
@@ -77,6 +82,44 @@ TEST(FileLockTest, OpeningAMissingFileSaysItIsMissing) {
     EXPECT_FALSE(handle.IsOpen());
     EXPECT_TRUE(IsMissingFile(error)) << missing << ": " << error.message();
   }
+}
+
+// Whether another open of `file` gets through now, without waiting.
+bool OtherOpenGetsThrough(const std::filesystem::path& file) {
+#ifdef _WIN32
+  std::error_code error;
+  return FileHandle::Open(file, FileHandle::Access::kRead, error).IsOpen();
+#else
+  // Without O_NONBLOCK an open waits for the holder to close its handle.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+#endif
+}
+
+// A file is held alone only while no other handle has it open, and while it
+// is, no other open gets through.
+TEST(FileLockTest, AFileIsHeldAloneOnlyWhenNoOtherHandleHasItOpen) {
+  TempDir dir;
+  const auto file = dir / PathFromUtf8("Выписка.DBF");
+  std::ofstream(file, std::ios::binary) << "dBase bytes";
+  std::error_code error;
+  {
+    const FileHandle other = FileHandle::Open(file, FileHandle::Access::kRead, error);
+    ASSERT_FALSE(error) << error.message();
+    const FileHandle alone = FileHandle::OpenAlone(file, error);
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(alone.IsOpen());
+  }
+  {
+    FileHandle alone = FileHandle::OpenAlone(file, error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_FALSE(OtherOpenGetsThrough(file));
+    alone.WriteAt(0, "D");
+    char first = 0;
+    EXPECT_EQ(alone.ReadAt(0, &first, 1), 1u);
+  }
+  EXPECT_TRUE(OtherOpenGetsThrough(file));
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +56,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   for (auto& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// The stacks of every thread of the hung process `pid`, on standard error,
+// where the test's output shows them.
+void PrintStacks(pid_t pid) {
+  std::cerr << "paytrans (process " << pid << ") did not end; its threads' stacks:" << std::endl;
+  const std::string command = "gdb -p " + std::to_string(pid) + " -batch -ex 'thread apply all bt' 1>&2";
+  if (std::system(command.c_str()) != 0) std::cerr << "(gdb could not show them)" << std::endl;
 }
 
 }  // namespace
@@ -116,8 +127,19 @@ void PaytransProcess::Kill() {
 }
 
 ProcessOutcome PaytransProcess::Wait() {
-  while (!ended_ && ::waitpid(pid_, &status_, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+  // No run of the tests takes anywhere near this long; a child that does is
+  // hung, and its threads' stacks say where before it is killed.
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (!ended_) {
+    const pid_t ended = ::waitpid(pid_, &status_, WNOHANG);
+    if (ended == pid_) break;
+    if (ended < 0 && errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      PrintStacks(pid_);
+      Kill();
+      giveUp = std::chrono::steady_clock::time_point::max();
+    }
+    ::usleep(1000);
   }
   pid_ = -1;
   ended_ = true;
