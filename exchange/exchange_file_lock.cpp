@@ -33,9 +33,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 }
 
 // Every lock of `file`, or none.
-bool TryAllLocks(FileHandle& file) {
+bool TryAllLocks(FileHandle& file, const std::vector<LockRange>& recordLocks) {
   if (TryShareWholeFile(file) != LockTry::kTaken) return false;
-  if (TryLockContents(file) == LockTry::kTaken) return true;
+  if (TryLockContents(file, recordLocks) == LockTry::kTaken) return true;
   UnshareWholeFile(file);
   return false;
 }
@@ -56,7 +56,8 @@ void CheckWritable(const std::filesystem::path& file) {
   throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real.string()));
 }
 
-ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience) {
+ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience,
+                                           const std::vector<LockRange>& recordLocks) {
   std::error_code error;
   FileHandle open = FileHandle::Open(file, FileHandle::Access::kReadWrite, error);
   if (error) {
@@ -67,7 +68,7 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   std::chrono::milliseconds pause{10};
   try {
-    while (!TryAllLocks(open)) {
+    while (!TryAllLocks(open, recordLocks)) {
       if (std::chrono::steady_clock::now() >= giveUp)
         throw Failure(Message::Of(kLockedByOther, ExchangeFileName(file)));
       std::this_thread::sleep_for(pause);
@@ -76,19 +77,20 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   } catch (const std::system_error& refused) {
     throw Failure(Message::Of(kCannotLock, ExchangeFileName(file), SystemMessage(refused.code())));
   }
-  return ExchangeFileLock(file, std::move(open));
+  return ExchangeFileLock(file, std::move(open), recordLocks);
 }
 
-std::optional<ExchangeFileLock> ExchangeFileLock::AcquireAlone(const std::filesystem::path& file) {
+std::optional<ExchangeFileLock> ExchangeFileLock::AcquireAlone(const std::filesystem::path& file,
+                                                               const std::vector<LockRange>& recordLocks) {
   std::error_code error;
   FileHandle open = FileHandle::OpenAlone(file, error);
   if (error) return std::nullopt;
   try {
-    if (!TryAllLocks(open)) return std::nullopt;
+    if (!TryAllLocks(open, recordLocks)) return std::nullopt;
   } catch (const std::system_error&) {
     return std::nullopt;
   }
-  return ExchangeFileLock(file, std::move(open));
+  return ExchangeFileLock(file, std::move(open), recordLocks);
 }
 
 bool ExchangeFileLock::StillAtPath() const { return IsFileAt(file_, path_); }

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/message.h"
 #include "platform/file_handle.h"
+#include "platform/file_lock.h"
 
 namespace paytrans {
 
@@ -22,9 +24,10 @@ void CheckWritable(const std::filesystem::path& file);
 
 // An exchange file opened for reading and writing, with the locks that the
 // programs which write such files take and respect:
-// - a write lock on its contents (see TryLockContents), which programs that
-//   lock records or the file through fcntl, OFD locks or LockFileEx see, on
-//   this machine or through a shared folder;
+// - a write lock on its contents where the producer locks its records (see
+//   TryLockContents), which programs that lock records or the file through
+//   fcntl, OFD locks or LockFileEx see, on this machine or through a shared
+//   folder;
 // - on POSIX, a shared flock (see TryShareWholeFile), which programs that
 //   keep the table open share, and which keeps out their PACK and ZAP.
 // Every read and write of the file during a run goes through File(): the
@@ -42,12 +45,15 @@ class ExchangeFileLock {
   // again." when the patience runs out, and "<name> in <folder> cannot be
   // locked: <system error>. ..." when the system refuses a lock for any other
   // reason (a lock that is not held protects nothing).
-  static ExchangeFileLock Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience);
+  // `recordLocks` are the ranges where the producer locks its records.
+  static ExchangeFileLock Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience,
+                                  const std::vector<LockRange>& recordLocks = kCommonRecordLockRanges);
 
   // Opens `file` as FileHandle::OpenAlone does and takes all of its locks at
   // once, without waiting: nullopt when another program has the file open
   // or holds a lock on it, and when the system cannot tell.
-  static std::optional<ExchangeFileLock> AcquireAlone(const std::filesystem::path& file);
+  static std::optional<ExchangeFileLock> AcquireAlone(
+      const std::filesystem::path& file, const std::vector<LockRange>& recordLocks = kCommonRecordLockRanges);
 
   // The path the file was opened by.
   const std::filesystem::path& Path() const { return path_; }
@@ -60,10 +66,15 @@ class ExchangeFileLock {
   // Whether the path still names the locked file.
   bool StillAtPath() const;
 
+  // The ranges of the producer's record locks this lock covers.
+  const std::vector<LockRange>& RecordLocks() const { return recordLocks_; }
+
  private:
-  ExchangeFileLock(std::filesystem::path path, FileHandle file) : path_(std::move(path)), file_(std::move(file)) {}
+  ExchangeFileLock(std::filesystem::path path, FileHandle file, std::vector<LockRange> recordLocks)
+      : path_(std::move(path)), file_(std::move(file)), recordLocks_(std::move(recordLocks)) {}
   std::filesystem::path path_;
   FileHandle file_;
+  std::vector<LockRange> recordLocks_;
 };
 
 // How long a run waits for another program's lock on an exchange file, or

@@ -107,16 +107,20 @@ std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, cons
   return exact;
 }
 
-ExchangeFileLocks ExchangeFileLocks::Acquire(const std::filesystem::path& folder) {
-  auto caption = ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kCaptionFile), kExchangePatience);
-  auto detail = ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kDetailFile), kExchangePatience);
+ExchangeFileLocks ExchangeFileLocks::Acquire(const std::filesystem::path& folder,
+                                             const std::vector<LockRange>& recordLocks) {
+  auto caption = ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kCaptionFile), kExchangePatience,
+                                           recordLocks);
+  auto detail =
+      ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kDetailFile), kExchangePatience, recordLocks);
   return {std::move(caption), std::move(detail)};
 }
 
-std::optional<ExchangeFileLocks> ExchangeFileLocks::AcquireAlone(const std::filesystem::path& folder) {
-  auto caption = ExchangeFileLock::AcquireAlone(FindExchangeFile(folder, ExchangeTables::kCaptionFile));
+std::optional<ExchangeFileLocks> ExchangeFileLocks::AcquireAlone(const std::filesystem::path& folder,
+                                                                 const std::vector<LockRange>& recordLocks) {
+  auto caption = ExchangeFileLock::AcquireAlone(FindExchangeFile(folder, ExchangeTables::kCaptionFile), recordLocks);
   if (!caption) return std::nullopt;
-  auto detail = ExchangeFileLock::AcquireAlone(FindExchangeFile(folder, ExchangeTables::kDetailFile));
+  auto detail = ExchangeFileLock::AcquireAlone(FindExchangeFile(folder, ExchangeTables::kDetailFile), recordLocks);
   if (!detail) return std::nullopt;
   return ExchangeFileLocks{std::move(*caption), std::move(*detail)};
 }
@@ -124,7 +128,7 @@ std::optional<ExchangeFileLocks> ExchangeFileLocks::AcquireAlone(const std::file
 ExchangeFileLock& ExchangeFileLocks::ForRole(std::string_view role) { return role == "caption" ? caption : detail; }
 
 void FollowRename(ExchangeFileLock& held) {
-  if (!held.StillAtPath()) held = ExchangeFileLock::Acquire(held.Path(), kExchangePatience);
+  if (!held.StillAtPath()) held = ExchangeFileLock::Acquire(held.Path(), kExchangePatience, held.RecordLocks());
 }
 
 ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail,

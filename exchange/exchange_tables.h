@@ -19,10 +19,12 @@ namespace paytrans {
 // caption.DBF and detail.DBF of one folder, opened and locked (see
 // ExchangeFileLock): caption.DBF first.
 struct ExchangeFileLocks {
-  static ExchangeFileLocks Acquire(const std::filesystem::path& folder);
+  static ExchangeFileLocks Acquire(const std::filesystem::path& folder,
+                                   const std::vector<LockRange>& recordLocks = kCommonRecordLockRanges);
   // Both files of `folder` held alone (see ExchangeFileLock::AcquireAlone),
   // or nullopt.
-  static std::optional<ExchangeFileLocks> AcquireAlone(const std::filesystem::path& folder);
+  static std::optional<ExchangeFileLocks> AcquireAlone(
+      const std::filesystem::path& folder, const std::vector<LockRange>& recordLocks = kCommonRecordLockRanges);
 
   // The lock of the file with this role ("caption" or "detail").
   ExchangeFileLock& ForRole(std::string_view role);

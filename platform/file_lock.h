@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/file_handle.h"
 
@@ -17,17 +20,31 @@ enum class LockTry {
   kHeldByAnother,
 };
 
-// Takes a write lock on the contents of the exchange file open in `file`.
+// A range of byte offsets of a file, `from` to `to` inclusive; without
+// `to`, to the end of the offsets a lock can name.
+struct LockRange {
+  std::uint64_t from = 0;
+  std::optional<std::uint64_t> to;
+  friend bool operator==(const LockRange&, const LockRange&) = default;
+};
+
+// Where the xBase dialects put their record and file locks: Clipper's from
+// 1 000 000 000, FoxPro's below 0x7FFFFFFE, dBase's near 0xEFFFFFFF, and the
+// 64-bit schemes above 4 GiB: everything from 1 000 000 000 on.
+inline const std::vector<LockRange> kCommonRecordLockRanges = {{1000000000, std::nullopt}};
+
+// Takes a write lock on the contents of the exchange file open in `file`,
+// where the program that writes the file locks its records: `ranges`, all
+// of them or none.
 // POSIX: an open file description lock (fcntl F_OFD_SETLK) on every byte,
-// which covers the record-lock areas of every dBase dialect (Clipper's from
-// 1 000 000 000, FoxPro's below 0x7FFFFFFE, dBase's near 0xEFFFFFFF).
-// Windows: LockFileEx on the range from byte 1 000 000 000 on, where those
-// dialects put their record and file locks; a Windows lock on the bytes
-// themselves would also keep paytrans's own other handles from reading them.
+// which covers every range (a producer's lock anywhere in the file is seen).
+// Windows: LockFileEx on each of `ranges`; a Windows lock keeps every other
+// handle from reading the bytes it covers, so a range on the rows themselves
+// keeps the producer from reading them while paytrans holds it.
 // Returns kHeldByAnother while another holds a conflicting lock. Any other
 // failure (a file system that keeps no locks, a lock table full) throws
 // std::system_error: a lock that was not taken protects nothing.
-LockTry TryLockContents(FileHandle& file);
+LockTry TryLockContents(FileHandle& file, const std::vector<LockRange>& ranges = kCommonRecordLockRanges);
 
 // Takes a shared flock() on `file`, as xBase runtimes on POSIX hold one for
 // as long as a table is open in shared mode: it lets them keep their tables

@@ -38,7 +38,7 @@ LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
     CheckWritable(FindExchangeFile(folder, name));
   // The files' locks come before the journal is read: no journal is made
   // good or dropped while another program may be writing the files.
-  return {std::move(folderLock), ExchangeFileLocks::Acquire(folder)};
+  return {std::move(folderLock), ExchangeFileLocks::Acquire(folder, settings.recordLocks)};
 }
 
 std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {

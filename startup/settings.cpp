@@ -1,5 +1,6 @@
 #include "startup/settings.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,9 @@ constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
 constexpr const char* kNotALine =
     PAYTRANS_TEXT("settings file %1, line %2: expected a [section] or a key = value line.");
 constexpr const char* kUnknownSetting = PAYTRANS_TEXT("settings file %1, line %2: unknown setting \"%3\" in [%4].");
+constexpr const char* kBadLockRanges = PAYTRANS_TEXT(
+    "settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF "
+    "(from-to, or from- for all after it), separated by commas, not \"%3\".");
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
 constexpr const char* kNotFound = PAYTRANS_TEXT(
@@ -34,10 +38,48 @@ constexpr const char* kNotRegular = PAYTRANS_TEXT("not a regular file");
 // return is one of them, so a file saved with Windows line ends reads the same.
 constexpr std::string_view kLineBlanks = " \t\r";
 
+// A byte offset in decimal or 0x hexadecimal, the whole of `text`.
+std::optional<std::uint64_t> ParseOffset(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  std::uint64_t offset = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), offset, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return offset;
+}
+
+// "FROM-TO" or "FROM-", several separated by commas; nullopt for anything
+// else, or a range that ends before it starts.
+std::optional<std::vector<LockRange>> ParseLockRanges(std::string_view text) {
+  std::vector<LockRange> ranges;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = Trim(text.substr(0, comma), kLineBlanks);
+    const std::size_t dash = item.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto from = ParseOffset(Trim(item.substr(0, dash), kLineBlanks));
+    const std::string_view toText = Trim(item.substr(dash + 1), kLineBlanks);
+    const auto to = toText.empty() ? std::nullopt : ParseOffset(toText);
+    if (!from || (!toText.empty() && (!to || *to < *from))) return std::nullopt;
+    ranges.push_back({*from, to});
+    if (comma == std::string_view::npos) return ranges;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 // Stores one key of a known section; false when the key is not one of ours.
-bool Assign(Settings& settings, const std::string& section, const std::string& key, const std::string& value) {
+// Throws Failure for a value the key cannot take.
+bool Assign(Settings& settings, const std::string& section, const std::string& key, const std::string& value,
+            const std::filesystem::path& file, int line) {
   if (section == "1c" && key == "path") {
     settings.exchangeFolder = PathFromUtf8(value);
+  } else if (section == "1c" && key == "record_locks") {
+    auto ranges = ParseLockRanges(value);
+    if (!ranges) throw Failure(Message::Of(kBadLockRanges, file.string(), line, value));
+    settings.recordLocks = std::move(*ranges);
   } else if (section == "tolm" && key == "server") {
     settings.server = value;
   } else if (section == "tolm" && key == "user") {
@@ -116,7 +158,7 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
     const std::string key = AsciiLower(Trim(std::string_view(line).substr(0, equals), kLineBlanks));
     const std::string value(Trim(std::string_view(line).substr(equals + 1), kLineBlanks));
     if (section != "1c" && section != "tolm") continue;
-    if (!Assign(settings, section, key, value))
+    if (!Assign(settings, section, key, value, file, number))
       throw Failure(Message::Of(kUnknownSetting, file.string(), number, key, section));
     havePath = havePath || (section == "1c" && key == "path");
   }

@@ -5,18 +5,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/file_lock.h"
 
 namespace paytrans {
 
 // Where the exchange files lie and how to reach the target database. Read
 // from an INI file:
-//   [1c]   path = folder holding caption.DBF and detail.DBF
+//   [1c]   path = folder holding caption.DBF and detail.DBF,
+//          record_locks = where the producer locks its records (optional)
 //   [tolm] server = Firebird connection string, user = login, password = ...
 struct Settings {
   static constexpr const char* kDefaultServer = R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)";
   static constexpr const char* kDefaultUser = "sysdba";
 
   std::filesystem::path exchangeFolder;
+  // The byte ranges where the program that writes the exchange files locks
+  // its records; paytrans locks them too while it runs (see
+  // TryLockContents). Written "FROM-TO" (inclusive) or "FROM-" (to the end),
+  // in decimal or 0x hexadecimal, several separated by commas.
+  std::vector<LockRange> recordLocks = kCommonRecordLockRanges;
   std::string server = kDefaultServer;
   std::string user = kDefaultUser;
   // Never shown, logged or put into a message.

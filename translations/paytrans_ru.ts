@@ -572,6 +572,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.</source>
         <translation>Убрано строк, помеченных как удалённые: %1 из caption.DBF, %2 из detail.DBF.</translation>
     </message>
+    <message>
+        <source>settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF (from-to, or from- for all after it), separated by commas, not &quot;%3&quot;.</source>
+        <translation>файл настроек %1, строка %2: record_locks — это диапазоны байтов, например 1000000000- или 0x7FFFFFFE-0x7FFFFFFF (от-до или от- для всех байтов после), через запятую, а не «%3».</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

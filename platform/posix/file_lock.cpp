@@ -32,7 +32,7 @@ LockTry Judged(int result) {
 
 }  // namespace
 
-LockTry TryLockContents(FileHandle& file) { return Judged(LockAllBytes(file)); }
+LockTry TryLockContents(FileHandle& file, const std::vector<LockRange>&) { return Judged(LockAllBytes(file)); }
 
 LockTry TryShareWholeFile(FileHandle& file) { return Judged(::flock(file.Get(), LOCK_SH | LOCK_NB)); }
 

@@ -10,22 +10,48 @@ namespace paytrans {
 
 namespace {
 
-constexpr DWORD kLockArea = 1000000000;
-
-LockTry TryLockRange(FileHandle& file, DWORD fromLow, DWORD lengthLow, DWORD lengthHigh) {
+// LockFileEx's words for a range.
+struct RangeWords {
   OVERLAPPED from{};
-  from.Offset = fromLow;
-  if (::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, lengthLow, lengthHigh, &from))
-    return LockTry::kTaken;
-  const DWORD error = ::GetLastError();
-  if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION || error == ERROR_IO_PENDING)
-    return LockTry::kHeldByAnother;
-  throw std::system_error(WindowsError(error));
+  DWORD lengthLow = 0;
+  DWORD lengthHigh = 0;
+};
+
+RangeWords WordsOf(const LockRange& range) {
+  RangeWords words;
+  words.from.Offset = static_cast<DWORD>(range.from & 0xFFFFFFFFu);
+  words.from.OffsetHigh = static_cast<DWORD>(range.from >> 32);
+  // To the end: the largest length whose range still ends inside 64 bits.
+  const std::uint64_t length = range.to ? *range.to - range.from + 1 : ~std::uint64_t{0} - range.from;
+  words.lengthLow = static_cast<DWORD>(length & 0xFFFFFFFFu);
+  words.lengthHigh = static_cast<DWORD>(length >> 32);
+  return words;
+}
+
+// Gives back the locks of the first `count` of `ranges`.
+void UnlockRanges(FileHandle& file, const std::vector<LockRange>& ranges, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    RangeWords words = WordsOf(ranges[i]);
+    ::UnlockFileEx(file.Get(), 0, words.lengthLow, words.lengthHigh, &words.from);
+  }
 }
 
 }  // namespace
 
-LockTry TryLockContents(FileHandle& file) { return TryLockRange(file, kLockArea, 0xFFFFFFFF - kLockArea, 0xFFFFFFFF); }
+LockTry TryLockContents(FileHandle& file, const std::vector<LockRange>& ranges) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    RangeWords words = WordsOf(ranges[i]);
+    if (::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, words.lengthLow,
+                     words.lengthHigh, &words.from))
+      continue;
+    const DWORD error = ::GetLastError();
+    UnlockRanges(file, ranges, i);
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION || error == ERROR_IO_PENDING)
+      return LockTry::kHeldByAnother;
+    throw std::system_error(WindowsError(error));
+  }
+  return LockTry::kTaken;
+}
 
 LockTry TryShareWholeFile(FileHandle&) { return LockTry::kTaken; }
 

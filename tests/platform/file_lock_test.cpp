@@ -1,6 +1,8 @@
 #include "platform/file_lock.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -120,6 +122,65 @@ TEST(FileLockTest, AFileIsHeldAloneOnlyWhenNoOtherHandleHasItOpen) {
     EXPECT_EQ(alone.ReadAt(0, &first, 1), 1u);
   }
   EXPECT_TRUE(OtherOpenGetsThrough(file));
+}
+
+
+// A producer's lock on the one byte at `offset`, taken through `file` as
+// its platform's dBase programs lock a record.
+bool LockRecordByte(FileHandle& file, std::uint64_t offset) {
+#ifdef _WIN32
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+#else
+  struct flock one {};
+  one.l_type = F_WRLCK;
+  one.l_whence = SEEK_SET;
+  one.l_start = static_cast<off_t>(offset);
+  one.l_len = 1;
+  return ::fcntl(file.Get(), F_OFD_SETLK, &one) == 0;
+#endif
+}
+
+// A producer's record lock holds paytrans off where paytrans locks: by
+// default where the dBase dialects lock, and where the settings say. POSIX
+// locks every byte, so every record lock is seen there.
+TEST(FileLockTest, ARecordLockOfTheProducerIsSeenWhereTheRangesSayAndAlwaysOnPosix) {
+#ifdef _WIN32
+  constexpr bool kWholeFile = false;
+#else
+  constexpr bool kWholeFile = true;
+#endif
+  struct Case {
+    const char* name;
+    std::uint64_t producerLock;
+    std::vector<LockRange> ranges;
+    bool seen;
+  } cases[] = {
+      {"Clipper's record 5", 1000000005, kCommonRecordLockRanges, true},
+      {"FoxPro's record 1", 0x7FFFFFFD, kCommonRecordLockRanges, true},
+      {"dBase's record 1", 0xEFFFFFFE, kCommonRecordLockRanges, true},
+      {"a 64-bit scheme", 0x7FFFFFFF00000001, kCommonRecordLockRanges, true},
+      {"a row's own bytes", 100, kCommonRecordLockRanges, kWholeFile},
+      {"a row's own bytes, set", 100, {{0, 999}}, true},
+      {"Clipper's, not set", 1000000005, {{0, 999}, {0x7FFFFFF0, std::nullopt}}, kWholeFile},
+      {"FoxPro's, the second range set", 0x7FFFFFFD, {{0, 999}, {0x7FFFFFF0, std::nullopt}}, true},
+  };
+  TempDir dir;
+  const auto file = dir / "detail.DBF";
+  std::ofstream(file, std::ios::binary) << "dBase bytes";
+  for (const Case& c : cases) {
+    FileHandle producer = OpenForWriting(file);
+    ASSERT_TRUE(LockRecordByte(producer, c.producerLock)) << c.name;
+    FileHandle run = OpenForWriting(file);
+    EXPECT_EQ(TryLockContents(run, c.ranges), c.seen ? LockTry::kHeldByAnother : LockTry::kTaken) << c.name;
+    // All or none: a run that was held off keeps no range locked.
+    producer = FileHandle();
+    if (!c.seen) continue;
+    FileHandle again = OpenForWriting(file);
+    EXPECT_EQ(TryLockContents(again, c.ranges), LockTry::kTaken) << c.name;
+  }
 }
 
 }  // namespace

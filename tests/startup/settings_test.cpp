@@ -30,6 +30,31 @@ TEST(SettingsTest, ParsesBothSectionsLiterallyAndKeepsDefaults) {
   EXPECT_EQ(minimal.server, R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)");
   EXPECT_EQ(minimal.user, "sysdba");
   EXPECT_EQ(minimal.password, "");
+  EXPECT_EQ(minimal.recordLocks, kCommonRecordLockRanges);
+}
+
+// The producer's record-lock ranges: decimal or hexadecimal, closed or open
+// at the end, several at once.
+TEST(SettingsTest, RecordLockRanges) {
+  struct Case {
+    const char* value;
+    std::vector<LockRange> ranges;
+  } cases[] = {
+      {"1000000000-", {{1000000000, std::nullopt}}},
+      {"0x7FFFFFFE-0x7fffffff", {{0x7FFFFFFE, 0x7FFFFFFF}}},
+      {" 0-0 , 0xEFFFFFFF - ", {{0, 0}, {0xEFFFFFFF, std::nullopt}}},
+  };
+  for (const auto& c : cases) {
+    const Settings settings = ParseSettings(std::string("[1c]\npath = /x\nrecord_locks = ") + c.value, "s.ini");
+    EXPECT_EQ(settings.recordLocks, c.ranges) << c.value;
+  }
+  for (const char* bad : {"", "1000000000", "5-4", "0x-", "1e9-", "1-2,", "-7", "99999999999999999999-"}) {
+    EXPECT_EQ(FailureOf([&] { ParseSettings(std::string("[1c]\npath = /x\nrecord_locks = ") + bad, "s.ini"); }),
+              std::string("settings file s.ini, line 3: record_locks must be byte ranges such as 1000000000- or "
+                          "0x7FFFFFFE-0x7FFFFFFF (from-to, or from- for all after it), separated by commas, not \"") +
+                  bad + "\".")
+        << bad;
+  }
 }
 
 TEST(SettingsTest, RefusesMalformedFilesWithTheLine) {
