@@ -203,5 +203,26 @@ TEST_F(RunJournalTest, RecoveryFollowsTheTarget) {
   }
 }
 
+
+// Files held alone (no other program has them open) take the journal's
+// changes through the handles that hold them; while another program has
+// one of them open, they are not held alone at all.
+TEST_F(RunJournalTest, FilesHeldAloneTakeTheChanges) {
+  {
+    std::error_code error;
+    const FileHandle producer = FileHandle::Open(exchange_ / "detail.DBF", FileHandle::Access::kRead, error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_FALSE(ExchangeFileLocks::AcquireAlone(exchange_));
+  }
+  std::optional<ExchangeFileLocks> alone = ExchangeFileLocks::AcquireAlone(exchange_);
+  ASSERT_TRUE(alone);
+  ExchangeTables tables = ExchangeTables::Read(exchange_, std::move(*alone));
+  WriteJournal(tables);
+  journal_.MarkCommitted();
+  journal_.Apply(tables.Locks());
+  tables.Release();
+  EXPECT_EQ(Headers(exchange_), std::vector<std::string>{"ID=502 DOCNUMBER=102"});
+}
+
 }  // namespace
 }  // namespace paytrans::testing
