@@ -11,7 +11,9 @@ constexpr const char* kEndsEarly = PAYTRANS_TEXT("it ends early");
 }  // namespace
 
 void ByteWriter::Number(std::uint64_t value) {
-  for (int i = 0; i < 8; ++i) out_ += static_cast<char>(value >> (8 * i) & 0xFF);
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(value >> (8 * i) & 0xFF);
+  out_.append(bytes, sizeof bytes);
 }
 
 void ByteWriter::Text(std::string_view text) {
@@ -26,7 +28,7 @@ std::uint64_t ByteReader::Number() {
   return value;
 }
 
-std::string ByteReader::Text() { return std::string(Take(Number())); }
+std::string ByteReader::Text() { return std::string(TextView()); }
 
 std::string_view ByteReader::Take(std::uint64_t length) {
   if (length > bytes_.size()) throw Failure(Message::Of(kEndsEarly));

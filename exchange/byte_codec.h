@@ -14,6 +14,8 @@ class ByteWriter {
  public:
   void Number(std::uint64_t value);
   void Text(std::string_view text);
+  // Makes room for `bytes` more without moving what was written.
+  void Reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
   // What was written so far; may be appended to or taken.
   std::string& Out() { return out_; }
 
@@ -28,6 +30,8 @@ class ByteReader {
   explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
   std::uint64_t Number();
   std::string Text();
+  // A text, as a view into the bytes read.
+  std::string_view TextView() { return Take(Number()); }
   std::string_view Take(std::uint64_t length);
   std::string_view Rest() const { return bytes_; }
 

@@ -36,7 +36,7 @@ Compaction Compact(std::string_view role, std::string_view name, std::string_vie
       continue;
     }
     compaction.newPlaces.push_back(next);
-    if (next != row) compaction.file.changes.push_back({next, std::string(rowAt(next)), std::string(bytes)});
+    if (next != row) compaction.file.changes.push_back({next, rowAt(next), bytes});
     ++next;
   }
   compaction.file.keepRows = next;

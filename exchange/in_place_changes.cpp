@@ -67,18 +67,23 @@ void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
   const DbfHeaderFacts layout = ReadDbfHeader(file.header);
   FileHandle& out = lock.File();
   try {
-    std::string run;
+    // Rows that follow each other in the file and in memory go in one write.
+    std::string_view run;
     std::uint32_t runStart = 0;
     const auto flush = [&] {
       if (!run.empty()) out.WriteAt(RowAt(layout, runStart), run);
-      run.clear();
+      run = {};
     };
     for (const RowChange& change : file.changes) {
-      if (run.empty() || change.row != runStart + run.size() / layout.recordLength) {
-        flush();
-        runStart = change.row;
+      const bool follows = !run.empty() && change.row == runStart + run.size() / layout.recordLength &&
+                           change.asWritten.data() == run.data() + run.size();
+      if (follows) {
+        run = std::string_view(run.data(), run.size() + change.asWritten.size());
+        continue;
       }
-      run += change.asWritten;
+      flush();
+      runStart = change.row;
+      run = change.asWritten;
     }
     flush();
     if (file.keepRows != JournalFile::kAllRows) {

@@ -1,5 +1,9 @@
 #include "exchange/journal_format.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "base/failure.h"
 #include "exchange/byte_codec.h"
 
@@ -11,8 +15,60 @@ constexpr const char* kNotAJournal = PAYTRANS_TEXT("it is not a journal of this 
 constexpr const char* kDamaged = PAYTRANS_TEXT("its checksum does not match: it is damaged");
 constexpr const char* kTrailing = PAYTRANS_TEXT("it holds more than a journal");
 
-constexpr std::string_view kHeading = "paytrans redo journal 3\n";
+constexpr std::string_view kHeading = "paytrans redo journal 4\n";
 constexpr std::string_view kCommitted = "committed";
+
+// Differing bytes closer than this go into one piece: a piece costs sixteen
+// bytes of its own.
+constexpr std::size_t kPieceGap = 16;
+
+// A row as written, by the pieces where it differs from the row as read:
+// its length, the number of pieces, then each piece's place and bytes.
+void WriteDifference(ByteWriter& out, std::string_view asRead, std::string_view asWritten) {
+  const auto differs = [&](std::size_t i) { return i >= asRead.size() || asRead[i] != asWritten[i]; };
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;  // from, to
+  for (std::size_t i = 0; i < asWritten.size(); ++i) {
+    if (!differs(i)) continue;
+    if (!pieces.empty() && i - pieces.back().second <= kPieceGap)
+      pieces.back().second = i + 1;
+    else
+      pieces.emplace_back(i, i + 1);
+  }
+  out.Number(asWritten.size());
+  out.Number(pieces.size());
+  for (const auto& [from, to] : pieces) {
+    out.Number(from);
+    out.Text(asWritten.substr(from, to - from));
+  }
+}
+
+// Appends to `written` the row WriteDifference described, over `asRead`.
+void ReadDifference(ByteReader& in, std::string_view asRead, std::string& written) {
+  const std::size_t start = written.size();
+  const std::uint64_t length = in.Number();
+  if (length > in.Rest().size() + asRead.size()) throw Failure(Message::Of(kDamaged));
+  written.append(asRead.substr(0, static_cast<std::size_t>(length)));
+  written.resize(start + static_cast<std::size_t>(length), '\0');
+  const std::uint64_t pieces = in.Number();
+  for (std::uint64_t i = 0; i < pieces; ++i) {
+    const std::uint64_t from = in.Number();
+    const std::string_view bytes = in.TextView();
+    if (from > length || bytes.size() > length - from) throw Failure(Message::Of(kDamaged));
+    written.replace(start + static_cast<std::size_t>(from), bytes.size(), bytes);
+  }
+}
+
+// What the journal of `record` takes at most, so that it is written without
+// moving.
+std::size_t JournalSizeAtMost(const JournalRecord& record) {
+  std::size_t size = 256 + record.database.connection.size() + record.database.created.size() +
+                     8 * (record.headerIds.size() + record.lineIds.size()) + record.importRecord.size();
+  for (const JournalFile& file : record.files) {
+    size += 64 + file.role.size() + file.name.size() + file.header.size();
+    for (const RowChange& change : file.changes) size += 32 + change.asRead.size() + 3 * change.asWritten.size();
+  }
+  return size;
+}
 
 void WriteFile(ByteWriter& out, const JournalFile& file) {
   out.Text(file.role);
@@ -22,24 +78,36 @@ void WriteFile(ByteWriter& out, const JournalFile& file) {
   for (const RowChange& change : file.changes) {
     out.Number(change.row);
     out.Text(change.asRead);
-    out.Text(change.asWritten);
+    WriteDifference(out, change.asRead, change.asWritten);
   }
   out.Number(file.keepRows);
 }
 
+// Reads a file whose row bytes are views into what `in` reads.
 JournalFile ReadFile(ByteReader& in) {
   JournalFile file;
   file.role = in.Text();
   file.name = in.Text();
   file.header = in.Text();
   const std::uint64_t count = in.Number();
+  if (count > in.Rest().size()) throw Failure(Message::Of(kDamaged));
+  // The rows as written are made first and viewed once all are in place.
+  auto written = std::make_shared<std::string>();
+  std::vector<std::size_t> ends;
   for (std::uint64_t i = 0; i < count; ++i) {
     RowChange change;
     change.row = static_cast<std::uint32_t>(in.Number());
-    change.asRead = in.Text();
-    change.asWritten = in.Text();
-    file.changes.push_back(std::move(change));
+    change.asRead = in.TextView();
+    ReadDifference(in, change.asRead, *written);
+    ends.push_back(written->size());
+    file.changes.push_back(change);
   }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < file.changes.size(); ++i) {
+    file.changes[i].asWritten = std::string_view(*written).substr(start, ends[i] - start);
+    start = ends[i];
+  }
+  file.storage.push_back(std::move(written));
   file.keepRows = static_cast<std::uint32_t>(in.Number());
   return file;
 }
@@ -66,7 +134,8 @@ std::string EncodeJournal(const JournalRecord& record) {
   // the end: a journal holds every row a run changes, twice, and is not
   // copied once more.
   ByteWriter journal;
-  journal.Out() = kHeading;
+  journal.Reserve(JournalSizeAtMost(record));
+  journal.Out() += kHeading;
   journal.Number(0);
   const std::size_t bodyStart = journal.Out().size();
   journal.Number(static_cast<std::uint64_t>(record.transaction));
@@ -94,17 +163,20 @@ std::string CommittedRecord(std::int64_t transaction) {
   return std::move(record.Out());
 }
 
-JournalRead DecodeJournal(std::string_view bytes) {
+JournalRead DecodeJournal(std::string journal) {
+  const auto kept = std::make_shared<const std::string>(std::move(journal));
+  const std::string_view bytes = *kept;
   if (bytes.substr(0, kHeading.size()) != kHeading) throw Failure(Message::Of(kNotAJournal));
   ByteReader in(bytes);
   in.Take(kHeading.size());
-  const std::string body = in.Text();
+  const std::string_view body = in.TextView();
   const std::size_t checked = bytes.size() - in.Rest().size();
   if (in.Number() != Fnv1a64(bytes.substr(0, checked))) throw Failure(Message::Of(kDamaged));
   ByteReader bodyIn(body);
   JournalRead read;
   read.record = ReadRecord(bodyIn);
   if (!bodyIn.Rest().empty()) throw Failure(Message::Of(kDamaged));
+  for (JournalFile& file : read.record.files) file.storage.push_back(kept);
   const std::string_view rest = in.Rest();
   if (rest.empty()) return read;
   // Anything else after the record is the committed record, or what an

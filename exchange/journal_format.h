@@ -5,6 +5,7 @@
 // interruption. Pure: bytes in, bytes out.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,14 +29,22 @@ struct JournalFile {
   std::string role;    // "caption" or "detail"
   std::string name;    // its name in the exchange folder
   std::string header;  // its header with the field list, as read
+  // In row order. Their bytes are views into the images of the run that
+  // made them, or into `storage` for a journal read back.
   std::vector<RowChange> changes;
   // For a compaction: the rows the file keeps; after the changes, the row
   // count says so and the file ends after them. kAllRows otherwise.
   std::uint32_t keepRows = kAllRows;
+  // What the views of a journal read back point into.
+  std::vector<std::shared_ptr<const std::string>> storage;
 
   static constexpr std::uint32_t kAllRows = 0xFFFFFFFF;
 
-  bool operator==(const JournalFile&) const = default;
+  // The same file and changes, wherever their bytes are kept.
+  bool operator==(const JournalFile& other) const {
+    return role == other.role && name == other.name && header == other.header && changes == other.changes &&
+           keepRows == other.keepRows;
+  }
 };
 
 // What a run journals before its commit.
@@ -51,6 +60,8 @@ struct JournalRecord {
 };
 
 // The journal's bytes for `record`: a heading, the record, and a checksum.
+// A changed row is kept whole as read, and as written by the bytes that
+// differ from it.
 std::string EncodeJournal(const JournalRecord& record);
 
 // The bytes appended to a journal once the run's transaction has committed.
@@ -68,6 +79,6 @@ struct JournalRead {
 // Reads `bytes`. Throws Failure with the reason, as "it is not a journal of
 // this paytrans", "it ends early" or "its checksum does not match: it is
 // damaged".
-JournalRead DecodeJournal(std::string_view bytes);
+JournalRead DecodeJournal(std::string bytes);
 
 }  // namespace paytrans

@@ -8,7 +8,7 @@ std::vector<RowChange> ChangedRows(std::string_view read, std::string_view finis
     const std::size_t at = layout.headerLength + std::size_t{row} * layout.recordLength;
     const std::string_view before = read.substr(at, layout.recordLength);
     const std::string_view after = finished.substr(at, layout.recordLength);
-    if (before != after) changes.push_back({row, std::string(before), std::string(after)});
+    if (before != after) changes.push_back({row, before, after});
   }
   return changes;
 }

@@ -13,18 +13,20 @@
 
 namespace paytrans {
 
-// One row a run changes, by its place in the file (rows from 0).
+// One row a run changes, by its place in the file (rows from 0). The bytes
+// are views: into the images the run holds, or into the journal read back
+// (see JournalFile::storage); they live as long as those.
 struct RowChange {
   std::uint32_t row = 0;
-  std::string asRead;
-  std::string asWritten;
+  std::string_view asRead;
+  std::string_view asWritten;
 
   bool operator==(const RowChange&) const = default;
 };
 
 // The rows that differ between `read` and `finished`, two images (header and
 // rows) of the same table with `layout`'s row count and row length, in row
-// order.
+// order, as views into the two images.
 std::vector<RowChange> ChangedRows(std::string_view read, std::string_view finished, const DbfHeaderFacts& layout);
 
 // What a row to change holds now.

@@ -105,7 +105,7 @@ TEST_F(RunJournalTest, TheRunsOwnWriteCutShortIsFinished) {
   journal_.Write(record);
   journal_.MarkCommitted();
   const RowChange& renumbered = record.files[0].changes[1];
-  const std::string half = renumbered.asWritten.substr(0, 6) + renumbered.asRead.substr(6);
+  const std::string half = std::string(renumbered.asWritten.substr(0, 6)).append(renumbered.asRead.substr(6));
   const std::size_t at = ReadDbfHeader(record.files[0].header).headerLength + renumbered.asRead.size();
   {
     std::fstream file(exchange_ / "caption.DBF", std::ios::in | std::ios::out | std::ios::binary);
