@@ -78,15 +78,32 @@ DbfTable ReadTable(const ExchangeFileLock& lock) {
   return DbfTable::FromFileBytes(lock.Path(), std::move(bytes));
 }
 
-// The first `length` bytes of the file in `lock`, or fewer where it ends.
-std::string ReadStart(const ExchangeFileLock& lock, std::size_t length) {
-  std::string bytes(length, '\0');
+// Up to `length` bytes of the file in `lock` from `offset`, fewer where it
+// ends, into `bytes`.
+void ReadPart(const ExchangeFileLock& lock, std::uint64_t offset, std::size_t length, std::string& bytes) {
+  bytes.resize(length);
   try {
-    bytes.resize(lock.File().ReadAt(0, bytes.data(), length));
+    bytes.resize(lock.File().ReadAt(offset, bytes.data(), length));
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotRead, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
   }
-  return bytes;
+}
+
+// Whether the file in `lock` still starts with the header and rows `read`:
+// the same layout (see KeepsLayout) and the same rows, read a piece at a
+// time.
+bool StillHoldsRowsRead(const ExchangeFileLock& lock, std::string_view read) {
+  const std::size_t headerLength = ReadDbfHeader(read).headerLength;
+  std::string now;
+  ReadPart(lock, 0, headerLength, now);
+  if (!KeepsLayout(now, read.substr(0, headerLength))) return false;
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (std::size_t at = headerLength; at < read.size(); at += kPiece) {
+    const std::string_view expected = read.substr(at, kPiece);
+    ReadPart(lock, at, expected.size(), now);
+    if (now != expected) return false;
+  }
+  return true;
 }
 
 JournalFile ChangesOf(const char* role, const DbfTable& table, const std::string& read) {
@@ -109,8 +126,8 @@ std::filesystem::path FindExchangeFile(const std::filesystem::path& folder, cons
 
 ExchangeFileLocks ExchangeFileLocks::Acquire(const std::filesystem::path& folder,
                                              const std::vector<LockRange>& recordLocks) {
-  auto caption = ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kCaptionFile), kExchangePatience,
-                                           recordLocks);
+  auto caption =
+      ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kCaptionFile), kExchangePatience, recordLocks);
   auto detail =
       ExchangeFileLock::Acquire(FindExchangeFile(folder, ExchangeTables::kDetailFile), kExchangePatience, recordLocks);
   return {std::move(caption), std::move(detail)};
@@ -191,11 +208,7 @@ void ExchangeTables::CheckUnchanged() {
   for (const auto& [role, read] : files) {
     ExchangeFileLock& lock = Locks().ForRole(role);
     FollowRename(lock);
-    const std::size_t headerLength = ReadDbfHeader(*read).headerLength;
-    const std::string now = ReadStart(lock, read->size());
-    const bool same = KeepsLayout(std::string_view(now).substr(0, headerLength), read->substr(0, headerLength)) &&
-                      std::string_view(now).substr(headerLength) == std::string_view(*read).substr(headerLength);
-    if (!same) throw Failure(Message::Of(kChangedBefore, ExchangeFileName(lock.Path())));
+    if (!StillHoldsRowsRead(lock, *read)) throw Failure(Message::Of(kChangedBefore, ExchangeFileName(lock.Path())));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/in_place_changes.h"
 
+#include <algorithm>
+
 #include "base/failure.h"
 #include "dbf/dbf_header.h"
 
@@ -41,13 +43,22 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file)
       return now;
     }
     const DbfHeaderFacts layout = ReadDbfHeader(file.header);
-    const std::uint64_t from = RowAt(layout, file.changes.front().row);
-    const std::uint64_t to = RowAt(layout, file.changes.back().row + 1);
-    std::string rows(static_cast<std::size_t>(to - from), '\0');
-    rows.resize(lock.File().ReadAt(from, rows.data(), rows.size()));
+    // The rows are read a piece at a time: the piece that holds the row to
+    // judge, from that row on.
+    const std::size_t piece =
+        std::max<std::size_t>(1, (std::size_t{1} << 20) / std::max<std::size_t>(1, layout.recordLength));
+    std::string rows;
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;  // the rows in `rows`: first to end
     now.allWritten = true;
     for (const RowChange& change : file.changes) {
-      const std::size_t at = static_cast<std::size_t>(RowAt(layout, change.row) - from);
+      if (change.row < first || change.row >= end) {
+        first = change.row;
+        end = first + piece;
+        rows.resize(piece * layout.recordLength);
+        rows.resize(lock.File().ReadAt(RowAt(layout, change.row), rows.data(), rows.size()));
+      }
+      const std::size_t at = static_cast<std::size_t>(change.row - first) * layout.recordLength;
       const std::string_view bytes = at < rows.size() ? std::string_view(rows).substr(at, layout.recordLength) : "";
       const RowNow judged = JudgeRow(bytes, change);
       if (judged == RowNow::kChanged) {

@@ -25,32 +25,6 @@ namespace paytrans {
 
 namespace {
 
-// The new IDs of the headers the transfer appends: the rows whose presence
-// in the target shows that the run's commit happened.
-std::vector<std::int64_t> AppendedHeaderIds(const CaptionTable& caption) {
-  const DbfTable& table = caption.Table();
-  std::vector<std::int64_t> ids;
-  for (std::size_t row = 0; row < table.RowCount(); ++row) {
-    if (!table.IsDeleted(row) && caption.ErrorIsEmpty(row))
-      ids.push_back(static_cast<std::int64_t>(table.Get(row, caption.Columns().id).ToFloat()));
-  }
-  return ids;
-}
-
-// The new IDs of the lines the transfer appends: the rule of TransferLines.
-std::vector<std::int64_t> AppendedLineIds(ExchangeTables& exchange) {
-  const DbfTable& detail = exchange.Detail();
-  const DetailColumns& c = exchange.DetailColumn();
-  std::vector<std::int64_t> ids;
-  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
-    if (detail.IsDeleted(row) || !detail.IsEmptyText(row, c.error)) continue;
-    const Value id = detail.Get(row, c.id);
-    if (!id.IsNull() && exchange.Caption().HeaderStatus(CellFloat(detail, row, c.recordInd)) == 1)
-      ids.push_back(static_cast<std::int64_t>(id.ToFloat()));
-  }
-  return ids;
-}
-
 // The rows a run leaves out of its passes (see previous_runs.h).
 struct LeftOut {
   std::vector<std::size_t> recalledHeaders;
@@ -113,16 +87,15 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   TargetWriter writer(targetDatabase);
   RunJournal journal(exchange.Folder());
   try {
-    TransferHeaders(exchange.Caption(), writer, context, regional);
+    JournalRecord record;
+    record.headerIds = TransferHeaders(exchange.Caption(), writer, context, regional);
     events.PassDone(4, kPasses);
-    TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+    record.lineIds =
+        TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.
-    JournalRecord record;
     record.transaction = writer.TransactionNumber();
     record.database = {targetDatabase.Database(), target.DatabaseCreated()};
-    record.headerIds = AppendedHeaderIds(exchange.Caption());
-    record.lineIds = AppendedLineIds(exchange);
     CleanUpExchange(exchange);
     record.files = exchange.Changes();
     record.importRecord = EncodeImportRecord(

@@ -14,12 +14,13 @@ std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : val
 
 }  // namespace
 
-void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
+std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
                      const RegionalSettings& regional) {
   const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
   CreationClock clock(regional);
   const std::string file = t.Path().filename().string();
+  std::vector<std::int64_t> appended;
   for (std::size_t row = 0; row < t.RowCount(); ++row) {
     if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
     HeaderTransferValues h;
@@ -49,8 +50,10 @@ void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunConte
     h.constant7 = context.constant7;
     h.creationTime = clock.Now();
     RowOrigin origin{file, row, h.id.ToText(), t.Get(row, c.docNumber).ToText()};
+    if (!h.id.IsNull()) appended.push_back(static_cast<std::int64_t>(h.id.ToFloat()));
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque), std::move(origin));
   }
+  return appended;
 }
 
 }  // namespace paytrans

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "exchange/caption_table.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
@@ -13,7 +16,9 @@ namespace paytrans {
 // the exchange tables. A cheque header whose PERIOD is empty or does not
 // read as a number in the regional settings throws Failure ("Invalid variant
 // type conversion"); a row the target refuses throws the database's Failure.
-void TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
+// Returns the IDs of the rows it appends, in order: the rows whose presence in
+// the target shows that the run's commit happened.
+std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
                      const RegionalSettings& regional);
 
 }  // namespace paytrans

@@ -41,10 +41,11 @@ RowOrigin LineOrigin(const std::string& file, const DbfTable& detail, std::size_
 
 }  // namespace
 
-void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
+std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
                    const RunContext& context, const RegionalSettings& regional) {
   CreationClock clock(regional);
   const std::string file = detail.Path().filename().string();
+  std::vector<std::int64_t> appended;
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const double headerRef = CellFloat(detail, row, c.recordInd);
@@ -53,8 +54,10 @@ void TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable&
     LineTransferValues line = ReadLine(detail, row, c);
     line.constant7 = context.constant7;
     line.creationTime = clock.Now();
+    if (!line.id.IsNull()) appended.push_back(static_cast<std::int64_t>(line.id.ToFloat()));
     writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), LineOrigin(file, detail, row, c, headerRef, caption));
   }
+  return appended;
 }
 
 }  // namespace paytrans

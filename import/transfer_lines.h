@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
@@ -14,7 +17,8 @@ namespace paytrans {
 // the physical order of detail.DBF, with a creation time of its own. Writes
 // nothing into the exchange tables. An empty RECORDIND throws Failure
 // ("Invalid variant type conversion") whatever the line's ERROR holds.
-void TransferLines(const DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, TargetWriter& writer,
+// Returns the IDs of the rows it appends, in order.
+std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, TargetWriter& writer,
                    const RunContext& context, const RegionalSettings& regional);
 
 }  // namespace paytrans
