@@ -15,7 +15,7 @@ std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : val
 }  // namespace
 
 std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
-                     const RegionalSettings& regional) {
+                                          const RegionalSettings& regional) {
   const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
   CreationClock clock(regional);

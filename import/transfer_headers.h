@@ -19,6 +19,6 @@ namespace paytrans {
 // Returns the IDs of the rows it appends, in order: the rows whose presence in
 // the target shows that the run's commit happened.
 std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
-                     const RegionalSettings& regional);
+                                          const RegionalSettings& regional);
 
 }  // namespace paytrans

@@ -41,8 +41,9 @@ RowOrigin LineOrigin(const std::string& file, const DbfTable& detail, std::size_
 
 }  // namespace
 
-std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption, TargetWriter& writer,
-                   const RunContext& context, const RegionalSettings& regional) {
+std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& c, CaptionTable& caption,
+                                        TargetWriter& writer, const RunContext& context,
+                                        const RegionalSettings& regional) {
   CreationClock clock(regional);
   const std::string file = detail.Path().filename().string();
   std::vector<std::int64_t> appended;

@@ -18,7 +18,8 @@ namespace paytrans {
 // nothing into the exchange tables. An empty RECORDIND throws Failure
 // ("Invalid variant type conversion") whatever the line's ERROR holds.
 // Returns the IDs of the rows it appends, in order.
-std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, TargetWriter& writer,
-                   const RunContext& context, const RegionalSettings& regional);
+std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& columns, CaptionTable& caption,
+                                        TargetWriter& writer, const RunContext& context,
+                                        const RegionalSettings& regional);
 
 }  // namespace paytrans

@@ -49,7 +49,8 @@ std::optional<CompactionDone> CompactExchangeFilesWhenAlone(const Settings& sett
   } catch (const Failure&) {
     return std::nullopt;  // another paytrans has the folder
   }
-  std::optional<ExchangeFileLocks> files = ExchangeFileLocks::AcquireAlone(settings.exchangeFolder, settings.recordLocks);
+  std::optional<ExchangeFileLocks> files =
+      ExchangeFileLocks::AcquireAlone(settings.exchangeFolder, settings.recordLocks);
   if (!files) return std::nullopt;
   const CompactionDone done = CompactLocked(settings, {std::move(folderLock), std::move(*files)});
   if (done.captionRows == 0 && done.detailRows == 0) return std::nullopt;

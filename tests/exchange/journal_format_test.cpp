@@ -16,7 +16,10 @@ JournalRecord SampleRecord() {
   std::string header(65, '\x03');
   header[20] = '\0';
   record.files = {
-      {"caption", "caption.DBF", header, {{0, " 1\x1A\xC9", "*1\x1A\xC9"}, {4000000000u, std::string_view("\0\0\0", 3), "abc"}}},
+      {"caption",
+       "caption.DBF",
+       header,
+       {{0, " 1\x1A\xC9", "*1\x1A\xC9"}, {4000000000u, std::string_view("\0\0\0", 3), "abc"}}},
       {"detail", "detail.DBF", header, {}},
   };
   return record;

@@ -203,7 +203,6 @@ TEST_F(RunJournalTest, RecoveryFollowsTheTarget) {
   }
 }
 
-
 // Files held alone (no other program has them open) take the journal's
 // changes through the handles that hold them; while another program has
 // one of them open, they are not held alone at all.

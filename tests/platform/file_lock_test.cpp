@@ -124,7 +124,6 @@ TEST(FileLockTest, AFileIsHeldAloneOnlyWhenNoOtherHandleHasItOpen) {
   EXPECT_TRUE(OtherOpenGetsThrough(file));
 }
 
-
 // A producer's lock on the one byte at `offset`, taken through `file` as
 // its platform's dBase programs lock a record.
 bool LockRecordByte(FileHandle& file, std::uint64_t offset) {
