@@ -1,5 +1,8 @@
 #include "exchange/byte_codec.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/failure.h"
 
 namespace paytrans {
@@ -44,6 +47,36 @@ std::uint64_t Fnv1a64(std::string_view bytes) {
     hash *= 0x100000001B3ull;
   }
   return hash;
+}
+
+namespace {
+
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+std::uint64_t WordChecksum64(std::string_view bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325ull ^ bytes.size();
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) hash = (hash ^ WordAt(bytes.data() + at)) * 0x100000001B3ull;
+  for (; at < bytes.size(); ++at) hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001B3ull;
+  // The high bits of the words reach the low bits of the checksum.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+std::size_t FirstDifference(std::string_view a, std::string_view b, std::size_t from) {
+  const std::size_t end = std::min(a.size(), b.size());
+  std::size_t at = from;
+  while (at + 8 <= end && WordAt(a.data() + at) == WordAt(b.data() + at)) at += 8;
+  while (at < end && a[at] == b[at]) ++at;
+  return at;
 }
 
 }  // namespace paytrans

@@ -4,6 +4,7 @@
 // exchange folder (the run journal, the record of imports): numbers as
 // eight bytes, little-endian; texts as their length, then their bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,5 +43,13 @@ class ByteReader {
 // FNV-1a over `bytes`: enough to tell a file cut short or damaged on disk,
 // or a row written back as it was.
 std::uint64_t Fnv1a64(std::string_view bytes);
+
+// A checksum of a large file of ours, eight bytes a step: any one word
+// changed changes it, and other damage is told as surely as by FNV-1a.
+std::uint64_t WordChecksum64(std::string_view bytes);
+
+// The first place from `from` where `a` and `b` differ, or the shorter
+// one's size when they agree up to there.
+std::size_t FirstDifference(std::string_view a, std::string_view b, std::size_t from);
 
 }  // namespace paytrans

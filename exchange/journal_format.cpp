@@ -24,15 +24,20 @@ constexpr std::size_t kPieceGap = 16;
 
 // A row as written, by the pieces where it differs from the row as read:
 // its length, the number of pieces, then each piece's place and bytes.
-void WriteDifference(ByteWriter& out, std::string_view asRead, std::string_view asWritten) {
-  const auto differs = [&](std::size_t i) { return i >= asRead.size() || asRead[i] != asWritten[i]; };
-  std::vector<std::pair<std::size_t, std::size_t>> pieces;  // from, to
-  for (std::size_t i = 0; i < asWritten.size(); ++i) {
-    if (!differs(i)) continue;
+// `pieces` is room to work in.
+void WriteDifference(ByteWriter& out, std::string_view asRead, std::string_view asWritten,
+                     std::vector<std::pair<std::size_t, std::size_t>>& pieces) {
+  pieces.clear();  // from, to
+  for (std::size_t i = FirstDifference(asRead, asWritten, 0); i < asWritten.size();
+       i = FirstDifference(asRead, asWritten, i + 1)) {
     if (!pieces.empty() && i - pieces.back().second <= kPieceGap)
       pieces.back().second = i + 1;
     else
       pieces.emplace_back(i, i + 1);
+    if (i >= asRead.size()) {  // a row longer than it was read: the rest is new
+      pieces.back().second = asWritten.size();
+      break;
+    }
   }
   out.Number(asWritten.size());
   out.Number(pieces.size());
@@ -75,10 +80,11 @@ void WriteFile(ByteWriter& out, const JournalFile& file) {
   out.Text(file.name);
   out.Text(file.header);
   out.Number(file.changes.size());
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;
   for (const RowChange& change : file.changes) {
     out.Number(change.row);
     out.Text(change.asRead);
-    WriteDifference(out, change.asRead, change.asWritten);
+    WriteDifference(out, change.asRead, change.asWritten, pieces);
   }
   out.Number(file.keepRows);
 }
@@ -151,7 +157,7 @@ std::string EncodeJournal(const JournalRecord& record) {
   std::string& out = journal.Out();
   const std::uint64_t length = out.size() - bodyStart;
   for (std::size_t i = 0; i < 8; ++i) out[bodyStart - 8 + i] = static_cast<char>(length >> (8 * i) & 0xFF);
-  journal.Number(Fnv1a64(out));
+  journal.Number(WordChecksum64(out));
   return std::move(out);
 }
 
@@ -159,7 +165,7 @@ std::string CommittedRecord(std::int64_t transaction) {
   ByteWriter record;
   record.Out() = kCommitted;
   record.Number(static_cast<std::uint64_t>(transaction));
-  record.Number(Fnv1a64(record.Out()));
+  record.Number(WordChecksum64(record.Out()));
   return std::move(record.Out());
 }
 
@@ -171,7 +177,7 @@ JournalRead DecodeJournal(std::string journal) {
   in.Take(kHeading.size());
   const std::string_view body = in.TextView();
   const std::size_t checked = bytes.size() - in.Rest().size();
-  if (in.Number() != Fnv1a64(bytes.substr(0, checked))) throw Failure(Message::Of(kDamaged));
+  if (in.Number() != WordChecksum64(bytes.substr(0, checked))) throw Failure(Message::Of(kDamaged));
   ByteReader bodyIn(body);
   JournalRead read;
   read.record = ReadRecord(bodyIn);

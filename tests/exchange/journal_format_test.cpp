@@ -64,5 +64,36 @@ TEST(JournalFormatTest, DamageIsToldFromAnInterruptedCommittedRecord) {
   }
 }
 
+// A row as written is kept by the bytes where it differs from the row as
+// read, and reads back whole, wherever and however far apart they lie.
+TEST(JournalFormatTest, RowsAsWrittenReadBackWholeFromTheirDifferences) {
+  const std::string read(300, 'r');
+  const auto changed = [&](std::initializer_list<std::size_t> places) {
+    std::string row = read;
+    for (const std::size_t at : places) row[at] = 'w';
+    return row;
+  };
+  const std::string rows[] = {
+      changed({0}),           changed({299}),    changed({0, 8, 16, 17, 33}),
+      changed({5, 150, 298}), changed({}),       std::string(300, 'w'),
+      read + "longer",        read.substr(0, 7), changed({7, 8, 9, 10}),
+      std::string(300, '\0'),
+  };
+  JournalRecord record = SampleRecord();
+  record.files[1].changes.clear();
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    record.files[1].changes.push_back({static_cast<std::uint32_t>(i), read, rows[i]});
+  const std::string bytes = EncodeJournal(record);
+  EXPECT_EQ(DecodeJournal(bytes).record, record);
+
+  // One byte changed in a long row costs the row as read and a little more.
+  const std::string oneByte = changed({150});
+  JournalRecord one = SampleRecord();
+  one.files[1].changes = {{0, read, oneByte}};
+  JournalRecord none = SampleRecord();
+  none.files[1].changes.clear();
+  EXPECT_LT(EncodeJournal(one).size(), EncodeJournal(none).size() + read.size() + 64);
+}
+
 }  // namespace
 }  // namespace paytrans::testing
