@@ -6,8 +6,8 @@
 
 #include "base/failure.h"
 #include "platform/file_lock.h"
-#include "platform/replaceable_file.h"
 #include "platform/user_names.h"
+#include "platform/writable_file.h"
 
 namespace paytrans {
 
@@ -50,8 +50,7 @@ void CheckWritable(const std::filesystem::path& file) {
   std::error_code error;
   const auto real = std::filesystem::canonical(file, error);
   if (error) return;
-  const std::optional<ReplaceableFile> facts = ExamineReplaceable(real);
-  if (!facts || facts->writable) return;
+  if (MayWriteFile(real).value_or(true)) return;
   const std::string user = CurrentUserName();
   throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real.string()));
 }

@@ -16,9 +16,9 @@ namespace {
 using demo::Line;
 using demo::OrdinaryHeader;
 
-class ReplaceableFilesTest : public ::testing::Test {
+class WritableFilesTest : public ::testing::Test {
  protected:
-  ReplaceableFilesTest() {
+  WritableFilesTest() {
     fixture_.AddHeader(OrdinaryHeader(1, 101));
     fixture_.AddLine(Line(1, 1));
   }
@@ -37,7 +37,7 @@ class ReplaceableFilesTest : public ::testing::Test {
   ImportFixture fixture_;
 };
 
-TEST_F(ReplaceableFilesTest, ReadOnlyFileIsRefused) {
+TEST_F(WritableFilesTest, ReadOnlyFileIsRefused) {
   const auto caption = fixture_.exchange / "caption.DBF";
   ASSERT_EQ(::chmod(caption.c_str(), 0444), 0);
   const std::string user = ::geteuid() == 0 ? "root" : "";
@@ -51,7 +51,7 @@ TEST_F(ReplaceableFilesTest, ReadOnlyFileIsRefused) {
   EXPECT_EQ(info.st_mode & 07777, 0444u);
 }
 
-TEST_F(ReplaceableFilesTest, AHardLinkedFileIsChangedUnderEveryName) {
+TEST_F(WritableFilesTest, AHardLinkedFileIsChangedUnderEveryName) {
   const auto other = fixture_.dir / "detail-copy.DBF";
   std::filesystem::create_hard_link(fixture_.exchange / "detail.DBF", other);
   fixture_.Run();

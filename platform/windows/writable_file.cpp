@@ -1,4 +1,4 @@
-#include "platform/replaceable_file.h"
+#include "platform/writable_file.h"
 
 #include <windows.h>
 
@@ -6,17 +6,14 @@
 
 namespace paytrans {
 
-std::optional<ReplaceableFile> ExamineReplaceable(const std::filesystem::path& file) {
+std::optional<bool> MayWriteFile(const std::filesystem::path& file) {
   std::error_code error;
   const FileHandle open = FileHandle::Open(file, FileHandle::Access::kRead, error);
   if (error) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(open.Get(), &info)) return std::nullopt;
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
-  ReplaceableFile facts;
-  facts.writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
-  facts.names = info.nNumberOfLinks;
-  return facts;
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
 }  // namespace paytrans
