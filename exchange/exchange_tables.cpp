@@ -107,8 +107,12 @@ bool StillHoldsRowsRead(const ExchangeFileLock& lock, std::string_view read) {
 }
 
 JournalFile ChangesOf(const char* role, const DbfTable& table, const std::string& read) {
-  return {role, table.Path().filename().string(), read.substr(0, table.HeaderLength()),
-          ChangedRows(read, table.Image(), table.Layout())};
+  JournalFile file;
+  file.role = role;
+  file.name = table.Path().filename().string();
+  file.header = read.substr(0, table.HeaderLength());
+  file.changes = ChangedRows(read, table.Image(), table.Layout());
+  return file;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct JournalFile {
   // count says so and the file ends after them. kAllRows otherwise.
   std::uint32_t keepRows = kAllRows;
   // What the views of a journal read back point into.
-  std::vector<std::shared_ptr<const std::string>> storage;
+  std::vector<std::shared_ptr<const std::string>> storage = {};
 
   static constexpr std::uint32_t kAllRows = 0xFFFFFFFF;
 
