@@ -1,14 +1,14 @@
 # The program is built in layers, each a folder and a static library:
 #
-#   base      values, the one failure type, code pages, crash points
-#   platform  what paytrans asks of the operating system, POSIX or Windows
-#   dbf       the dBase codec and whole-file images        (base, platform)
-#   firebird  the connection layer over the Firebird client (base)
-#   exchange  the exchange tables and the run journal      (dbf)
-#   target    reading and writing the target database      (firebird)
-#   startup   settings, folder lock, opening both ends     (exchange, target)
-#   import    the run and its passes                       (exchange, target)
-#   app       the window, batch mode, the entry point      (startup, import)
+#   base             values, the one failure type, code pages, crash points
+#   platform         what paytrans asks of the operating system, POSIX or Windows
+#   dbf              the dBase codec and whole-file images   (base, platform)
+#   firebird         the connection layer over the Firebird client (base, platform)
+#   exchange         the exchange tables and the run journal (dbf)
+#   target_database  reading and writing the target database (firebird)
+#   startup          settings, opening both ends             (exchange, target_database)
+#   import           the run and its passes                  (exchange, target_database)
+#   app              the window, batch mode, the entry point (startup, import)
 #
 # A layer's headers are included as "<layer>/<file>.h" through an include
 # root that holds that one folder and nothing else. A library passes its root

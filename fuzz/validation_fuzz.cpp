@@ -27,8 +27,8 @@
 #include "import/preparation.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
-#include "target/reference_checks.h"
-#include "target/target_reader.h"
+#include "target_database/reference_checks.h"
+#include "target_database/target_reader.h"
 
 namespace paytrans::fuzz {
 namespace {

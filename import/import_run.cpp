@@ -17,9 +17,9 @@
 #include "import/transfer_lines.h"
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
-#include "target/reference_checks.h"
-#include "target/target_reader.h"
-#include "target/target_writer.h"
+#include "target_database/reference_checks.h"
+#include "target_database/target_reader.h"
+#include "target_database/target_writer.h"
 
 namespace paytrans {
 

@@ -3,7 +3,7 @@
 #include "exchange/exchange_tables.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
-#include "target/target_reader.h"
+#include "target_database/target_reader.h"
 
 namespace paytrans {
 

@@ -6,7 +6,7 @@
 #include "exchange/caption_table.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
-#include "target/target_writer.h"
+#include "target_database/target_writer.h"
 
 namespace paytrans {
 

@@ -2,7 +2,7 @@
 
 #include "exchange/cell_number.h"
 #include "import/creation_time.h"
-#include "target/target_layouts.h"
+#include "target_database/target_layouts.h"
 
 namespace paytrans {
 

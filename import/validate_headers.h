@@ -4,7 +4,7 @@
 
 #include "exchange/caption_table.h"
 #include "import/run_context.h"
-#include "target/reference_checks.h"
+#include "target_database/reference_checks.h"
 
 namespace paytrans {
 

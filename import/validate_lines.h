@@ -7,7 +7,7 @@
 #include "exchange/caption_table.h"
 #include "exchange/exchange_columns.h"
 #include "import/run_context.h"
-#include "target/reference_checks.h"
+#include "target_database/reference_checks.h"
 
 namespace paytrans {
 

@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "exchange/exchange_file_lock.h"
 #include "exchange/run_journal.h"
-#include "target/target_reader.h"
+#include "target_database/target_reader.h"
 
 namespace paytrans {
 

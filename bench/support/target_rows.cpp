@@ -5,8 +5,8 @@
 
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "target/target_layouts.h"
-#include "target/target_writer.h"
+#include "target_database/target_layouts.h"
+#include "target_database/target_writer.h"
 #include "tests/support/sample_transfer_values.h"
 
 namespace paytrans::bench {

@@ -12,8 +12,8 @@
 #include "import/validate_headers.h"
 #include "import/validate_lines.h"
 #include "startup/exchange_and_target.h"
-#include "target/reference_checks.h"
-#include "target/target_reader.h"
+#include "target_database/reference_checks.h"
+#include "target_database/target_reader.h"
 #include "tests/support/file_text.h"
 #include "tests/support/test_database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "target/target_layouts.h"
+#include "target_database/target_layouts.h"
 
 namespace paytrans::testing {
 

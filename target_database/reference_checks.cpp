@@ -1,11 +1,11 @@
-#include "target/reference_checks.h"
+#include "target_database/reference_checks.h"
 
 #include <cmath>
 
 #include "base/code_page.h"
 #include "base/failure.h"
 #include "base/utf8.h"
-#include "target/target_writer.h"
+#include "target_database/target_writer.h"
 
 namespace paytrans {
 

@@ -1,4 +1,4 @@
-#include "target/target_layouts.h"
+#include "target_database/target_layouts.h"
 
 #include <array>
 

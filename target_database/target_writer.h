@@ -12,7 +12,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "firebird/statement_queue.h"
-#include "target/row_refusal.h"
+#include "target_database/row_refusal.h"
 
 namespace paytrans {
 

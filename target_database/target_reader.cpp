@@ -1,4 +1,4 @@
-#include "target/target_reader.h"
+#include "target_database/target_reader.h"
 
 #include "base/failure.h"
 

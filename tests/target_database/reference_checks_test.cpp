@@ -1,4 +1,4 @@
-#include "target/reference_checks.h"
+#include "target_database/reference_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "target/row_refusal.h"
+#include "target_database/row_refusal.h"
 
 #include "base/failure.h"
 

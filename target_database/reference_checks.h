@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/message.h"
-#include "target/target_reader.h"
+#include "target_database/target_reader.h"
 
 namespace paytrans {
 

@@ -1,4 +1,4 @@
-#include "target/target_writer.h"
+#include "target_database/target_writer.h"
 
 #include <cstring>
 #include <optional>
