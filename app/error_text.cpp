@@ -17,4 +17,14 @@ Message MessageOf(const std::exception& error) {
 
 std::string LocalizedMessage(const std::exception& error) { return MessageOf(error).Localized(); }
 
+std::string EscapedErrorMessage(const std::exception_ptr& escaped) {
+  try {
+    std::rethrow_exception(escaped);
+  } catch (const std::exception& e) {
+    return LocalizedMessage(e);
+  } catch (...) {
+    return kUnknownErrorMessage;
+  }
+}
+
 }  // namespace paytrans

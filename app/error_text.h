@@ -25,4 +25,9 @@ std::string LocalizedMessage(const std::exception& error);
 // derived from std::exception).
 inline constexpr const char* kUnknownErrorMessage = "Неизвестная ошибка";
 
+// The one way an exception that escaped a run or its start becomes the
+// user's message: LocalizedMessage for one derived from std::exception,
+// kUnknownErrorMessage for any other.
+std::string EscapedErrorMessage(const std::exception_ptr& escaped);
+
 }  // namespace paytrans

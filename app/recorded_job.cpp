@@ -32,16 +32,6 @@ class NotingEvents : public RunEvents {
   RunOutcome& outcome_;
 };
 
-std::string FailureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return LocalizedMessage(e);
-  } catch (...) {
-    return kUnknownErrorMessage;
-  }
-}
-
 RunRecord NewRunRecord() {
   RunRecord record;
   record.start = LogTimeNow();
@@ -82,7 +72,7 @@ RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, Re
       job(noting);
     } catch (...) {
       failure = std::current_exception();
-      record.outcome.failure = FailureText(failure);
+      record.outcome.failure = EscapedErrorMessage(failure);
     }
     record.end = LogTimeNow();
     if (session) {

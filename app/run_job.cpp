@@ -13,10 +13,8 @@ bool PerformRun(const RunJob& job, RunEvents& events) {
     job(events);
     events.RunFinished();
     return true;
-  } catch (const std::exception& e) {
-    failure = LocalizedMessage(e);
   } catch (...) {
-    failure = kUnknownErrorMessage;
+    failure = EscapedErrorMessage(std::current_exception());
   }
   // Reported outside the handler, so that the front end's reaction (a modal
   // box, say) does not run while the exception is still alive.

@@ -22,10 +22,8 @@ std::string StartUpError(const CommandLine& options, std::unique_ptr<ImportSessi
   try {
     session = ImportSession::Start(options.configFile);
     return {};
-  } catch (const std::exception& e) {
-    return ErrorText(LocalizedMessage(e));
   } catch (...) {
-    return ErrorText(kUnknownErrorMessage);
+    return ErrorText(EscapedErrorMessage(std::current_exception()));
   }
 }
 

@@ -11,14 +11,26 @@ namespace paytrans {
 // user sees (in the error box, or on standard error in batch mode): a database
 // error keeps the database's own text, a file error names the file. what()
 // gives it in English; Text().Localized() in the user's language.
+// What kind of failure it is, where a caller acts on the kind and not only
+// shows the message.
+enum class FailureKind {
+  kOther,
+  // A value could not be turned into a number, and where it came from is not
+  // said yet (see InvalidVariantConversion).
+  kNotANumber,
+};
+
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(Message message) : std::runtime_error(message.English()), text_(std::move(message)) {}
+  explicit Failure(Message message, FailureKind kind = FailureKind::kOther)
+      : std::runtime_error(message.English()), text_(std::move(message)), kind_(kind) {}
 
   const Message& Text() const { return text_; }
+  FailureKind Kind() const { return kind_; }
 
  private:
   Message text_;
+  FailureKind kind_;
 };
 
 // The message of the Failure thrown when a value cannot be turned into a
@@ -27,6 +39,8 @@ class Failure : public std::runtime_error {
 inline constexpr const char* kInvalidVariantConversion = PAYTRANS_TEXT("Invalid variant type conversion");
 
 // The Failure of a value that cannot be turned into a number.
-inline Failure InvalidVariantConversion() { return Failure(Message::Of(kInvalidVariantConversion)); }
+inline Failure InvalidVariantConversion() {
+  return Failure(Message::Of(kInvalidVariantConversion), FailureKind::kNotANumber);
+}
 
 }  // namespace paytrans

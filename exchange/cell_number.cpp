@@ -1,7 +1,5 @@
 #include "exchange/cell_number.h"
 
-#include <cstring>
-
 namespace paytrans {
 
 namespace {
@@ -15,9 +13,7 @@ Failure ConversionFailureAt(const DbfTable& table, std::size_t row, std::size_t 
                              row + 1, table.Fields()[field].name));
 }
 
-bool IsBareConversionFailure(const Failure& failure) {
-  return std::strcmp(failure.what(), kInvalidVariantConversion) == 0;
-}
+bool IsBareConversionFailure(const Failure& failure) { return failure.Kind() == FailureKind::kNotANumber; }
 
 double CellFloat(const DbfTable& table, std::size_t row, std::size_t field) {
   return ReadCell(table, row, field, [](const Value& value) { return value.ToFloat(); });

@@ -274,7 +274,7 @@ void WriteField(const FbField& field, const Value& value, unsigned char* message
     throw;
   } catch (const Failure& conversion) {
     // A value that is no number keeps its message as it is; the position goes with it.
-    throw FieldFailure(conversion.Text(), conversion.Text(), field.position);
+    throw FieldFailure(conversion.Text(), conversion.Text(), field.position, conversion.Kind());
   }
 }
 

@@ -30,8 +30,9 @@ struct FbField {
 // that names the place in its own words.
 class FieldFailure : public Failure {
  public:
-  FieldFailure(Message message, Message reason, std::size_t position)
-      : Failure(std::move(message)), reason_(std::move(reason)), position_(position) {}
+  // `kind` is the reason's kind.
+  FieldFailure(Message message, Message reason, std::size_t position, FailureKind kind = FailureKind::kOther)
+      : Failure(std::move(message), kind), reason_(std::move(reason)), position_(position) {}
 
   const Message& Reason() const { return reason_; }
   std::size_t Position() const { return position_; }  // the parameter's FbField::position

@@ -28,8 +28,8 @@ Message ConversionRefusal(const std::string& table, const RowOrigin& origin, con
 }  // namespace
 
 Message RowRefusal(const std::string& table, const RowOrigin& origin, const std::optional<TargetColumn>& column,
-                   const Message& reason) {
-  if (column && reason.English() == kInvalidVariantConversion) return ConversionRefusal(table, origin, *column, reason);
+                   const Message& reason, FailureKind reasonKind) {
+  if (column && reasonKind == FailureKind::kNotANumber) return ConversionRefusal(table, origin, *column, reason);
   if (origin.file.empty()) {
     if (!column) return Message::Of(kRefusedUnknownRow, table, reason);
     return Message::Of(kRefusedUnknownRowColumn, table, column->name, column->position, reason);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "base/message.h"
 
 namespace paytrans {
@@ -30,9 +31,10 @@ struct TargetColumn {
 // origin when known, the column when known (its name and its position, as
 // the row layouts count it), then `reason`, the engine's own words or the
 // value's problem: "FACIALFINCAPTION did not take the row of caption.DBF,
-// row 3 (ID 903, document 17), column NOTE (position 15): ...".
+// row 3 (ID 903, document 17), column NOTE (position 15): ...". A value
+// that is no number (`reasonKind` kNotANumber) keeps that message first.
 Message RowRefusal(const std::string& table, const RowOrigin& origin, const std::optional<TargetColumn>& column,
-                   const Message& reason);
+                   const Message& reason, FailureKind reasonKind = FailureKind::kOther);
 
 // The column of `columns` (a table's column names in order) that an engine
 // message names in double quotes, as in "NOTE" or "FACIALFINCAPTION"."NOTE";

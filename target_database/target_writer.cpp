@@ -236,7 +236,8 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
     Finish();  // a refusal of an earlier row came first
     if (statement && statement == inserts->everyValue.get()) shape.assign(shape.size(), kParameter);
     const std::size_t column = ColumnOfParameter(shape, refused.Position());
-    throw Failure(RowRefusal(table, origin, TargetColumn{column, inserts->names.at(column)}, refused.Reason()));
+    throw Failure(
+        RowRefusal(table, origin, TargetColumn{column, inserts->names.at(column)}, refused.Reason(), refused.Kind()));
   } catch (const Failure&) {
     Finish();
     throw;
