@@ -29,11 +29,7 @@
 #include "bench/support/quiet_events.h"
 #include "exchange/exchange_tables.h"
 #include "firebird/fb_connection.h"
-#include "import/id_offsets.h"
-#include "import/preparation.h"
-#include "import/validate_headers.h"
-#include "import/validate_lines.h"
-#include "target_database/reference_checks.h"
+#include "import/validation.h"
 #include "target_database/target_reader.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/temp_dir.h"
@@ -41,6 +37,20 @@
 
 namespace paytrans::bench {
 namespace {
+
+// Quiet events that note when the preparation is done: the seconds since
+// `start` go into `seconds`.
+class TimedPreparation : public QuietEvents {
+ public:
+  TimedPreparation(Clock::time_point start, double& seconds) : start_(start), seconds_(seconds) {}
+  void PassDone(int done, int) override {
+    if (done == kPassPrepared) seconds_ = SecondsSince(start_);
+  }
+
+ private:
+  Clock::time_point start_;
+  double& seconds_;
+};
 
 // One scale's figures, as the measuring child reports them.
 struct Measurement {
@@ -77,12 +87,8 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
   double prepareSeconds = 0;
   {
     TargetReader target(*connection);
-    QuietEvents events;
-    RunContext context = PrepareRun(exchange, target, events);
-    prepareSeconds = SecondsSince(start);
-    ReferenceChecks checks(target);
-    context.lineIdOffset = RaisedOffset(context.lineIdOffset, ValidateHeaders(exchange.Caption(), checks, context));
-    ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+    TimedPreparation timed(start, prepareSeconds);
+    ValidateExchange(exchange, target, timed);
   }
   const double seconds = SecondsSince(start);
   const double peakMb = PeakMemoryMb();

@@ -23,11 +23,7 @@
 #include "firebird/fb_connection.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_target.h"
-#include "import/id_offsets.h"
-#include "import/preparation.h"
-#include "import/validate_headers.h"
-#include "import/validate_lines.h"
-#include "target_database/reference_checks.h"
+#include "import/validation.h"
 #include "target_database/target_reader.h"
 
 namespace paytrans::fuzz {
@@ -99,11 +95,7 @@ void WriteTable(const std::filesystem::path& file, const EmptyFile& empty, std::
 void Validate(FbConnection& connection, ExchangeTables& exchange) {
   NoEvents events;
   TargetReader target(connection);
-  RunContext context = PrepareRun(exchange, target, events);
-  ReferenceChecks checks(target);
-  const std::uint32_t lastHeaderId = ValidateHeaders(exchange.Caption(), checks, context);
-  context.lineIdOffset = RaisedOffset(context.lineIdOffset, lastHeaderId);
-  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context);
+  ValidateExchange(exchange, target, events);
 }
 
 }  // namespace

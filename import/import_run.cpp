@@ -4,20 +4,15 @@
 
 #include "base/crash_point.h"
 #include "base/failure.h"
-#include "exchange/cell_number.h"
 #include "exchange/import_record.h"
 #include "exchange/run_journal.h"
 #include "import/clean_up_exchange.h"
-#include "import/id_offsets.h"
-#include "import/preparation.h"
 #include "import/previous_runs.h"
 #include "import/regional_settings.h"
 #include "import/run_summary.h"
 #include "import/transfer_headers.h"
 #include "import/transfer_lines.h"
-#include "import/validate_headers.h"
-#include "import/validate_lines.h"
-#include "target_database/reference_checks.h"
+#include "import/validation.h"
 #include "target_database/target_reader.h"
 #include "target_database/target_writer.h"
 
@@ -63,20 +58,12 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // uncommitted transaction, so a failure leaves files and target as they
   // were (the generator aside, which the engine never undoes).
   TargetReader target(targetDatabase);
-  constexpr int kPasses = 6;
   const ImportRecord previous = ReadImportRecord(exchange.Folder());
   CheckPreviousRenumbering(exchange, previous);
   const LeftOut leftOut = LeaveOut(exchange, previous, target);
-  RunContext context = PrepareRun(exchange, target, events);
-  events.PassDone(1, kPasses);
-  ReferenceChecks checks(target);
+  // The IDs as the producer wrote them, before validation renumbers them.
   const std::vector<Value> exchangeIds = HeaderIds(exchange.Caption());
-  const std::uint32_t lastHeaderId = ValidateHeaders(exchange.Caption(), checks, context);
-  // Line IDs go above the headers' new IDs as well.
-  context.lineIdOffset = RaisedOffset(context.lineIdOffset, lastHeaderId);
-  events.PassDone(2, kPasses);
-  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, context, leftOut.followers);
-  events.PassDone(3, kPasses);
+  const RunContext context = ValidateExchange(exchange, target, events, leftOut.followers).context;
   RunSummary summary = SummarizeRun(exchange, exchangeIds);
   AddHeldBackLines(exchange, leftOut.heldBack, summary);
   summary.linesHeldBack = leftOut.heldBack.size();
@@ -89,7 +76,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   try {
     JournalRecord record;
     record.headerIds = TransferHeaders(exchange.Caption(), writer, context, regional);
-    events.PassDone(4, kPasses);
+    events.PassDone(kPassHeadersSent, kRunPasses);
     record.lineIds =
         TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
     // The writer appends its last rows meanwhile: the rows are in its hands,
@@ -118,7 +105,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     writer.Finish();
     throw;
   }
-  events.PassDone(5, kPasses);
+  events.PassDone(kPassLinesSent, kRunPasses);
   // If the commit fails, the journal stays: the next start asks the target
   // whether the commit happened after all and finishes or drops the run.
   writer.Commit();
@@ -126,7 +113,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   CrashPoint(CrashAt::kCommitted);
   journal.Apply(exchange.Locks());
   exchange.Release();
-  events.PassDone(kPasses, kPasses);
+  events.PassDone(kPassFinished, kRunPasses);
   return context;
 }
 

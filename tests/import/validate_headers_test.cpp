@@ -14,7 +14,6 @@ using demo::With;
 using testing::FailureOf;
 using testing::ImportFixture;
 using testing::RowsOf;
-using testing::Validation;
 
 const std::vector<std::string> kHeaderView = {"ID", "ERROR", "ACCAZNA", "DESTACCOUN", "PAYTYPE", "OPERATYPE", "BUHPAY"};
 

@@ -6,13 +6,8 @@
 #include "demo/demo_folder.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "import/id_offsets.h"
 #include "import/import_run.h"
-#include "import/preparation.h"
-#include "import/validate_headers.h"
-#include "import/validate_lines.h"
 #include "startup/exchange_and_target.h"
-#include "target_database/reference_checks.h"
 #include "target_database/target_reader.h"
 #include "tests/support/file_text.h"
 #include "tests/support/test_database.h"
@@ -60,11 +55,7 @@ Validation ImportFixture::Validate() {
   auto opened = ExchangeAndTarget::Create(MakeSettings());
   ExchangeTables& tables = opened->Exchange();
   TargetReader target(opened->Target());
-  Validation validation{PrepareRun(tables, target, events), 0};
-  ReferenceChecks checks(target);
-  validation.lastHeaderId = ValidateHeaders(tables.Caption(), checks, validation.context);
-  validation.context.lineIdOffset = RaisedOffset(validation.context.lineIdOffset, validation.lastHeaderId);
-  ValidateLines(tables.Detail(), tables.DetailColumn(), tables.Caption(), checks, validation.context);
+  const Validation validation = ValidateExchange(tables, target, events);
   tables.Save();
   return validation;
 }

@@ -8,6 +8,7 @@
 #include "demo/demo_documents.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
+#include "import/validation.h"
 #include "startup/settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,10 +32,6 @@ class RecordedEvents : public RunEvents {
 };
 
 // What the preparation and both validation passes left.
-struct Validation {
-  RunContext context;          // lineIdOffset raised as the run raises it
-  std::uint32_t lastHeaderId;  // what header validation returned
-};
 
 // A complete setting for one import: an embedded target database made from
 // the schema, the demo reference rows (unless `referenceSql` replaces them)
