@@ -23,10 +23,10 @@ void CaptionTable::MarkHeaderError(const std::string& errorText, double headerId
   if (row && ErrorIsEmpty(*row)) WriteErrorText(table_, *row, columns_.error, errorText);
 }
 
-std::int8_t CaptionTable::HeaderStatus(double headerId) {
+HeaderState CaptionTable::HeaderStateOf(double headerId) {
   const auto row = FindHeader(headerId);
-  if (!row) return importedHeaders_.count(headerId) ? 1 : -1;
-  return ErrorIsEmpty(*row) ? 1 : 0;
+  if (!row) return importedHeaders_.count(headerId) ? HeaderState::kValid : HeaderState::kMissing;
+  return ErrorIsEmpty(*row) ? HeaderState::kValid : HeaderState::kRejected;
 }
 
 std::optional<std::size_t> CaptionTable::FindHeader(double headerId) {

@@ -10,6 +10,13 @@
 
 namespace paytrans {
 
+// What lines that name a header find.
+enum class HeaderState {
+  kValid,     // it goes over (or an earlier run took it)
+  kRejected,  // it stays with its error
+  kMissing,   // no header has that ID: the lines are orphans
+};
+
 // caption.DBF, the document headers, with a lookup of headers by ID that
 // stays true as IDs change and rows are deleted. Rows marked deleted are
 // never seen by the lookups.
@@ -38,9 +45,10 @@ class CaptionTable {
   void MarkHeaderError(const std::string& errorText, double headerId);
 
   // For the first live header in table order whose ID equals `headerId`:
-  // 1 when its ERROR is empty, 0 when it holds text; -1 when no header has
-  // that ID, but 1 for an ID given to AddImportedHeader.
-  std::int8_t HeaderStatus(double headerId);
+  // kValid when its ERROR is empty, kRejected when it holds text; kMissing
+  // when no header has that ID, but kValid for an ID given to
+  // AddImportedHeader.
+  HeaderState HeaderStateOf(double headerId);
 
   // Takes `targetId`, the target ID of a header an earlier run imported, as
   // a valid header that is no longer in the table: lines that name it go to

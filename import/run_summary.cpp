@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/failure.h"
+#include "exchange/row_fate.h"
 #include "import/error_texts.h"
 
 namespace paytrans {
@@ -93,7 +94,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
   const DbfTable& headers = caption.Table();
   const CaptionColumns& h = caption.Columns();
   RunSummary summary;
-  // The first live header with an ID is the one the lines name, as in HeaderStatus.
+  // The first live header with an ID is the one the lines name, as in HeaderStateOf.
   std::unordered_map<double, std::size_t> documentById;
   for (std::size_t row = 0; row < headers.RowCount(); ++row) {
     if (headers.IsDeleted(row)) continue;
@@ -110,7 +111,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     }
     outcome.amount = TextOf(headers, row, h.summa);
     outcome.recipient = TextOf(headers, row, h.innPoluch) + ", " + TextOf(headers, row, h.rs);
-    outcome.imported = caption.ErrorIsEmpty(row);
+    outcome.imported = HeaderFate(caption, row) == RowFate::kTransferred;
     if (!outcome.imported) outcome.error = TextOf(headers, row, h.error);
     ++(outcome.imported ? summary.importedDocuments : summary.rejectedDocuments);
     if (!id.IsNull() && !id.IsText()) documentById.try_emplace(id.ToFloat(), index);
@@ -125,9 +126,12 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     const Value ref = detail.Get(row, d.recordInd);
     const auto document = ref.IsNull() || ref.IsText() ? documentById.end() : documentById.find(ref.ToFloat());
     if (document == documentById.end()) {
-      if (!ref.IsNull() && !ref.IsText() && caption.HeaderStatus(ref.ToFloat()) == 1) {
+      const RowFate fate = ref.IsNull() || ref.IsText()
+                               ? RowFate::kOrphan
+                               : LineFate(caption.HeaderStateOf(ref.ToFloat()), detail.IsEmptyText(row, d.error));
+      if (fate != RowFate::kOrphan) {
         // A late line that follows a header imported before.
-        if (detail.IsEmptyText(row, d.error)) ++summary.importedLines;
+        if (fate == RowFate::kTransferred) ++summary.importedLines;
         continue;
       }
       ++summary.orphanLinesRemoved;
@@ -135,7 +139,8 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
       continue;
     }
     DocumentOutcome& outcome = summary.documents[document->second];
-    if (outcome.imported && detail.IsEmptyText(row, d.error)) {
+    const HeaderState header = outcome.imported ? HeaderState::kValid : HeaderState::kRejected;
+    if (LineFate(header, detail.IsEmptyText(row, d.error)) == RowFate::kTransferred) {
       ++outcome.lines;
       ++summary.importedLines;
     }

@@ -1,6 +1,7 @@
 #include "import/transfer_headers.h"
 
 #include "exchange/cell_number.h"
+#include "exchange/row_fate.h"
 #include "import/cheque_header.h"
 #include "import/creation_time.h"
 #include "target_database/target_layouts.h"
@@ -22,7 +23,7 @@ std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& w
   const std::string file = t.Path().filename().string();
   std::vector<std::int64_t> appended;
   for (std::size_t row = 0; row < t.RowCount(); ++row) {
-    if (t.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
+    if (t.IsDeleted(row) || HeaderFate(caption, row) != RowFate::kTransferred) continue;
     HeaderTransferValues h;
     h.docNumberText = IntegerText(ReadCell(t, row, c.docNumber, IntegerOrZero));
     h.progIndex = t.Get(row, c.progIndex);

@@ -1,6 +1,7 @@
 #include "import/transfer_lines.h"
 
 #include "exchange/cell_number.h"
+#include "exchange/row_fate.h"
 #include "import/creation_time.h"
 #include "target_database/target_layouts.h"
 
@@ -49,9 +50,8 @@ std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColu
   std::vector<std::int64_t> appended;
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
+    if (LineFate(caption, detail, c, row) != RowFate::kTransferred) continue;
     const double headerRef = CellFloat(detail, row, c.recordInd);
-    if (!detail.IsEmptyText(row, c.error)) continue;
-    if (caption.HeaderStatus(headerRef) != 1) continue;
     LineTransferValues line = ReadLine(detail, row, c);
     line.constant7 = context.constant7;
     line.creationTime = clock.Now();

@@ -12,8 +12,8 @@
 
 namespace paytrans {
 
-// Line transfer: appends every live line whose own ERROR is empty and whose
-// header HeaderStatus reports as valid (1) as one FACIALFINDETAIL row, in
+// Line transfer: appends every live line whose fate is kTransferred (its own
+// ERROR empty, its header valid; see LineFate) as one FACIALFINDETAIL row, in
 // the physical order of detail.DBF, with a creation time of its own. Writes
 // nothing into the exchange tables. An empty RECORDIND throws Failure
 // ("Invalid variant type conversion") whatever the line's ERROR holds.

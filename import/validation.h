@@ -13,7 +13,7 @@ namespace paytrans {
 
 // The passes of a run, as PassDone counts them.
 enum RunPass : int {
-  kPassPrepared = 1,       // counted, G_SHARED advanced, the constants read
+  kPassPrepared = 1,  // counted, G_SHARED advanced, the constants read
   kPassHeadersChecked = 2,
   kPassLinesChecked = 3,
   kPassHeadersSent = 4,

@@ -23,19 +23,23 @@ std::string ErrorOf(const CaptionTable& caption, std::size_t row) {
   return caption.Table().Get(row, caption.Columns().error).ToText();
 }
 
-TEST(CaptionTableTest, HeaderStatusOfFirstHeaderWithTheId) {
+TEST(CaptionTableTest, HeaderStateOfFirstHeaderWithTheId) {
   testing::TempDir dir;
   CaptionTable caption = MakeCaption(dir, {{7, Value::Null()}, {7, "Ошибка"}, {8, "   "}, {9, "Неверный Л.С."}});
   struct Case {
     double id;
-    int expected;
-  } cases[] = {{7, 1}, {8, 1}, {9, 0}, {10, -1}, {7.5, -1}};
-  for (const auto& c : cases) EXPECT_EQ(caption.HeaderStatus(c.id), c.expected) << c.id;
+    HeaderState expected;
+  } cases[] = {{7, HeaderState::kValid},
+               {8, HeaderState::kValid},
+               {9, HeaderState::kRejected},
+               {10, HeaderState::kMissing},
+               {7.5, HeaderState::kMissing}};
+  for (const auto& c : cases) EXPECT_EQ(caption.HeaderStateOf(c.id), c.expected) << c.id;
 
   testing::TempDir emptyDir;
   CaptionTable empty = MakeCaption(emptyDir, {});
-  EXPECT_EQ(empty.HeaderStatus(0), -1);
-  EXPECT_EQ(empty.HeaderStatus(1), -1);
+  EXPECT_EQ(empty.HeaderStateOf(0), HeaderState::kMissing);
+  EXPECT_EQ(empty.HeaderStateOf(1), HeaderState::kMissing);
 }
 
 TEST(CaptionTableTest, MarkHeaderErrorKeepsTheFirstText) {
@@ -48,19 +52,19 @@ TEST(CaptionTableTest, MarkHeaderErrorKeepsTheFirstText) {
   EXPECT_EQ(ErrorOf(caption, 0), "Неверный КВР");
   EXPECT_EQ(ErrorOf(caption, 1), "");
   EXPECT_EQ(ErrorOf(caption, 2), "Р/С Казначейства?");
-  EXPECT_EQ(caption.HeaderStatus(7), 0);
+  EXPECT_EQ(caption.HeaderStateOf(7), HeaderState::kRejected);
 }
 
 TEST(CaptionTableTest, LookupFollowsRenumberingAndDeletes) {
   testing::TempDir dir;
   CaptionTable caption = MakeCaption(dir, {{5, Value::Null()}, {3, "x"}});
-  EXPECT_EQ(caption.HeaderStatus(5), 1);
+  EXPECT_EQ(caption.HeaderStateOf(5), HeaderState::kValid);
   caption.SetId(0, Value(std::int64_t{105}));
   caption.SetId(1, Value(std::int64_t{5}));
-  EXPECT_EQ(caption.HeaderStatus(105), 1);
-  EXPECT_EQ(caption.HeaderStatus(5), 0);
+  EXPECT_EQ(caption.HeaderStateOf(105), HeaderState::kValid);
+  EXPECT_EQ(caption.HeaderStateOf(5), HeaderState::kRejected);
   caption.Delete(0);
-  EXPECT_EQ(caption.HeaderStatus(105), -1);
+  EXPECT_EQ(caption.HeaderStateOf(105), HeaderState::kMissing);
   caption.MarkHeaderError("Неверный КВР", 105);
   EXPECT_EQ(ErrorOf(caption, 0), "");
 }

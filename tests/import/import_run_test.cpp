@@ -212,17 +212,6 @@ TEST(ImportRunTest, InterleavedLinesKeepTheirOrder) {
             (std::vector<std::string>{"907>901", "903>902", "906>901", "904>902"}));
 }
 
-TEST(ImportRunTest, CleanUpRuleForALine) {
-  struct Case {
-    bool errorEmpty;
-    int headerStatus;
-    bool deleted;
-  } cases[] = {{true, 1, true},   {true, 0, false},  {true, -1, true},
-               {false, 1, false}, {false, 0, false}, {false, -1, true}};
-  for (const auto& c : cases)
-    EXPECT_EQ(LineIsDeleted(c.errorEmpty, c.headerStatus), c.deleted) << c.errorEmpty << " " << c.headerStatus;
-}
-
 TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));                                   // transferred
