@@ -78,7 +78,7 @@ std::size_t RowsWithError(const DbfTable& table, std::size_t errorField) {
 // In the child: the passes on a freshly opened folder, timed apart from the
 // engine's start and the reading of the files.
 std::string MeasureValidation(const std::filesystem::path& database, const std::filesystem::path& folder) {
-  auto connection = FbConnection::Open(testing::EmbeddedParams(database));
+  auto connection = FbConnection::Open(test_support::EmbeddedParams(database));
   ::sync();  // nothing of the case's writing left to write back while timing
   const auto opening = Clock::now();
   ExchangeTables exchange = ExchangeTables::Open(folder);
@@ -109,7 +109,7 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
 Measurement MeasureScale(const std::filesystem::path& reference, const std::filesystem::path& root,
                          const CaseSize& size, int scale, int repeat) {
   const auto dir = root / ("scale" + std::to_string(scale));
-  const testing::CaseFiles files = testing::CaseIn(dir);
+  const test_support::CaseFiles files = test_support::CaseIn(dir);
   Measurement m;
   m.scale = scale;
   m.counts = BuildCaseInChild(reference, files, size, scale);
@@ -174,7 +174,7 @@ int Run(const BenchOptions& options) {
                         : options.small        ? SmallSize()
                                                : FullSize();
   const std::vector<int> scales = options.largeReference ? std::vector<int>{1} : options.scales;
-  testing::TempDir temp;
+  test_support::TempDir temp;
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
   const auto building = Clock::now();

@@ -44,9 +44,9 @@
 namespace paytrans::bench {
 namespace {
 
-using testing::CaseFiles;
-using testing::CaseIn;
-using testing::CopyCase;
+using test_support::CaseFiles;
+using test_support::CaseIn;
+using test_support::CopyCase;
 
 // The ratio a run is held to: it may take this many times as long as
 // the engine needs to append its rows by itself (through the server, where
@@ -61,13 +61,13 @@ constexpr double kTargetFlatness = 1.2;
 // How the measuring child reaches a database: in-process, or through the
 // loopback server.
 struct Route {
-  std::optional<testing::LoopbackServer> server;
+  std::optional<test_support::LoopbackServer> server;
 
   ConnectionParams Params(const std::filesystem::path& file) const {
-    return server ? server->Params(file) : testing::EmbeddedParams(file);
+    return server ? server->Params(file) : test_support::EmbeddedParams(file);
   }
   void Prepare(const std::filesystem::path& file) const {
-    if (server) testing::HandOverToServer(file);
+    if (server) test_support::HandOverToServer(file);
   }
 };
 
@@ -121,7 +121,7 @@ double TimeAppend(void (*append)(FbConnection&, std::int64_t, std::int64_t), con
 }
 
 std::int64_t Count(const std::filesystem::path& database, const Route& route, const char* table) {
-  return testing::CountRows(*FbConnection::Open(route.Params(database)), table);
+  return test_support::CountRows(*FbConnection::Open(route.Params(database)), table);
 }
 
 // In the child: the run, the writer alone and the bound side by side on
@@ -286,13 +286,13 @@ int Run(const BenchOptions& options) {
   Route route;
   std::vector<int> scales = options.scales;
   if (options.server) {
-    route.server = testing::FindLoopbackServer();
+    route.server = test_support::FindLoopbackServer();
     if (!route.server)
       throw std::runtime_error("no loopback server: start one with tests/support/firebird_server.sh start " +
-                               testing::LoopbackServerStateFile().string());
+                               test_support::LoopbackServerStateFile().string());
   }
   const CaseSize size = options.small ? SmallSize() : FullSize();
-  testing::TempDir temp;
+  test_support::TempDir temp;
   const std::filesystem::path root = CaseRoot(options, temp.Path());
   const auto reference = root / "reference.fdb";
   std::printf(

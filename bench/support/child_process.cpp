@@ -54,7 +54,7 @@ std::string RunInChild(const std::function<std::string()>& work) {
     ChildMain(pipeFds[1], work);
   }
   ::close(pipeFds[1]);
-  const std::string result = testing::ReadAll(pipeFds[0]);
+  const std::string result = test_support::ReadAll(pipeFds[0]);
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -7,7 +7,7 @@
 
 namespace paytrans::bench {
 
-ExchangeCounts BuildCaseInChild(const std::filesystem::path& reference, const testing::CaseFiles& to,
+ExchangeCounts BuildCaseInChild(const std::filesystem::path& reference, const test_support::CaseFiles& to,
                                 const CaseSize& size, int scale) {
   std::istringstream built(RunInChild([&] {
     std::filesystem::create_directories(to.database.parent_path());

@@ -13,7 +13,7 @@ namespace paytrans::bench {
 // missing, and WriteExchange's files of `size` at `scale` in to.exchange.
 // Returns the exchange rows written. Throws std::runtime_error with the
 // child's message when the building fails.
-ExchangeCounts BuildCaseInChild(const std::filesystem::path& reference, const testing::CaseFiles& to,
+ExchangeCounts BuildCaseInChild(const std::filesystem::path& reference, const test_support::CaseFiles& to,
                                 const CaseSize& size, int scale);
 
 }  // namespace paytrans::bench

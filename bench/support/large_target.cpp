@@ -85,7 +85,7 @@ void DropSecondaryIndexes(FbConnection& db) {
 
 void BuildTargetDatabase(const std::filesystem::path& file, const CaseSize& size) {
   demo::CreateTargetDatabase(file, /*forcedWrites=*/true);
-  auto db = FbConnection::Open(testing::EmbeddedParams(file));
+  auto db = FbConnection::Open(test_support::EmbeddedParams(file));
   db->ExecuteScript(demo::ReadDemoFile("demo_rows.sql"));
   FbTransaction tx(*db, TransactionKind::kWriteNoWait);
   LoadOrganizations(*db, tx, size);

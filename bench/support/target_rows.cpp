@@ -124,13 +124,13 @@ void AppendThroughWriter(FbConnection& connection, std::int64_t headers, std::in
     firstLine = std::max(NextId(connection, snapshot, "FACIALFINDETAIL"), firstHeader + headers);
   }
   TargetWriter writer(connection);
-  HeaderTransferValues header = testing::SampleHeader();
+  HeaderTransferValues header = test_support::SampleHeader();
   for (std::int64_t i = 0; i < headers; ++i) {
     header.id = Value(firstHeader + i);
     header.docNumberText = IntegerText(i + 1);
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(header, false));
   }
-  LineTransferValues line = testing::SampleLine();
+  LineTransferValues line = test_support::SampleLine();
   for (std::int64_t i = 0; i < lines; ++i) {
     line.id = Value(firstLine + i);
     line.recordInd = Value(firstHeader + i % std::max<std::int64_t>(headers, 1));

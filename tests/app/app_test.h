@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // Makes one Qt Test object.
 using AppTestFactory = std::function<std::unique_ptr<QObject>()>;
@@ -16,9 +16,9 @@ std::vector<AppTestFactory>& AppTests();
 // Adds a test class to the binary; returns true so it can initialise a static.
 bool RegisterAppTest(AppTestFactory factory);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support
 
 // Registers the Qt Test class `Class` (default-constructible) to run in main().
 #define PAYTRANS_APP_TEST(Class)                          \
   [[maybe_unused]] static const bool kRegistered##Class = \
-      ::paytrans::testing::RegisterAppTest([] { return std::unique_ptr<QObject>(std::make_unique<Class>()); })
+      ::paytrans::test_support::RegisterAppTest([] { return std::unique_ptr<QObject>(std::make_unique<Class>()); })

@@ -4,7 +4,7 @@
 
 #include "tests/app/app_test.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 std::vector<AppTestFactory>& AppTests() {
   static std::vector<AppTestFactory> tests;
@@ -16,7 +16,7 @@ bool RegisterAppTest(AppTestFactory factory) {
   return true;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support
 
 namespace {
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   app.setApplicationName(QStringLiteral("paytrans"));
   const QStringList args = QCoreApplication::arguments();
   int failures = 0;
-  for (const auto& make : paytrans::testing::AppTests()) {
+  for (const auto& make : paytrans::test_support::AppTests()) {
     std::unique_ptr<QObject> test = make();
     if (Selected(*test, args)) failures += QTest::qExec(test.get(), argc, argv);
   }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <vector>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // What a test saw of one error box.
 struct SeenBox {
@@ -39,4 +39,4 @@ class BoxConfirmer {
   std::vector<SeenBox> seen_;
 };
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

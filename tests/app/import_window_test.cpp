@@ -26,8 +26,8 @@
 namespace paytrans {
 namespace {
 
-using testing::BoxConfirmer;
-using testing::SeenBox;
+using test_support::BoxConfirmer;
+using test_support::SeenBox;
 
 // A fake run: counts its starts and does what the test asks.
 struct FakeRun {
@@ -288,10 +288,10 @@ class ImportWindowTest : public QObject {
                QStringLiteral("20\t14.12.2026\t10.5\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999"));
       view->CopyToClipboard();
       QCOMPARE(QApplication::clipboard()->text(), view->TabSeparatedText());
-      testing::TempDir dir;
+      test_support::TempDir dir;
       const auto file = dir / "rejected.csv";
       QCOMPARE(view->SaveCsv(QString::fromStdString(file.string())), QString());
-      QCOMPARE(testing::FileText(file), RejectedDocumentsCsv(SummaryWith(3)));
+      QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(SummaryWith(3)));
       QVERIFY(!view->SaveCsv(QString::fromStdString((dir / "no/such/folder/x.csv").string())).isEmpty());
       QTest::mouseClick(Button(form), Qt::LeftButton);
     }

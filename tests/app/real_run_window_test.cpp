@@ -14,8 +14,8 @@
 namespace paytrans {
 namespace {
 
-using testing::BoxConfirmer;
-using testing::ImportFixture;
+using test_support::BoxConfirmer;
+using test_support::ImportFixture;
 
 std::filesystem::path WriteConfig(const ImportFixture& fixture) {
   const auto file = fixture.dir / "paytrans.ini";

@@ -11,8 +11,8 @@
 namespace paytrans {
 namespace {
 
-using testing::FileText;
-using testing::TempDir;
+using test_support::FileText;
+using test_support::TempDir;
 
 DocumentOutcome Document(const char* exchangeId, const char* newId, const char* number, bool imported,
                          const char* error = "") {

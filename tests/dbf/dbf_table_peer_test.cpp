@@ -16,14 +16,14 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
-using testing::ReadBytes;
-using testing::ReadPeerTable;
-using testing::Record;
-using testing::Repeat;
-using testing::TempDir;
-using testing::Word16;
-using testing::WritePeerTable;
+using test_support::FailureOf;
+using test_support::ReadBytes;
+using test_support::ReadPeerTable;
+using test_support::Record;
+using test_support::Repeat;
+using test_support::TempDir;
+using test_support::Word16;
+using test_support::WritePeerTable;
 
 TEST(DbfTableTest, ReadsProducerTablesInBothCodePages) {
   const struct {

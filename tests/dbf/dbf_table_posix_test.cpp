@@ -11,8 +11,8 @@
 namespace paytrans {
 namespace {
 
-using testing::MakeTable;
-using testing::TempDir;
+using test_support::MakeTable;
+using test_support::TempDir;
 
 TEST(DbfTableTest, SaveKeepsPermissionsAndLeavesNoTemporaryFile) {
   TempDir dir;

@@ -21,15 +21,15 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
-using testing::MakeTable;
-using testing::PutWord16;
-using testing::ReadBytes;
-using testing::Record;
-using testing::Repeat;
-using testing::TempDir;
-using testing::Word16;
-using testing::WriteBytes;
+using test_support::FailureOf;
+using test_support::MakeTable;
+using test_support::PutWord16;
+using test_support::ReadBytes;
+using test_support::Record;
+using test_support::Repeat;
+using test_support::TempDir;
+using test_support::Word16;
+using test_support::WriteBytes;
 
 // Switches the process to a Russian locale, whose decimal separator is a
 // comma, for as long as it lives.

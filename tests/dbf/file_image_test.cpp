@@ -20,7 +20,7 @@ std::string Pattern(std::size_t size) {
 // come through whole whichever way the block was made, also when a buffer
 // grows across that size or is copied.
 TEST(FileImageTest, LargeAndSmallFilesReadBackWhole) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   for (std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{4} << 20, std::size_t{9} << 20}) {
     const std::string bytes = Pattern(size);
     std::ofstream(dir / "file.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));

@@ -11,7 +11,7 @@ namespace {
 using demo::Fields;
 
 // A caption table on disk with the given (ID, ERROR) rows, opened again.
-CaptionTable MakeCaption(const testing::TempDir& dir, const std::vector<std::pair<Value, Value>>& rows) {
+CaptionTable MakeCaption(const test_support::TempDir& dir, const std::vector<std::pair<Value, Value>>& rows) {
   demo::CreateEmptyExchange(dir.Path());
   DbfTable table = DbfTable::Open(dir / "caption.DBF");
   for (const auto& [id, error] : rows) demo::AppendByName(table, Fields{{"ID", id}, {"ERROR", error}});
@@ -24,7 +24,7 @@ std::string ErrorOf(const CaptionTable& caption, std::size_t row) {
 }
 
 TEST(CaptionTableTest, HeaderStateOfFirstHeaderWithTheId) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   CaptionTable caption = MakeCaption(dir, {{7, Value::Null()}, {7, "Ошибка"}, {8, "   "}, {9, "Неверный Л.С."}});
   struct Case {
     double id;
@@ -36,14 +36,14 @@ TEST(CaptionTableTest, HeaderStateOfFirstHeaderWithTheId) {
                {7.5, HeaderState::kMissing}};
   for (const auto& c : cases) EXPECT_EQ(caption.HeaderStateOf(c.id), c.expected) << c.id;
 
-  testing::TempDir emptyDir;
+  test_support::TempDir emptyDir;
   CaptionTable empty = MakeCaption(emptyDir, {});
   EXPECT_EQ(empty.HeaderStateOf(0), HeaderState::kMissing);
   EXPECT_EQ(empty.HeaderStateOf(1), HeaderState::kMissing);
 }
 
 TEST(CaptionTableTest, MarkHeaderErrorKeepsTheFirstText) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   CaptionTable caption = MakeCaption(dir, {{7, Value::Null()}, {7, Value::Null()}, {9, "Р/С Казначейства?"}});
   caption.MarkHeaderError("Неверный КВР", 7);
   caption.MarkHeaderError("Неверный КЦСР", 7);
@@ -56,7 +56,7 @@ TEST(CaptionTableTest, MarkHeaderErrorKeepsTheFirstText) {
 }
 
 TEST(CaptionTableTest, LookupFollowsRenumberingAndDeletes) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   CaptionTable caption = MakeCaption(dir, {{5, Value::Null()}, {3, "x"}});
   EXPECT_EQ(caption.HeaderStateOf(5), HeaderState::kValid);
   caption.SetId(0, Value(std::int64_t{105}));

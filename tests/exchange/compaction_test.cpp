@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 // A header of 32 bytes and five rows of three bytes, two marked deleted.
@@ -46,4 +46,4 @@ TEST(CompactionTest, TheRecordFollowsTheRowsToTheirNewPlaces) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

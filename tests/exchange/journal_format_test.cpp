@@ -4,7 +4,7 @@
 
 #include "tests/support/failure_of.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 JournalRecord SampleRecord() {
@@ -96,4 +96,4 @@ TEST(JournalFormatTest, RowsAsWrittenReadBackWholeFromTheirDifferences) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

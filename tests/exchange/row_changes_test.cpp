@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 TEST(RowChangesTest, OnlyRowsThatDifferAreChanges) {
@@ -49,4 +49,4 @@ TEST(RowChangesTest, AHeaderKeepsItsLayoutWhateverItsDateAndAGrownCount) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -13,13 +13,12 @@ TEST(RowFateTest, ALineFollowsItsHeader) {
     bool errorEmpty;
     RowFate fate;
   } cases[] = {
-      {HeaderState::kValid, true, RowFate::kTransferred},     {HeaderState::kValid, false, RowFate::kKeptWithError},
+      {HeaderState::kValid, true, RowFate::kTransferred},      {HeaderState::kValid, false, RowFate::kKeptWithError},
       {HeaderState::kRejected, true, RowFate::kKeptWithError}, {HeaderState::kRejected, false, RowFate::kKeptWithError},
       {HeaderState::kMissing, true, RowFate::kOrphan},         {HeaderState::kMissing, false, RowFate::kOrphan},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(LineFate(c.header, c.errorEmpty), c.fate)
-        << static_cast<int>(c.header) << " " << c.errorEmpty;
+    EXPECT_EQ(LineFate(c.header, c.errorEmpty), c.fate) << static_cast<int>(c.header) << " " << c.errorEmpty;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "tests/support/sample_exchange.h"
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 ino_t Inode(const std::filesystem::path& file) {
@@ -84,4 +84,4 @@ TEST(ExchangeFileLockTest, SharesWithOpenTablesAndWaitsForWriters) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

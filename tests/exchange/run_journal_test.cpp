@@ -17,7 +17,7 @@
 #include "tests/support/sample_exchange.h"
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::OrdinaryHeader;
@@ -224,4 +224,4 @@ TEST_F(RunJournalTest, FilesHeldAloneTakeTheChanges) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -18,10 +18,10 @@
 namespace paytrans {
 namespace {
 
-using testing::CountRows;
-using testing::EmbeddedParams;
-using testing::FailureOf;
-using testing::TempDir;
+using test_support::CountRows;
+using test_support::EmbeddedParams;
+using test_support::FailureOf;
+using test_support::TempDir;
 
 // A loopback port that nothing listens on: one the system just gave out and
 // took back.
@@ -39,7 +39,7 @@ int ClosedPort() {
 
 TEST(FbConnectionTest, OpensTheTargetSchemaWithReferenceRows) {
   TempDir dir;
-  const auto file = testing::CreateTargetDatabase(dir, "INSERT INTO KVR VALUES (1, 'Оплата труда');");
+  const auto file = test_support::CreateTargetDatabase(dir, "INSERT INTO KVR VALUES (1, 'Оплата труда');");
   auto connection = FbConnection::Open(EmbeddedParams(file));
   EXPECT_TRUE(connection->TableExists("FACIALFINCAPTION"));
   EXPECT_FALSE(connection->TableExists("NOSUCH"));
@@ -54,7 +54,7 @@ TEST(FbConnectionTest, OpensTheTargetSchemaWithReferenceRows) {
 
 TEST(FbConnectionTest, CarriesTheEnginesMessages) {
   TempDir dir;
-  auto connection = FbConnection::Open(EmbeddedParams(testing::CreateTargetDatabase(dir)));
+  auto connection = FbConnection::Open(EmbeddedParams(test_support::CreateTargetDatabase(dir)));
   EXPECT_EQ(FailureOf([&] { connection->CheckTable("NOSUCH"); }),
             "Dynamic SQL Error -SQL error code = -204 -Table unknown -NOSUCH -At line 1, column 15");
 
@@ -81,7 +81,7 @@ TEST(FbConnectionTest, CarriesTheEnginesMessages) {
 
 TEST(FbConnectionTest, FailsAtOnceOnARowAnotherTransactionHolds) {
   TempDir dir;
-  const auto file = testing::CreateTargetDatabase(dir, "INSERT INTO KVR VALUES (1, 'a');");
+  const auto file = test_support::CreateTargetDatabase(dir, "INSERT INTO KVR VALUES (1, 'a');");
   auto holder = FbConnection::Open(EmbeddedParams(file));
   FbTransaction holding(*holder, TransactionKind::kWriteNoWait);
   FbStatement(*holder, holding, "UPDATE KVR SET NAME = 'held' WHERE ID = 1").Execute({});
@@ -100,7 +100,7 @@ TEST(FbConnectionTest, FailsAtOnceOnARowAnotherTransactionHolds) {
 
 TEST(FbConnectionTest, RunsAScriptWhoseStatementsUseWhatEarlierOnesMade) {
   TempDir dir;
-  auto connection = FbConnection::Open(EmbeddedParams(testing::CreateEmptyDatabase(dir)));
+  auto connection = FbConnection::Open(EmbeddedParams(test_support::CreateEmptyDatabase(dir)));
   connection->ExecuteScript(R"(
     -- a table; and its rows
     CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20));

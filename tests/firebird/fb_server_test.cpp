@@ -18,16 +18,16 @@ namespace {
 class FbLoopbackServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = testing::FindLoopbackServer();
+    server_ = test_support::FindLoopbackServer();
     if (!server_)
-      GTEST_SKIP() << "no Firebird test server: " << testing::LoopbackServerStateFile()
+      GTEST_SKIP() << "no Firebird test server: " << test_support::LoopbackServerStateFile()
                    << " is missing; run the tests through ctest, which starts it";
-    file_ = testing::CreateTargetDatabase(dir_, "INSERT INTO KVR VALUES (1, 'Оплата труда');");
-    testing::HandOverToServer(file_);
+    file_ = test_support::CreateTargetDatabase(dir_, "INSERT INTO KVR VALUES (1, 'Оплата труда');");
+    test_support::HandOverToServer(file_);
   }
 
-  testing::TempDir dir_;
-  std::optional<testing::LoopbackServer> server_;
+  test_support::TempDir dir_;
+  std::optional<test_support::LoopbackServer> server_;
   std::filesystem::path file_;
 };
 

@@ -16,7 +16,7 @@
 namespace paytrans {
 namespace {
 
-using testing::TempDir;
+using test_support::TempDir;
 
 // One column of each type the program writes, filled by position.
 constexpr const char* kScratchTable =
@@ -31,7 +31,8 @@ const std::vector<std::string> kColumns = {"ID", "S", "I", "B", "N", "D", "DT", 
 class FbStatementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    connection_ = FbConnection::Open(testing::EmbeddedParams(testing::CreateEmptyDatabase(dir_, kScratchTable)));
+    connection_ =
+        FbConnection::Open(test_support::EmbeddedParams(test_support::CreateEmptyDatabase(dir_, kScratchTable)));
     transaction_ = std::make_unique<FbTransaction>(*connection_, TransactionKind::kWriteNoWait);
   }
 
@@ -224,13 +225,13 @@ TEST_F(FbStatementTest, WritesTextsIntoTextBlobs) {
   EXPECT_EQ(select.FetchFirst({1}), (std::vector<Value>{text, text, text, text, 27}));
   EXPECT_EQ(select.FetchFirst({2}), (std::vector<Value>{Value::Null(), "12", "", Value::Null(), Value::Null()}));
 
-  EXPECT_EQ(testing::FailureOf([&] {
+  EXPECT_EQ(test_support::FailureOf([&] {
               insert.Execute({3, std::string(4097, 'x'), "", "", ""});
             }),
             "arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length "
             "4096, actual 4097 (parameter 2)");
   FbStatement binary(*connection_, *transaction_, "INSERT INTO TEXTS (ID, B) VALUES (?, ?)");
-  EXPECT_EQ(testing::FailureOf([&] {
+  EXPECT_EQ(test_support::FailureOf([&] {
               binary.Execute({4, 5});
             }),
             "Parameter 2 has type BLOB, which paytrans cannot fill");

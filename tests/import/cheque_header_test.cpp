@@ -7,7 +7,7 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
+using test_support::FailureOf;
 
 // Validation and transfer both split the headers with this test, so a
 // fractional PROGINDEX cannot be a cheque to one and a payment order to the

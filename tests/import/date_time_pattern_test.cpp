@@ -11,7 +11,7 @@
 namespace paytrans {
 namespace {
 
-using testing::Moment;
+using test_support::Moment;
 
 // Texts as strftime writes them under the patterns of regional formats
 // read back as the moment written, at the day's edges too (midnight and noon

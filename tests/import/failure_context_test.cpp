@@ -10,7 +10,7 @@
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::Fields;
@@ -141,4 +141,4 @@ TEST(FailureContextTest, MessagesNameTheRowAndTheColumn) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -48,7 +48,7 @@ TEST(IdOffsetsTest, HeaderRenumberingNeedsWholeNumbersThatFit) {
       {Value(1e300), 0, "caption.DBF: field ID in row 3 holds 1e+300, beyond the 32 bits of an ID (0 to 4294967295)"},
   };
   for (const auto& f : failures)
-    EXPECT_EQ(testing::FailureOf([&] { RenumberedHeaderId(f.id, f.offset, kHeaderId); }), f.message) << f.message;
+    EXPECT_EQ(test_support::FailureOf([&] { RenumberedHeaderId(f.id, f.offset, kHeaderId); }), f.message) << f.message;
 }
 
 TEST(IdOffsetsTest, LineShiftNeedsWholeNumbersAndKeepsEmpties) {
@@ -56,9 +56,9 @@ TEST(IdOffsetsTest, LineShiftNeedsWholeNumbersAndKeepsEmpties) {
   EXPECT_EQ(ShiftedLineValue(Value(std::int64_t{3}), 900, kRecordInd), Value(903));
   EXPECT_EQ(ShiftedLineValue(Value::Null(), 900, kRecordInd), Value::Null());
   EXPECT_THROW(ShiftedLineValue(Value("x"), 1, kRecordInd), Failure);
-  EXPECT_EQ(testing::FailureOf([&] { ShiftedLineValue(Value(2.5), 900, kRecordInd); }),
+  EXPECT_EQ(test_support::FailureOf([&] { ShiftedLineValue(Value(2.5), 900, kRecordInd); }),
             "detail.DBF: field RECORDIND in row 5 holds 2.5, which is not a whole number");
-  EXPECT_EQ(testing::FailureOf([&] { ShiftedLineValue(Value(std::int64_t{4294967000}), 900, kRecordInd); }),
+  EXPECT_EQ(test_support::FailureOf([&] { ShiftedLineValue(Value(std::int64_t{4294967000}), 900, kRecordInd); }),
             "detail.DBF: field RECORDIND in row 5 holds 4294967000, which would be 4294967900 after renumbering, "
             "beyond the 32 bits of an ID (0 to 4294967295)");
 }

@@ -21,8 +21,8 @@ using demo::Fields;
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
-using testing::ImportFixture;
-using testing::RowsOf;
+using test_support::ImportFixture;
+using test_support::RowsOf;
 
 std::vector<std::string> Ids(const std::vector<std::vector<Value>>& rows) {
   std::vector<std::string> ids;
@@ -241,7 +241,7 @@ TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
 }
 
 // The bytes of an exchange file on disk, and their parts.
-std::string FileBytes(const std::filesystem::path& file) { return testing::FileText(file); }
+std::string FileBytes(const std::filesystem::path& file) { return test_support::FileText(file); }
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -332,7 +332,7 @@ TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
     const std::string bytes = fixture.ExchangeBytes();
     const std::int64_t generator = fixture.Generator();
 
-    const std::string failure = testing::FailureOf([&] { fixture.Run(); });
+    const std::string failure = test_support::FailureOf([&] { fixture.Run(); });
 
     std::string expected = c.message;
     if (const auto at = expected.find("{exchange}"); at != std::string::npos)
@@ -386,7 +386,7 @@ TEST(ImportRunTest, NumbersTheRunCannotUseEndItBeforeAnythingIsWritten) {
     PatchField(fixture.exchange / c.file, c.row, c.field, c.raw);
     const std::string bytes = fixture.ExchangeBytes();
 
-    EXPECT_EQ(testing::FailureOf([&] { fixture.Run(); }), c.message);
+    EXPECT_EQ(test_support::FailureOf([&] { fixture.Run(); }), c.message);
 
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
     EXPECT_TRUE(fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").empty());
@@ -412,7 +412,7 @@ TEST(ImportRunTest, AsterisksInARejectedDocumentAreLeftAlone) {
   const DbfTable detail = fixture.Detail();
   ASSERT_EQ(detail.LiveRowCount(), 1u);
   ASSERT_TRUE(detail.IsDeleted(0));
-  EXPECT_EQ(testing::FailureOf([&] { detail.Get(1, detail.Field("SUMMA")); }),
+  EXPECT_EQ(test_support::FailureOf([&] { detail.Get(1, detail.Field("SUMMA")); }),
             "detail.DBF: field SUMMA (N 15.2) in row 2 holds asterisks: the number was too wide for the field when it "
             "was written");
 }

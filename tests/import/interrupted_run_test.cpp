@@ -30,7 +30,7 @@
 #include "tests/support/paytrans_process.h"
 #include "tests/support/test_database.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::Fields;
@@ -352,4 +352,4 @@ TEST_F(FailedRunTest, LineTableLockedByAnotherAttachment) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -12,8 +12,8 @@ namespace {
 
 using demo::Line;
 using demo::OrdinaryHeader;
-using testing::FailureOf;
-using testing::ImportFixture;
+using test_support::FailureOf;
+using test_support::ImportFixture;
 
 TEST(PreparationTest, DemoReferenceRowsGiveTheRunsValues) {
   ImportFixture fixture;

@@ -14,7 +14,7 @@
 #include "tests/support/import_fixture.h"
 #include "tests/support/producer_writes.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::Line;
@@ -193,4 +193,4 @@ TEST_F(PreviousRunsTest, TheRecordLivesBesideTheExchangeFiles) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -25,7 +25,7 @@
 #include "tests/support/paytrans_process.h"
 #include "tests/support/producer_writes.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::Line;
@@ -247,4 +247,4 @@ TEST_F(ProducerDuringRunTest, AnotherFoldersRunWithTheSameIdsIsNotTakenForTheCom
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

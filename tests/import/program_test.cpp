@@ -18,9 +18,9 @@ namespace {
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
-using testing::ImportFixture;
-using testing::ProcessOutcome;
-using testing::RunBatchProcess;
+using test_support::ImportFixture;
+using test_support::ProcessOutcome;
+using test_support::RunBatchProcess;
 
 std::filesystem::path WriteConfig(const ImportFixture& fixture, const std::string& server,
                                   const std::string& password = {}) {
@@ -148,7 +148,7 @@ TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {
     const ProcessOutcome done = RunBatchProcess(WriteConfig(good), c.env);
     EXPECT_EQ(done.exitCode, 0) << name << done.err;
     EXPECT_EQ(done.out.rfind(std::string("Ждите!!!\nГотово!!!\n") + c.summary, 0), 0u) << name << "\n" << done.out;
-    EXPECT_EQ(testing::FieldOf(good.Caption(), 0, "ERROR").ToText(), "Неверный Л.С.") << name;
+    EXPECT_EQ(test_support::FieldOf(good.Caption(), 0, "ERROR").ToText(), "Неверный Л.С.") << name;
 
     ImportFixture bad;
     bad.AddHeader(With(OrdinaryHeader(1), "SOURCEFACI", Value::Null()));
@@ -156,7 +156,7 @@ TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {
     EXPECT_EQ(failed.out, "Ждите!!!\n") << name;
     EXPECT_EQ(failed.err.rfind(c.failure, 0), 0u) << name << "\n" << failed.err;
 
-    const ProcessOutcome help = testing::RunPaytransProcess({"--help"}, c.env);
+    const ProcessOutcome help = test_support::RunPaytransProcess({"--help"}, c.env);
     EXPECT_EQ(help.out.rfind(c.usage, 0), 0u) << name << "\n" << help.out;
   }
 }
@@ -193,12 +193,12 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
     const auto report = fixture.dir / "run.jsonl";
     std::ofstream(report) << "an older report\n";
 
-    const ProcessOutcome outcome = testing::RunPaytransProcess(
+    const ProcessOutcome outcome = test_support::RunPaytransProcess(
         {"--batch", "--config", WriteConfig(fixture, fixture.database.string(), "secret").string(), "--report",
          report.string()});
 
     EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name << ": " << outcome.err;
-    EXPECT_EQ(testing::FileText(report), c.report) << c.name;
+    EXPECT_EQ(test_support::FileText(report), c.report) << c.name;
     const std::string& log = outcome.runLog;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
     EXPECT_NE(log.find("\"exchange_folder\":\"" + fixture.exchange.string() + "\""), std::string::npos) << log;
@@ -210,12 +210,12 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
 
 // Through the private Firebird server on 127.0.0.1, where the login counts.
 TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
-  const auto server = testing::FindLoopbackServer();
+  const auto server = test_support::FindLoopbackServer();
   if (!server) GTEST_SKIP() << "no loopback server: run through ctest";
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));
   fixture.AddLine(Line(1, 1));
-  testing::HandOverToServer(fixture.database);
+  test_support::HandOverToServer(fixture.database);
   const std::string address = server->DatabaseAddress(fixture.database);
   const std::string bytes = fixture.ExchangeBytes();
 

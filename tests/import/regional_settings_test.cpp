@@ -12,8 +12,8 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
-using testing::Moment;
+using test_support::FailureOf;
+using test_support::Moment;
 
 TEST(RegionalSettingsTest, IntegersAsTheRegionReadsThem) {
   RegionalSettings comma;

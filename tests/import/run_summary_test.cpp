@@ -10,7 +10,7 @@ namespace {
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
-using testing::ImportFixture;
+using test_support::ImportFixture;
 
 TEST(RunSummaryTest, DayNumbersAsDates) {
   struct Case {

@@ -30,7 +30,7 @@
 #include "tests/support/producer_writes.h"
 #include "tests/support/test_database.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::Line;
@@ -449,4 +449,4 @@ TEST(SharedExchangeKillTest, KilledRunsBesideAWritingProducerLoseAndDoubleNothin
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -11,9 +11,9 @@ namespace {
 using demo::Fields;
 using demo::OrdinaryHeader;
 using demo::With;
-using testing::FailureOf;
-using testing::ImportFixture;
-using testing::RowsOf;
+using test_support::FailureOf;
+using test_support::ImportFixture;
+using test_support::RowsOf;
 
 const std::vector<std::string> kHeaderView = {"ID", "ERROR", "ACCAZNA", "DESTACCOUN", "PAYTYPE", "OPERATYPE", "BUHPAY"};
 

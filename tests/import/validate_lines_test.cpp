@@ -12,9 +12,9 @@ using demo::Fields;
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
-using testing::FailureOf;
-using testing::ImportFixture;
-using testing::RowsOf;
+using test_support::FailureOf;
+using test_support::ImportFixture;
+using test_support::RowsOf;
 
 // Code 65535 exists in KVR and KCSR, code -1 in KCSR only: a small-integer
 // -1 must be looked up as 65535 in KVR, KESR, KVSR and KFSR and as -1 in KCSR.

@@ -14,7 +14,7 @@
 namespace paytrans {
 namespace {
 
-using testing::TempDir;
+using test_support::TempDir;
 
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

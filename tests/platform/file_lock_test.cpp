@@ -18,7 +18,7 @@
 namespace paytrans {
 namespace {
 
-using testing::TempDir;
+using test_support::TempDir;
 
 FileHandle OpenForWriting(const std::filesystem::path& file) {
   std::error_code error;

@@ -13,11 +13,11 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
-using testing::FakeEnvironment;
-using testing::kReadable;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::FailureOf;
+using test_support::FakeEnvironment;
+using test_support::kReadable;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 TEST(SettingsTest, RefusesAPasswordOthersCanReadWithoutShowingIt) {
   TempDir dir;

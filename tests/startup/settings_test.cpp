@@ -10,11 +10,11 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
-using testing::FakeEnvironment;
-using testing::kPrivate;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::FailureOf;
+using test_support::FakeEnvironment;
+using test_support::kPrivate;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 TEST(SettingsTest, ParsesBothSectionsLiterallyAndKeepsDefaults) {
   const Settings full = ParseSettings(

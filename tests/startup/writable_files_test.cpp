@@ -10,7 +10,7 @@
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 namespace {
 
 using demo::Line;
@@ -60,4 +60,4 @@ TEST_F(WritableFilesTest, AHardLinkedFileIsChangedUnderEveryName) {
 }
 
 }  // namespace
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

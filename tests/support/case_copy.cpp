@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 CaseFiles CaseIn(const std::filesystem::path& folder) { return CaseFiles{folder / "target.fdb", folder / "exchange"}; }
 
@@ -27,4 +27,4 @@ CaseCopy::CaseCopy(const std::filesystem::path& from, const std::filesystem::pat
   if (!ini.flush()) throw std::runtime_error("cannot write " + config.string());
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

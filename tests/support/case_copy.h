@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // The files of one case: a target database and an exchange folder.
 struct CaseFiles {
@@ -33,4 +33,4 @@ class CaseCopy {
   std::filesystem::path config;
 };
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

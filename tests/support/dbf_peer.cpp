@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 namespace {
 
@@ -124,4 +124,4 @@ PeerTable ReadPeerTable(const std::filesystem::path& path) {
   return table;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

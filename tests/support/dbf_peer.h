@@ -8,7 +8,7 @@
 // Other programs' view of dBase tables, for tests: Debian's python3-dbf writes
 // tables as the producing accounting system does, python3-dbfread reads what
 // paytrans leaves behind. Both run under /usr/bin/python3.
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // Runs `script` with /usr/bin/python3 -c and returns what it printed on
 // standard output. A non-zero exit throws std::runtime_error with the script's
@@ -41,4 +41,4 @@ struct PeerTable {
 };
 PeerTable ReadPeerTable(const std::filesystem::path& path);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

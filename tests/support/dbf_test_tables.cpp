@@ -5,7 +5,7 @@
 
 #include "dbf/dbf_table.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,4 +51,4 @@ std::filesystem::path MakeTable(const TempDir& dir, int rows, const std::string&
   return table.Path();
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -7,7 +7,7 @@
 #include "tests/support/temp_dir.h"
 
 // The bytes of dBase files, for tests of the codec.
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // The bytes of the file at `path`; empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
@@ -27,4 +27,4 @@ std::string Repeat(const std::string& text, int times);
 // A small table of every field type, written by us, with `rows` blank rows.
 std::filesystem::path MakeTable(const TempDir& dir, int rows, const std::string& name = "t.DBF");
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -5,7 +5,7 @@
 
 #include "base/failure.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // The message of the Failure that `action` throws, or "(no failure)".
 inline std::string FailureOf(const std::function<void()>& action) {
@@ -17,4 +17,4 @@ inline std::string FailureOf(const std::function<void()>& action) {
   return "(no failure)";
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

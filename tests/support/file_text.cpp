@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 std::string FileText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -30,4 +30,4 @@ std::string ExchangeBytes(const std::filesystem::path& exchange) {
   return FileText(exchange / "caption.DBF") + "|" + FileText(exchange / "detail.DBF");
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // The bytes of a file; empty when it cannot be read.
 std::string FileText(const std::filesystem::path& file);
@@ -16,4 +16,4 @@ std::string ReadAll(int fd);
 // run changed nothing.
 std::string ExchangeBytes(const std::filesystem::path& exchange);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

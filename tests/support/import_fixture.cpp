@@ -12,7 +12,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/test_database.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 namespace {
 
@@ -37,7 +37,7 @@ void ImportFixture::AddLine(const demo::Fields& fields) { AppendToFile(exchange 
 DbfTable ImportFixture::Caption() const { return DbfTable::Open(exchange / "caption.DBF"); }
 DbfTable ImportFixture::Detail() const { return DbfTable::Open(exchange / "detail.DBF"); }
 
-std::string ImportFixture::ExchangeBytes() const { return testing::ExchangeBytes(exchange); }
+std::string ImportFixture::ExchangeBytes() const { return test_support::ExchangeBytes(exchange); }
 
 Settings ImportFixture::MakeSettings() const {
   Settings settings;
@@ -101,4 +101,4 @@ std::vector<std::string> RowsOf(const DbfTable& table, const std::vector<std::st
   return rows;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -12,7 +12,7 @@
 #include "startup/settings.h"
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // Records what a run reports: "started", "pass 1/6", ...
 class RecordedEvents : public RunEvents {
@@ -81,4 +81,4 @@ Value FieldOf(const DbfTable& table, std::size_t row, const std::string& field);
 // compact comparisons: {"ID=901 ERROR=", ...}.
 std::vector<std::string> RowsOf(const DbfTable& table, const std::vector<std::string>& fields);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -9,7 +9,7 @@
 #include "tests/support/import_fixture.h"
 #include "tests/support/test_database.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 namespace {
 
@@ -82,4 +82,4 @@ void PrintTo(const ImportState& state, std::ostream* out) {
   *out << "\n  .paytrans: " << (state.staged ? "present" : "absent");
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

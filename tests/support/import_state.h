@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // What an import may change, read from the target database file and the
 // exchange folder, for checks that a run happened wholly, once, or not at all.
@@ -33,4 +33,4 @@ std::vector<std::string> QueryRows(const std::filesystem::path& database, const 
 // For test failure messages.
 void PrintTo(const ImportState& state, std::ostream* out);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

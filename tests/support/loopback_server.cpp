@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 std::string LoopbackServer::DatabaseAddress(const std::filesystem::path& file) const {
   return "127.0.0.1/" + std::to_string(port) + ":" + file.string();
@@ -33,4 +33,4 @@ std::optional<LoopbackServer> FindLoopbackServer() {
   return server;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

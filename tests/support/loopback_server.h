@@ -6,7 +6,7 @@
 
 #include "firebird/fb_connection.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // The private Firebird server on 127.0.0.1 that tests/support/firebird_server.sh
 // starts as a CTest fixture.
@@ -28,4 +28,4 @@ std::optional<LoopbackServer> FindLoopbackServer();
 // Where the fixture writes its state file.
 std::filesystem::path LoopbackServerStateFile();
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

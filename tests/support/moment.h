@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // A calendar moment as std::tm holds it, from its ordinary numbers (month
 // 1 to 12).
@@ -17,4 +17,4 @@ inline std::tm Moment(int year, int month, int day, int hour, int minute, int se
   return moment;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

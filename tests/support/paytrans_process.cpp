@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 namespace {
 
@@ -161,4 +161,4 @@ ProcessOutcome RunBatchProcess(const std::filesystem::path& config, const std::v
   return RunPaytransProcess({"--batch", "--config", config.string()}, env);
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

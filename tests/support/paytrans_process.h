@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // How a paytrans child process ended and what it printed.
 struct ProcessOutcome {
@@ -68,4 +68,4 @@ ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const st
 // inside the program.
 ProcessOutcome RunBatchProcess(const std::filesystem::path& config, const std::vector<std::string>& env = {});
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -6,7 +6,7 @@
 #include "dbf/dbf_table.h"
 #include "demo/demo_folder.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 namespace {
 
@@ -37,4 +37,4 @@ void RewriteInPlace(const std::filesystem::path& file, std::size_t row, const st
   WriteAt(file, from, std::string(table.Image().substr(from, table.RecordLength())));
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

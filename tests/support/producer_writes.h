@@ -6,7 +6,7 @@
 
 #include "demo/demo_documents.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // What the producing system does to an exchange file while paytrans may be
 // working on it, written in place as dBase programs write, without a lock.
@@ -18,4 +18,4 @@ void AppendInPlace(const std::filesystem::path& file, const std::vector<demo::Fi
 // Writes `value` into `field` of row `row` (from 0), in place.
 void RewriteInPlace(const std::filesystem::path& file, std::size_t row, const std::string& field, const Value& value);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

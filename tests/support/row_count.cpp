@@ -3,7 +3,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 std::int64_t CountRows(FbConnection& connection, const std::string& table) {
   FbTransaction snapshot(connection, TransactionKind::kReadSnapshot);
@@ -11,4 +11,4 @@ std::int64_t CountRows(FbConnection& connection, const std::string& table) {
   return count.FetchFirst({})->at(0).Integer();
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -6,7 +6,7 @@
 #include "exchange/exchange_tables.h"
 #include "tests/support/producer_writes.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 std::filesystem::path MakeExchange(const TempDir& dir, bool linked) {
   const auto files = dir / (linked ? "real" : "exchange");
@@ -44,4 +44,4 @@ std::vector<std::string> Documents(const std::filesystem::path& caption) {
   return documents;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -8,7 +8,7 @@
 #include "exchange/run_journal.h"
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // An exchange folder in `dir` with two documents (101 and 102, a line each);
 // with `linked`, the files are in `dir`/real and the folder only links to
@@ -23,4 +23,4 @@ JournalRecord FirstDocumentImported(ExchangeTables& tables);
 // "DOCNUMBER=<n>" for each live row of a caption table.
 std::vector<std::string> Documents(const std::filesystem::path& caption);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

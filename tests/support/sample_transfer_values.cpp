@@ -1,6 +1,6 @@
 #include "tests/support/sample_transfer_values.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 HeaderTransferValues SampleHeader() {
   HeaderTransferValues h;
@@ -51,4 +51,4 @@ LineTransferValues SampleLine() {
   return l;
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -2,7 +2,7 @@
 
 #include "target_database/target_layouts.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // A header as the transfer fills it: header 901, every field set, with the
 // texts of a cheque (month "Март", trust number "17") as well as those of
@@ -12,4 +12,4 @@ HeaderTransferValues SampleHeader();
 // One of its lines: line 902 of header 901, every field set.
 LineTransferValues SampleLine();
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

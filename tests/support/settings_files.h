@@ -8,7 +8,7 @@
 
 #include "startup/settings.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // An environment of just `values`, for LoadSettings.
 inline EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
@@ -30,4 +30,4 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
 inline constexpr auto kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 inline constexpr auto kReadable = kPrivate | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

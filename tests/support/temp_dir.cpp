@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 TempDir::TempDir() {
   std::random_device random;
@@ -21,4 +21,4 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
@@ -20,4 +20,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

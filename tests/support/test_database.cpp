@@ -10,7 +10,7 @@
 
 #include "demo/demo_folder.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 namespace {
 
@@ -55,4 +55,4 @@ void HandOverToServer(const std::filesystem::path& file) {
     throw std::runtime_error("cannot give " + file.string() + " to the firebird user");
 }
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

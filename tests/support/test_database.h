@@ -6,7 +6,7 @@
 #include "firebird/fb_connection.h"
 #include "tests/support/temp_dir.h"
 
-namespace paytrans::testing {
+namespace paytrans::test_support {
 
 // A fresh target database `name` in `dir`, with the tables of
 // demo/target_schema.sql and then `extraSql` (reference rows and the like)
@@ -24,4 +24,4 @@ ConnectionParams EmbeddedParams(const std::filesystem::path& file);
 // Gives the file to the firebird user so that a server may open it.
 void HandOverToServer(const std::filesystem::path& file);
 
-}  // namespace paytrans::testing
+}  // namespace paytrans::test_support

@@ -10,7 +10,7 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
+using test_support::FailureOf;
 
 // Organizations 1 and 2 share an INN and only the second holds "A1";
 // organizations 3 and 4 share another and both hold "B1", the later one
@@ -39,13 +39,13 @@ const char* kWithoutSecondaryIndexes =
 class ReferenceChecksTest : public ::testing::TestWithParam<bool> {
  protected:
   ReferenceChecksTest()
-      : database_(paytrans::testing::CreateTargetDatabase(
+      : database_(paytrans::test_support::CreateTargetDatabase(
             dir_, std::string(kOrganizations) + (GetParam() ? kWithoutSecondaryIndexes : ""))),
-        connection_(FbConnection::Open(paytrans::testing::EmbeddedParams(database_))),
+        connection_(FbConnection::Open(paytrans::test_support::EmbeddedParams(database_))),
         reader_(*connection_),
         checks_(reader_) {}
 
-  paytrans::testing::TempDir dir_;
+  paytrans::test_support::TempDir dir_;
   std::filesystem::path database_;
   std::unique_ptr<FbConnection> connection_;
   TargetReader reader_;

@@ -9,8 +9,8 @@
 namespace paytrans {
 namespace {
 
-using testing::SampleHeader;
-using testing::SampleLine;
+using test_support::SampleHeader;
+using test_support::SampleLine;
 
 TEST(TargetLayoutsTest, HeaderLayoutsDifferOnlyWhereTheyShould) {
   const HeaderTransferValues h = SampleHeader();

@@ -16,8 +16,8 @@
 namespace paytrans {
 namespace {
 
-using testing::FailureOf;
-using testing::TempDir;
+using test_support::FailureOf;
+using test_support::TempDir;
 
 // A table whose columns take a NULL or a zero in different ways: numbers,
 // a date (the integer 0 is 30 December 1899 there) and a text ("0"). The
@@ -32,7 +32,7 @@ constexpr std::size_t kFilled = 6;
 class TargetWriterTest : public ::testing::TestWithParam<AppendForm> {
  protected:
   void SetUp() override {
-    connection_ = FbConnection::Open(testing::EmbeddedParams(testing::CreateEmptyDatabase(dir_, kTable)));
+    connection_ = FbConnection::Open(test_support::EmbeddedParams(test_support::CreateEmptyDatabase(dir_, kTable)));
   }
 
   std::vector<Value> ReadBack(int id) {
@@ -256,10 +256,10 @@ TEST_P(TargetWriterTest, RefusalsNameTheOriginAndTheColumn) {
 class TargetWriterServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = testing::FindLoopbackServer();
+    server_ = test_support::FindLoopbackServer();
     if (!server_) GTEST_SKIP() << "no Firebird test server; run the tests through ctest, which starts it";
-    file_ = testing::CreateEmptyDatabase(dir_, kTable);
-    testing::HandOverToServer(file_);
+    file_ = test_support::CreateEmptyDatabase(dir_, kTable);
+    test_support::HandOverToServer(file_);
     connection_ = FbConnection::Open(server_->Params(file_));
   }
 
@@ -269,7 +269,7 @@ class TargetWriterServerTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::optional<testing::LoopbackServer> server_;
+  std::optional<test_support::LoopbackServer> server_;
   std::filesystem::path file_;
   std::unique_ptr<FbConnection> connection_;
 };
