@@ -47,7 +47,7 @@ class ExchangeAndTarget {
   const Settings& Config() const { return settings_; }
 
  private:
-  ExchangeAndTarget(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> tolm);
+  ExchangeAndTarget(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> target);
 
   Settings settings_;
   ExchangeTables exchange_;

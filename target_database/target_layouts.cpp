@@ -11,49 +11,51 @@ const Value kZero = Value(std::int64_t{0});
 }  // namespace
 
 std::vector<Value> HeaderLayout(const HeaderTransferValues& h, bool cheque) {
+  namespace at = header_position;
   std::vector<Value> row(kHeaderLayoutSize);
-  row[0] = h.id;
-  row[1] = Value(h.docNumberText);
-  row[4] = h.documentD;
-  row[6] = h.summa;
-  row[7] = h.acCazna;
-  row[8] = h.sourceFaci;
-  row[9] = h.destAccoun;
-  row[10] = Value(h.constant7);
-  row[11] = h.progIndex;
-  row[15] = h.note;
-  row[17] = h.operaType;
-  row[18] = h.buhPay;
-  row[19] = Value(h.creationTime);
-  row[29] = row[30] = row[31] = kZero;
+  row[at::kId] = h.id;
+  row[at::kDocNumber] = Value(h.docNumberText);
+  row[at::kDocumentDate] = h.documentD;
+  row[at::kSumma] = h.summa;
+  row[at::kTreasuryAccount] = h.acCazna;
+  row[at::kFacialAccount] = h.sourceFaci;
+  row[at::kDestinationAccount] = h.destAccoun;
+  row[at::kConstant7] = Value(h.constant7);
+  row[at::kProgIndex] = h.progIndex;
+  row[at::kNote] = h.note;
+  row[at::kOperationType] = h.operaType;
+  row[at::kBuhPayment] = h.buhPay;
+  row[at::kCreationTime] = Value(h.creationTime);
+  for (std::size_t position = at::kFirstZeroFlag; position <= at::kLastZeroFlag; ++position) row[position] = kZero;
   if (cheque) {
-    row[14] = kZero;
-    row[24] = Value(h.monthName);
-    row[26] = Value(h.trustNumberText);
+    row[at::kPayType] = kZero;
+    row[at::kMonthName] = Value(h.monthName);
+    row[at::kTrustNumber] = Value(h.trustNumberText);
   } else {
-    row[2] = h.payDate;
-    row[14] = h.payType;
-    row[16] = h.payPrior;
-    row[34] = h.taxNote;
-    row[35] = h.nds;
+    row[at::kPayDate] = h.payDate;
+    row[at::kPayType] = h.payType;
+    row[at::kPayPriority] = h.payPrior;
+    row[at::kTaxNote] = h.taxNote;
+    row[at::kNds] = h.nds;
   }
   return row;
 }
 
 std::vector<Value> LineLayout(const LineTransferValues& l) {
+  namespace at = line_position;
   std::vector<Value> row(kLineLayoutSize);
-  const std::array<Value, 13> leading = {l.id,        l.sourceFaci, l.sourceKvr, l.sourceKes, l.sourceKvs,
-                                         l.sourceKcs, l.sourceKfs,  kZero,       l.sourceFac, l.surcMnstp,
-                                         l.surFinSur, l.surFinTyp,  l.direction};
-  std::copy(leading.begin(), leading.end(), row.begin());
-  row[13] = Value(l.constant7);
-  for (std::size_t position = 14; position <= 26; ++position) row[position] = kZero;
-  row[27] = l.summa;
-  row[30] = l.note;
-  row[31] = l.progIndex;
-  row[32] = l.recordInd;
-  row[33] = Value(l.creationTime);
-  row[37] = l.promise;
+  const std::array<Value, at::kDirection + 1> leading = {
+      l.id,  l.sourceFaci, l.sourceKvr, l.sourceKes, l.sourceKvs, l.sourceKcs, l.sourceKfs,
+      kZero, l.sourceFac,  l.surcMnstp, l.surFinSur, l.surFinTyp, l.direction};
+  std::copy(leading.begin(), leading.end(), row.begin() + at::kId);
+  row[at::kConstant7] = Value(l.constant7);
+  for (std::size_t position = at::kFirstZeroFlag; position <= at::kLastZeroFlag; ++position) row[position] = kZero;
+  row[at::kSumma] = l.summa;
+  row[at::kNote] = l.note;
+  row[at::kProgIndex] = l.progIndex;
+  row[at::kRecordInd] = l.recordInd;
+  row[at::kCreationTime] = Value(l.creationTime);
+  row[at::kPromise] = l.promise;
   return row;
 }
 
