@@ -25,8 +25,11 @@ struct Compaction {
 };
 
 // The compaction of `image` (header and rows of a table of `layout`), the
-// file with this role and name.
+// file with this role and name. Its changes are views into `image`, which
+// must outlive them (a temporary string does not compile).
 Compaction Compact(std::string_view role, std::string_view name, std::string_view image, const DbfHeaderFacts& layout);
+Compaction Compact(std::string_view role, std::string_view name, std::string&& image,
+                   const DbfHeaderFacts& layout) = delete;
 
 // `record` after both files were compacted: no row marked deleted is left to
 // be brought back, and the places and row counts of every run are the new

@@ -17,7 +17,9 @@ std::string Image() {
 DbfHeaderFacts Layout() { return ReadDbfHeader(Image()); }
 
 TEST(CompactionTest, LiveRowsMoveUpOverTheDeletedOnes) {
-  const Compaction compaction = Compact("caption", "caption.DBF", Image(), Layout());
+  // The changes are views into the image, which must outlive them.
+  const std::string image = Image();
+  const Compaction compaction = Compact("caption", "caption.DBF", image, Layout());
   EXPECT_EQ(compaction.file.keepRows, 3u);
   EXPECT_EQ(compaction.file.changes, (std::vector<RowChange>{{1, "*b2", " c3"}, {2, " c3", " e5"}}));
   EXPECT_EQ(compaction.newPlaces, (std::vector<std::optional<std::uint32_t>>{0u, std::nullopt, 1u, std::nullopt, 2u}));
@@ -34,7 +36,8 @@ TEST(CompactionTest, TheRecordFollowsTheRowsToTheirNewPlaces) {
   run.captionDeleted = {{1, 7}, {3, 8}};
   run.detailDeleted = {{1, 9}};
   record.runs = {run};
-  const Compaction caption = Compact("caption", "caption.DBF", Image(), Layout());
+  const std::string image = Image();
+  const Compaction caption = Compact("caption", "caption.DBF", image, Layout());
   const ImportRecord compacted = CompactedRecord(record, caption, caption);
   const ImportedRun& after = compacted.runs[0];
   EXPECT_EQ(after.captionRows, 2u);
