@@ -137,8 +137,7 @@ JournalRecord ReadRecord(ByteReader& in) {
 
 std::string EncodeJournal(const JournalRecord& record) {
   // The body is written in place after its length, which is filled in at
-  // the end: a journal holds every row a run changes, twice, and is not
-  // copied once more.
+  // the end: a journal holds about both files, and is not copied once more.
   ByteWriter journal;
   journal.Reserve(JournalSizeAtMost(record));
   journal.Out() += kHeading;
