@@ -1,6 +1,5 @@
 #include "startup/exchange_compaction.h"
 
-#include "base/failure.h"
 #include "exchange/compaction.h"
 #include "exchange/run_journal.h"
 #include "startup/exchange_folder.h"
@@ -40,21 +39,6 @@ CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder lock
 
 CompactionDone CompactExchangeFiles(const Settings& settings) {
   return CompactLocked(settings, LockExchangeFolder(settings));
-}
-
-std::optional<CompactionDone> CompactExchangeFilesWhenAlone(const Settings& settings) {
-  std::unique_ptr<FolderLock> folderLock;
-  try {
-    folderLock = FolderLock::Acquire(settings.exchangeFolder);
-  } catch (const Failure&) {
-    return std::nullopt;  // another paytrans has the folder
-  }
-  std::optional<ExchangeFileLocks> files =
-      ExchangeFileLocks::AcquireAlone(settings.exchangeFolder, settings.recordLocks);
-  if (!files) return std::nullopt;
-  const CompactionDone done = CompactLocked(settings, {std::move(folderLock), std::move(*files)});
-  if (done.captionRows == 0 && done.detailRows == 0) return std::nullopt;
-  return done;
 }
 
 }  // namespace paytrans

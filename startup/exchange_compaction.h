@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 
 #include "startup/settings.h"
 
@@ -22,15 +21,5 @@ struct CompactionDone {
 // compaction changes. Throws Failure as start-up does, or when another
 // program wrote the files meanwhile.
 CompactionDone CompactExchangeFiles(const Settings& settings);
-
-// Compacts as CompactExchangeFiles does, but only when no other program has
-// either exchange file open (see ExchangeFileLocks::AcquireAlone) and either
-// file has rows marked deleted; those programs then wait for it or are
-// refused until it is done. nullopt when it did not compact: another
-// paytrans holds the folder, another program holds a file, the system
-// cannot tell, or there was nothing to remove. Throws Failure when a
-// compaction it began failed; the journal then finishes it at the next
-// start.
-std::optional<CompactionDone> CompactExchangeFilesWhenAlone(const Settings& settings);
 
 }  // namespace paytrans

@@ -253,39 +253,6 @@ void RunBesideAnOpenTable(const CaseCopy& copy) {
   ExpectFinished(RunBatchProcess(copy.config));
 }
 
-// A run whose files no other program holds open takes the rows it marked
-// deleted out of them at its end; one held open keeps both files whole, and
-// the next run, alone, compacts them.
-TEST_F(SharedExchangeTest, ARunAloneWithTheFilesCompactsThem) {
-  fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
-  fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
-  CaseCopy copy(fixture_.database, fixture_.exchange);
-  const auto rowCounts = [&] {
-    return std::pair{DbfTable::Open(copy.exchange / "caption.DBF").RowCount(),
-                     DbfTable::Open(copy.exchange / "detail.DBF").RowCount()};
-  };
-  RunBesideAnOpenTable(copy);
-  EXPECT_EQ(rowCounts(), std::pair(std::size_t{3}, std::size_t{3}));
-
-  AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
-  AppendInPlace(copy.exchange / "detail.DBF", {Line(50, 50, 70, "Строка 301")});
-  ExpectFinished(RunBatchProcess(copy.config));
-  EXPECT_EQ(rowCounts(), std::pair(std::size_t{1}, std::size_t{1}));
-  for (const char* name : {"caption.DBF", "detail.DBF"}) {
-    const DbfTable table = DbfTable::Open(copy.exchange / name);
-    EXPECT_EQ(std::filesystem::file_size(copy.exchange / name), table.HeaderLength() + table.RecordLength() + 1)
-        << name;
-  }
-  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
-  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=201"});
-  EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE"}),
-            std::vector<std::string>{"NOTE=Строка 201"});
-  // The record of imports follows the rows to their new places: the next
-  // run imports nothing twice.
-  ExpectFinished(RunBatchProcess(copy.config));
-  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
-}
-
 ProcessOutcome Compact(const std::filesystem::path& config, const std::vector<std::string>& env = {}) {
   PaytransProcess compaction({"--compact", "--config", config.string()}, env);
   return compaction.Wait();
