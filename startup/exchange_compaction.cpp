@@ -12,8 +12,10 @@ Compaction CompactTable(const ExchangeTables& tables, const char* role, const Db
   return Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Layout());
 }
 
-// Recovers, reads and compacts the folder held in `locked`.
-CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder locked) {
+}  // namespace
+
+CompactionDone CompactExchangeFiles(const Settings& settings) {
+  LockedExchangeFolder locked = LockExchangeFolder(settings);
   RecoverInterruptedRun(settings, locked.files);
   ExchangeTables tables = ExchangeTables::Read(settings.exchangeFolder, std::move(locked.files));
   tables.KeepFolderLock(std::move(locked.folderLock));
@@ -21,7 +23,7 @@ CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder lock
   const Compaction detail = CompactTable(tables, "detail", tables.Detail());
   const CompactionDone done{tables.Caption().Table().RowCount() - caption.file.keepRows,
                             tables.Detail().RowCount() - detail.file.keepRows};
-  if (done.captionRows == 0 && done.detailRows == 0) return done;
+  if (done.captionRows == 0 && done.detailRows == 0) return done;  // nothing to remove: the files stay as they are
 
   JournalRecord record;
   record.files = {caption.file, detail.file};
@@ -33,12 +35,6 @@ CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder lock
   journal.MarkCommitted();
   journal.Apply(tables.Locks());
   return done;
-}
-
-}  // namespace
-
-CompactionDone CompactExchangeFiles(const Settings& settings) {
-  return CompactLocked(settings, LockExchangeFolder(settings));
 }
 
 }  // namespace paytrans
