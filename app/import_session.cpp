@@ -1,7 +1,12 @@
 #include "app/import_session.h"
 
+#include <exception>
+#include <iostream>
+
+#include "app/error_text.h"
 #include "import/import_run.h"
 #include "startup/exchange_and_target.h"
+#include "startup/exchange_compaction.h"
 #include "startup/settings.h"
 
 namespace paytrans {
@@ -17,6 +22,16 @@ std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::fil
 
 const Settings& ImportSession::Config() const { return opened_->Config(); }
 
-void ImportSession::Run(RunEvents& events) { Import(opened_->Exchange(), opened_->Target(), events); }
+void ImportSession::Run(RunEvents& events) {
+  Import(opened_->Exchange(), opened_->Target(), events);
+  // The run is done and the files let go; they shrink by the rows it marked
+  // deleted while no other program has them open. A compaction that fails
+  // changes nothing the run did: the journal finishes it at the next start.
+  try {
+    CompactExchangeFilesWhenAlone(opened_->Config());
+  } catch (const std::exception& e) {
+    std::cerr << "paytrans: " << LocalizedMessage(e) << std::endl;
+  }
+}
 
 }  // namespace paytrans

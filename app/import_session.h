@@ -23,8 +23,10 @@ class ImportSession {
   // Throws Failure with the message for the user.
   static std::unique_ptr<ImportSession> Start(const std::optional<std::filesystem::path>& configFile);
 
-  // Performs the import run, reporting to `events`. Throws Failure when the
-  // run ends with an error. Call it once.
+  // Performs the import run, reporting to `events`, then compacts the
+  // exchange files when no other program has them open (see
+  // CompactExchangeFilesWhenAlone). Throws Failure when the run ends with an
+  // error. Call it once.
   void Run(RunEvents& events);
 
   // The settings start-up read.

@@ -17,6 +17,7 @@ constexpr const char* kTrailing = PAYTRANS_TEXT("it holds more than a journal");
 
 constexpr std::string_view kHeading = "paytrans redo journal 4\n";
 constexpr std::string_view kCommitted = "committed";
+constexpr std::string_view kRowsMoved = "rows moved";
 
 // Differing bytes closer than this go into one piece: a piece costs sixteen
 // bytes of its own.
@@ -133,6 +134,28 @@ JournalRecord ReadRecord(ByteReader& in) {
   return record;
 }
 
+// A record that follows the journal: its tag, the transaction, a checksum.
+std::string ProgressRecord(std::string_view tag, std::int64_t transaction) {
+  ByteWriter record;
+  record.Out() = tag;
+  record.Number(static_cast<std::uint64_t>(transaction));
+  record.Number(WordChecksum64(record.Out()));
+  return std::move(record.Out());
+}
+
+// Whether `rest` starts with `record` whole; takes it off when it does. What
+// an interruption left of it (any shorter bytes) does not count; longer bytes
+// that are not it mean the file holds something else.
+bool TakeRecord(std::string_view& rest, const std::string& record) {
+  if (rest.substr(0, record.size()) == record) {
+    rest.remove_prefix(record.size());
+    return true;
+  }
+  if (rest.size() >= record.size()) throw Failure(Message::Of(kTrailing));
+  rest = {};
+  return false;
+}
+
 }  // namespace
 
 std::string EncodeJournal(const JournalRecord& record) {
@@ -160,13 +183,9 @@ std::string EncodeJournal(const JournalRecord& record) {
   return std::move(out);
 }
 
-std::string CommittedRecord(std::int64_t transaction) {
-  ByteWriter record;
-  record.Out() = kCommitted;
-  record.Number(static_cast<std::uint64_t>(transaction));
-  record.Number(WordChecksum64(record.Out()));
-  return std::move(record.Out());
-}
+std::string CommittedRecord(std::int64_t transaction) { return ProgressRecord(kCommitted, transaction); }
+
+std::string RowsMovedRecord(std::int64_t transaction) { return ProgressRecord(kRowsMoved, transaction); }
 
 JournalRead DecodeJournal(std::string journal) {
   const auto kept = std::make_shared<const std::string>(std::move(journal));
@@ -182,15 +201,13 @@ JournalRead DecodeJournal(std::string journal) {
   read.record = ReadRecord(bodyIn);
   if (!bodyIn.Rest().empty()) throw Failure(Message::Of(kDamaged));
   for (JournalFile& file : read.record.files) file.storage.push_back(kept);
-  const std::string_view rest = in.Rest();
+  // Anything else after the record is the committed record and the rows
+  // moved record, or what an interruption left of them.
+  std::string_view rest = in.Rest();
   if (rest.empty()) return read;
-  // Anything else after the record is the committed record, or what an
-  // interruption left of it.
-  const std::string whole = CommittedRecord(read.record.transaction);
-  if (rest == whole)
-    read.committed = true;
-  else if (rest.size() >= whole.size())
-    throw Failure(Message::Of(kTrailing));
+  read.committed = TakeRecord(rest, CommittedRecord(read.record.transaction));
+  if (!rest.empty()) read.rowsMoved = TakeRecord(rest, RowsMovedRecord(read.record.transaction));
+  if (!rest.empty()) throw Failure(Message::Of(kTrailing));
   return read;
 }
 

@@ -32,13 +32,17 @@ struct JournalFile {
   // In row order. Their bytes are views into the images of the run that
   // made them, or into `storage` for a journal read back.
   std::vector<RowChange> changes;
-  // For a compaction: the rows the file keeps; after the changes, the row
-  // count says so and the file ends after them. kAllRows otherwise.
+  // For a compaction: how many of the rows read the file keeps; after the
+  // changes the row count says so (with any live rows a producer appended
+  // since) and the file ends after them. kAllRows otherwise.
   std::uint32_t keepRows = kAllRows;
   // What the views of a journal read back point into.
   std::vector<std::shared_ptr<const std::string>> storage = {};
 
   static constexpr std::uint32_t kAllRows = 0xFFFFFFFF;
+
+  // Whether this is a compaction's entry.
+  bool Compacts() const { return keepRows != kAllRows; }
 
   // The same file and changes, wherever their bytes are kept.
   bool operator==(const JournalFile& other) const {
@@ -67,6 +71,11 @@ std::string EncodeJournal(const JournalRecord& record);
 // The bytes appended to a journal once the run's transaction has committed.
 std::string CommittedRecord(std::int64_t transaction);
 
+// The bytes appended after the committed record once a compaction's rows
+// are all in their new places and the rows after them marked deleted (see
+// WriteChanges): from then on the compaction may have lowered the row count.
+std::string RowsMovedRecord(std::int64_t transaction);
+
 // A journal read back.
 struct JournalRead {
   JournalRecord record;
@@ -74,6 +83,8 @@ struct JournalRead {
   // A record cut short by an interruption does not count: the commit may or
   // may not have happened.
   bool committed = false;
+  // The rows moved record follows the committed record, whole.
+  bool rowsMoved = false;
 };
 
 // Reads `bytes`. Throws Failure with the reason, as "it is not a journal of

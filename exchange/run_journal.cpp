@@ -1,5 +1,6 @@
 #include "exchange/run_journal.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "base/crash_point.h"
@@ -51,6 +52,10 @@ void FlushFolderOrThrow(const std::filesystem::path& folder) {
   }
 }
 
+bool Compacts(const JournalRecord& record) {
+  return std::any_of(record.files.begin(), record.files.end(), [](const JournalFile& file) { return file.Compacts(); });
+}
+
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
@@ -85,12 +90,14 @@ void RunJournal::Write(JournalRecord record) {
   CrashPoint(CrashAt::kStaged);
 }
 
-void RunJournal::MarkCommitted() {
+void RunJournal::MarkCommitted() { AppendRecord(CommittedRecord(record_->transaction)); }
+
+void RunJournal::AppendRecord(std::string_view bytes) {
   std::error_code error;
   FileHandle journal = FileHandle::Open(journalFile_, FileHandle::Access::kReadWrite, error);
   try {
     if (error) throw std::system_error(error);
-    journal.WriteAt(journal.Size(), CommittedRecord(record_->transaction));
+    journal.WriteAt(journal.Size(), bytes);
     journal.Flush();
     journal.Close();
   } catch (const std::system_error& failure) {
@@ -104,17 +111,26 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
   for (const JournalFile& file : record_->files) {
     ExchangeFileLock& lock = locks.ForRole(file.role);
     FollowRename(lock);
-    const ChangesNow now = ReadChangesNow(lock, file);
+    const ChangesNow now = ReadChangesNow(lock, file, rowsMoved_);
     if (!now.layoutKept)
       throw Failure(Message::Of(kLayoutChangedAfter, ExchangeFileName(lock.Path()), workFolder_.string()));
     if (now.changedRow)
       throw Failure(
           Message::Of(kChangedAfter, ExchangeFileName(lock.Path()), *now.changedRow + 1, workFolder_.string()));
   }
-  for (const JournalFile& file : record_->files) {
-    CrashPoint(CrashAt::kReplacing);
-    WriteChanges(locks.ForRole(file.role), file);
-    CrashPoint(CrashAt::kReplaced);
+  if (!rowsMoved_) {
+    for (const JournalFile& file : record_->files) {
+      CrashPoint(CrashAt::kReplacing);
+      WriteChanges(locks.ForRole(file.role), file);
+      CrashPoint(CrashAt::kReplaced);
+    }
+  }
+  if (Compacts(*record_)) {
+    // Once the rows are moved, the count a producer appended after is no
+    // longer told by the rows alone: the journal says how far it got.
+    if (!rowsMoved_) AppendRecord(RowsMovedRecord(record_->transaction));
+    rowsMoved_ = true;
+    for (const JournalFile& file : record_->files) CutAfterLiveRows(locks.ForRole(file.role), file);
   }
   // The record of imports goes after the files, so that it never names
   // changes the files do not have yet.
@@ -152,7 +168,9 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
   }
   const JournalRead read = ReadJournal();
   record_ = read.record;
-  if (read.committed) return Apply(locks);
+  rowsMoved_ = read.rowsMoved;
+  // A compaction commits nothing: its rewrite is due once it is journaled.
+  if (read.committed || Compacts(read.record)) return Apply(locks);
   const CommitEvidence shown = evidence(read.record);
   switch (JudgeCommit(read.record, shown)) {
     case CommitVerdict::kCommitted:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "exchange/commit_verdict.h"
 #include "exchange/exchange_tables.h"
@@ -23,7 +24,9 @@ namespace paytrans {
 //   3. Apply(): every row to change is checked first, in both files: as
 //      read, as written, or a mix of the two bytes by bytes (the run's own
 //      write cut short); then the rows are written in place, the files
-//      flushed, the record of imports written, and the journal removed.
+//      flushed, the record of imports written, and the journal removed. A
+//      compaction records in the journal when its rows are moved, then
+//      lowers the row counts and cuts the files (see CutAfterLiveRows).
 // Until step 3 the exchange files are as the run read them. At the next
 // start, Recover() makes the journal's changes when its commit is recorded
 // or shown by the target, and drops the journal when the target shows that
@@ -59,20 +62,24 @@ class RunJournal {
   void Discard();
 
   // At start-up, under the files' locks: finishes the interrupted run or
-  // drops its journal. Without the committed record, asks `evidence` what
-  // the target shows (see JudgeCommit); when that cannot decide, or the
-  // journal cannot be read, throws Failure saying so and what to do, and
-  // keeps everything. Does nothing without a journal.
+  // drops its journal; a compaction's journal is always finished. A run's
+  // journal without the committed record asks `evidence` what the target
+  // shows (see JudgeCommit); when that cannot decide, or the journal cannot
+  // be read, throws Failure saying so and what to do, and keeps everything.
+  // Does nothing without a journal.
   void Recover(ExchangeFileLocks& locks, const std::function<CommitEvidence(const JournalRecord&)>& evidence);
 
  private:
   JournalRead ReadJournal() const;
+  // Appends `bytes` to the journal and flushes it.
+  void AppendRecord(std::string_view bytes);
   Message KeptWhere() const;
 
   std::filesystem::path folder_;
   std::filesystem::path workFolder_;
   std::filesystem::path journalFile_;
   std::optional<JournalRecord> record_;
+  bool rowsMoved_ = false;  // a compaction's rows are all moved: see RowsMovedRecord
 };
 
 }  // namespace paytrans

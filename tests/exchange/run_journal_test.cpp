@@ -11,6 +11,9 @@
 #include "dbf/dbf_header.h"
 #include "dbf/dbf_table.h"
 #include "demo/demo_documents.h"
+#include "demo/demo_folder.h"
+#include "exchange/compaction.h"
+#include "exchange/in_place_changes.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
 #include "tests/support/producer_writes.h"
@@ -33,6 +36,13 @@ std::vector<std::string> Headers(const std::filesystem::path& exchange) {
       rows.push_back("ID=" + table.Get(row, table.Field("ID")).ToText() +
                      " DOCNUMBER=" + table.Get(row, table.Field("DOCNUMBER")).ToText());
   return rows;
+}
+
+// Writes `bytes` at `at` in `file`, in place.
+void WriteBytes(const std::filesystem::path& file, std::uint64_t at, const std::string& bytes) {
+  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(static_cast<std::streamoff>(at));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Bytes 4 to the end: all but the date of the last update.
@@ -106,12 +116,8 @@ TEST_F(RunJournalTest, TheRunsOwnWriteCutShortIsFinished) {
   journal_.MarkCommitted();
   const RowChange& renumbered = record.files[0].changes[1];
   const std::string half = std::string(renumbered.asWritten.substr(0, 6)).append(renumbered.asRead.substr(6));
-  const std::size_t at = ReadDbfHeader(record.files[0].header).headerLength + renumbered.asRead.size();
-  {
-    std::fstream file(exchange_ / "caption.DBF", std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>(at));
-    file.write(half.data(), static_cast<std::streamsize>(half.size()));
-  }
+  WriteBytes(exchange_ / "caption.DBF", ReadDbfHeader(record.files[0].header).headerLength + renumbered.asRead.size(),
+             half);
   tables.Release();
   ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange_);
   RunJournal(exchange_).Recover(locks, [](const JournalRecord&) { return CommitEvidence{}; });
@@ -221,6 +227,71 @@ TEST_F(RunJournalTest, FilesHeldAloneTakeTheChanges) {
   journal_.Apply(tables.Locks());
   tables.Release();
   EXPECT_EQ(Headers(exchange_), std::vector<std::string>{"ID=502 DOCNUMBER=102"});
+}
+
+// A compaction killed at each of its steps, with or without a producer that
+// appends a row before the next start, after the count the compaction read
+// or after the count it lowered: the next start keeps every live row once,
+// and leaves a file whose header counts every row.
+TEST_F(RunJournalTest, ACompactionKilledAtAnyStepKeepsRowsAppendedSince) {
+  enum class KilledAfter { kJournal, kRowsMoved, kRowsMovedRecord, kCountLowered };
+  const auto caption = [](const std::filesystem::path& exchange) { return exchange / "caption.DBF"; };
+  for (const KilledAfter killed :
+       {KilledAfter::kJournal, KilledAfter::kRowsMoved, KilledAfter::kRowsMovedRecord, KilledAfter::kCountLowered}) {
+    for (const bool appended : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(killed) << (appended ? ", appended" : ""));
+      TempDir dir;
+      const auto exchange = MakeExchange(dir);
+      // Rows 101 (deleted), 102, 103 (deleted), 104: 102 and 104 move up.
+      AppendInPlace(caption(exchange), {OrdinaryHeader(3, 103), OrdinaryHeader(4, 104)});
+      const DbfTable layout = DbfTable::Open(caption(exchange));
+      const auto rowAt = [&](std::size_t row) { return layout.HeaderLength() + row * layout.RecordLength(); };
+      for (const std::size_t row : {0, 2}) WriteBytes(caption(exchange), rowAt(row), "*");
+      DbfTable withNewRow = layout;
+      demo::AppendByName(withNewRow, OrdinaryHeader(5, 301));
+      const std::string newRow(withNewRow.Image().substr(rowAt(4), layout.RecordLength()));
+      {
+        ExchangeTables tables = ExchangeTables::Open(exchange);
+        JournalRecord record;
+        for (const char* role : {"caption", "detail"}) {
+          const DbfTable& table = std::string_view(role) == "caption" ? tables.Caption().Table() : tables.Detail();
+          record.files.push_back(
+              Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Layout()).file);
+        }
+        RunJournal journal(exchange);
+        journal.Write(record);
+        journal.MarkCommitted();
+        if (killed != KilledAfter::kJournal)
+          for (const JournalFile& file : record.files) WriteChanges(tables.Locks().ForRole(file.role), file);
+        if (killed == KilledAfter::kRowsMovedRecord || killed == KilledAfter::kCountLowered)
+          std::ofstream(Journal(exchange), std::ios::binary | std::ios::app) << RowsMovedRecord(record.transaction);
+        if (killed == KilledAfter::kCountLowered) WriteBytes(caption(exchange), kDbfRowCountAt, DbfRowCountBytes(2));
+      }
+      std::uint32_t count = ReadDbfHeader(FileText(caption(exchange))).rowCount;
+      if (appended) {
+        // A producer appends as dBase programs do: over the end mark after
+        // the counted rows, a new end mark, then the count.
+        WriteBytes(caption(exchange), rowAt(count), newRow + "\x1A");
+        WriteBytes(caption(exchange), kDbfRowCountAt, DbfRowCountBytes(++count));
+      }
+      {
+        ExchangeFileLocks locks = ExchangeFileLocks::Acquire(exchange);
+        RunJournal(exchange).Recover(locks, [](const JournalRecord&) { return CommitEvidence{}; });
+      }
+
+      std::vector<std::string> expected{"ID=2 DOCNUMBER=102", "ID=4 DOCNUMBER=104"};
+      if (appended) expected.push_back("ID=5 DOCNUMBER=301");
+      EXPECT_EQ(Headers(exchange), expected);
+      const DbfTable after = DbfTable::Open(caption(exchange));  // refuses rows its header does not count
+      EXPECT_EQ(std::filesystem::file_size(caption(exchange)), rowAt(after.RowCount()) + 1);
+      // Appended after the count read, the row stays where it came, behind the
+      // rows left marked deleted; after the count lowered, the file is cut
+      // after it.
+      EXPECT_EQ(after.RowCount(), !appended ? 2u : killed == KilledAfter::kCountLowered ? 3u : 5u);
+      EXPECT_EQ(DbfTable::Open(exchange / "detail.DBF").LiveRowCount(), 2u);
+      EXPECT_FALSE(std::filesystem::exists(exchange / ".paytrans"));
+    }
+  }
 }
 
 }  // namespace

@@ -253,6 +253,60 @@ void RunBesideAnOpenTable(const CaseCopy& copy) {
   ExpectFinished(RunBatchProcess(copy.config));
 }
 
+// A run whose files no other program holds open takes the rows it marked
+// deleted out of them at its end; one held open keeps both files whole, and
+// the next run, alone, compacts them.
+TEST_F(SharedExchangeTest, ARunAloneWithTheFilesCompactsThem) {
+  fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
+  fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  const auto rowCounts = [&] {
+    return std::pair{DbfTable::Open(copy.exchange / "caption.DBF").RowCount(),
+                     DbfTable::Open(copy.exchange / "detail.DBF").RowCount()};
+  };
+  RunBesideAnOpenTable(copy);
+  EXPECT_EQ(rowCounts(), std::pair(std::size_t{3}, std::size_t{3}));
+
+  AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
+  AppendInPlace(copy.exchange / "detail.DBF", {Line(50, 50, 70, "Строка 301")});
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(rowCounts(), std::pair(std::size_t{1}, std::size_t{1}));
+  for (const char* name : {"caption.DBF", "detail.DBF"}) {
+    const DbfTable table = DbfTable::Open(copy.exchange / name);
+    EXPECT_EQ(std::filesystem::file_size(copy.exchange / name), table.HeaderLength() + table.RecordLength() + 1)
+        << name;
+  }
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=201"});
+  EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE"}),
+            std::vector<std::string>{"NOTE=Строка 201"});
+  // The record of imports follows the rows to their new places: the next
+  // run imports nothing twice.
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+}
+
+// A run killed in the compaction at its end (journaled, one file's rows
+// moved, both moved), with a producer appending a document before the next
+// start: the next start finishes the compaction around the new rows, and
+// the document is imported once.
+TEST_F(SharedExchangeTest, ARunKilledWhileCompactingKeepsWhatAProducerAppendsBeforeTheNextStart) {
+  fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
+  fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
+  for (const char* crash : {"staged:2", "replaced:3", "replaced:4"}) {
+    SCOPED_TRACE(crash);
+    CaseCopy copy(fixture_.database, fixture_.exchange);
+    EXPECT_EQ(RunBatchProcess(copy.config, {std::string("PAYTRANS_CRASH_AT=") + crash}).signal, SIGKILL);
+    AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
+    AppendInPlace(copy.exchange / "detail.DBF", {Line(50, 50, 70, "Строка 301")});
+    ExpectFinished(RunBatchProcess(copy.config));
+    EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "301|1"}));
+    EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{"DOCNUMBER=201"});
+    EXPECT_EQ(RowsOf(DbfTable::Open(copy.exchange / "detail.DBF"), {"NOTE"}),
+              std::vector<std::string>{"NOTE=Строка 201"});
+  }
+}
+
 ProcessOutcome Compact(const std::filesystem::path& config, const std::vector<std::string>& env = {}) {
   PaytransProcess compaction({"--compact", "--config", config.string()}, env);
   return compaction.Wait();
@@ -305,21 +359,32 @@ TEST_F(SharedExchangeTest, CompactionRemovesDeletedRowsInPlace) {
 }
 
 // A producer that does not lock appends while a compaction waits: the
-// compaction stops before it writes a byte, and the row stays.
-TEST_F(SharedExchangeTest, CompactionStopsForRowsAppendedMeanwhile) {
+// compaction moves the rows it read and keeps the new one after them, and
+// leaves the file uncut; the next compaction cuts it.
+TEST_F(SharedExchangeTest, CompactionKeepsRowsAppendedMeanwhile) {
+  fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
+  fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
   CaseCopy copy(fixture_.database, fixture_.exchange);
   RunBesideAnOpenTable(copy);
   PaytransProcess compaction({"--compact", "--config", copy.config.string()}, {"PAYTRANS_STOP_AT=staged"});
   ASSERT_TRUE(compaction.WaitUntilStopped());
   AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
-  const std::string bytes = ExchangeBytes(copy.exchange);
   compaction.Continue();
   const ProcessOutcome outcome = compaction.Wait();
-  EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_NE(outcome.err.find("caption.DBF in " + copy.exchange.string() + " was changed by another program"),
-            std::string::npos)
-      << outcome.err;
-  EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
+  ExpectFinished(outcome);
+  EXPECT_EQ(outcome.out, "Rows marked deleted removed: 0 from caption.DBF, 2 from detail.DBF.\n");
+  const auto liveAndCounted = [&] {
+    const DbfTable caption = DbfTable::Open(copy.exchange / "caption.DBF");
+    return std::pair{caption.LiveRowCount(), caption.RowCount()};
+  };
+  EXPECT_EQ(liveAndCounted(), std::pair(std::size_t{2}, std::size_t{4}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), (std::vector<std::string>{"DOCNUMBER=201", "DOCNUMBER=301"}));
+
+  const ProcessOutcome again = Compact(copy.config);
+  ExpectFinished(again);
+  EXPECT_EQ(again.out, "Rows marked deleted removed: 2 from caption.DBF, 0 from detail.DBF.\n");
+  EXPECT_EQ(liveAndCounted(), std::pair(std::size_t{2}, std::size_t{2}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), (std::vector<std::string>{"DOCNUMBER=201", "DOCNUMBER=301"}));
 }
 
 // A producer that writes a document at a time, both files locked with
