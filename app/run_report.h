@@ -18,7 +18,9 @@ struct RunOutcome {
 // The rejected documents as CSV (RFC 4180, comma-separated, CRLF line ends),
 // UTF-8 with a byte-order mark so that spreadsheet programs read it in
 // Cyrillic, a header row first: number, date, amount, recipient, error, line,
-// line's code.
+// line's code. A cell that starts as a spreadsheet formula does (=, +, -, @,
+// a tab or a carriage return) and is not a plain number gets an apostrophe
+// before it, as every CSV here does.
 std::string RejectedDocumentsCsv(const RunSummary& summary);
 
 // The report of a run: every document with its exchange ID before and after

@@ -104,6 +104,32 @@ class RunRecordTest : public QObject {
                                                        "\"Неверный \"\"КЦСР\"\", снова\",905,SOURCEKCS 999\r\n");
   }
 
+  // Texts from the exchange files that a spreadsheet would compute are
+  // written as text; numbers stay numbers.
+  void FormulaCellsAreWrittenAsText() {
+    const struct {
+      const char* text;
+      const char* cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+7 495", "'+7 495"},
+        {"-1+2", "'-1+2"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "\"'\rCR\""},
+        {"-100.50", "-100.50"},
+        {"+3", "+3"},
+        {"a=b", "a=b"},
+    };
+    for (const auto& c : cases) {
+      RunSummary summary = TwoDocuments();
+      summary.documents[1].error = c.text;
+      const std::string csv = RejectedDocumentsCsv(summary);
+      const std::string expected = std::string(",\"7702000002, 40702810900000000001\",") + c.cell + ",905,";
+      QVERIFY2(csv.find(expected) != std::string::npos, csv.c_str());
+    }
+  }
+
   void TheLogKeepsOneLineARunWithinItsLimit() {
     RunRecord record;
     record.start = "2026-12-15T10:00:00+0000";
