@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/import_session.h"
 #include "app/recorded_job.h"
+#include "app/report_place.h"
 #include "app/run_log.h"
 #include "app/window_run.h"
 #include "base/failure.h"
@@ -60,6 +61,24 @@ int RunCompaction(const CommandLine& options) {
   }
 }
 
+// The report's place checked before anything else: with the settings when
+// they load, else against the settings file alone (the start fails then
+// anyway, and says why). Says why and returns false when it is refused.
+bool ReportPlaceAccepted(const CommandLine& options) {
+  if (!options.reportFile) return true;
+  std::optional<Settings> settings;
+  std::filesystem::path settingsFile;
+  try {
+    settingsFile = SettingsFilePath(options.configFile, ProcessEnvironment);
+    settings = LoadSettings(options.configFile);
+  } catch (const Failure&) {
+    // The start reports it.
+  }
+  const auto problem = ReportPlaceProblem(*options.reportFile, settingsFile, settings ? &*settings : nullptr);
+  if (problem) std::cerr << "paytrans: " << problem->Localized() << "\n";
+  return !problem;
+}
+
 int ShowRunLog() {
   if (const auto log = RunLogPath()) {
     std::cout << log->string() << "\n";
@@ -88,6 +107,7 @@ int RunProgram(int argc, char** argv) {
   }
   if (options.log) return ShowRunLog();
   if (options.compact) return RunCompaction(options);
+  if (!ReportPlaceAccepted(options)) return kUsageExitCode;
   if (options.batch || !HasDisplay()) return RunWithoutWindow(options);
   return RunWindow(options, argc, argv);
 }

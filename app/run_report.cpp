@@ -1,16 +1,21 @@
 #include "app/run_report.h"
 
 #include <algorithm>
+#include <fstream>
+#include <system_error>
 #include <initializer_list>
 #include <string_view>
 
 #include "app/json_text.h"
+#include "base/failure.h"
 #include "base/text.h"
 #include "dbf/file_image.h"
 
 namespace paytrans {
 
 namespace {
+
+constexpr const char* kNotWrittenInto = PAYTRANS_TEXT("The report could not be written into %1.");
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -78,6 +83,19 @@ std::string LeftLineText(const LeftLine& line) {
          ", NOTE " + line.note;
 }
 
+// Whether `file` is a pipe, a device, a terminal, or one of the program's
+// own descriptors by name (/dev/stdout, /dev/fd/1): those are written into,
+// not replaced.
+bool IsWrittenInto(const std::filesystem::path& file) {
+  const std::string name = file.generic_string();
+  for (const char* descriptors : {"/dev/stdout", "/dev/stderr", "/dev/fd/", "/proc/self/fd/"})
+    if (name.rfind(descriptors, 0) == 0) return true;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
 }  // namespace
 
 std::string LeftLineJson(const LeftLine& line) {
@@ -139,7 +157,13 @@ void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {
   const std::string extension = AsciiLower(file.extension().string());
   const bool json = extension == ".jsonl" || extension == ".json";
   const std::string text = json ? ReportJsonLines(outcome) : ReportCsv(outcome);
-  ReplaceFile(file, {text});
+  if (!IsWrittenInto(file)) return ReplaceFile(file, {text});
+  // A file put in its place would reach no reader; appended to, a standard
+  // output sent to a file keeps what the run printed.
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  out << text;
+  out.flush();
+  if (!out) throw Failure(Message::Of(kNotWrittenInto, file.string()));
 }
 
 }  // namespace paytrans

@@ -39,8 +39,10 @@ std::string LeftLineJson(const LeftLine& line);
 std::string ReportJsonLines(const RunOutcome& outcome);
 
 // Writes the report of `outcome` to `file`, as JSON Lines when its name ends
-// in .jsonl or .json and as CSV otherwise, replacing the file in one step (a
-// reader sees the old report or the new one, never a part). Throws Failure
+// in .jsonl or .json and as CSV otherwise, replacing a regular file in one
+// step (a reader sees the old report or the new one, never a part), and
+// appending to a pipe, a device, a terminal or a descriptor by name
+// (/dev/stdout, /dev/fd/N). Throws Failure
 // naming the file when it cannot be written.
 void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome);
 

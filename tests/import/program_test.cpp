@@ -1,12 +1,20 @@
 // The built program, run in batch mode on real files and databases: what the
 // user (or the administrator's scheduler) sees when a run or its start-up
 // fails, and that nothing was changed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/file_text.h"
+#include "tests/support/import_state.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/paytrans_process.h"
@@ -205,6 +213,88 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
     EXPECT_NE(log.find("\"target\":\"" + fixture.database.string() + " (user sysdba)\""), std::string::npos) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.find("\"outcome\"")), c.logged) << c.name;
+  }
+}
+
+// A report aimed at a file the run works with is refused before the run,
+// however the path is written; nothing is changed.
+TEST(ProgramTest, AReportOverTheRunsOwnFilesIsRefusedBeforeTheRun) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const auto config = WriteConfig(fixture);
+  std::filesystem::create_symlink(fixture.exchange / "caption.DBF", fixture.dir / "link.csv");
+  std::filesystem::create_hard_link(fixture.exchange / "detail.DBF", fixture.dir / "hard.csv");
+  const std::filesystem::path places[] = {
+      fixture.exchange / "caption.DBF",
+      fixture.exchange / "DETAIL.dbf",
+      fixture.dir / "link.csv",
+      fixture.dir / "hard.csv",
+      fixture.exchange / ".." / fixture.exchange.filename() / "caption.DBF",
+      fixture.exchange / ".paytrans" / "report.csv",
+      fixture.exchange / "paytrans.imports",
+      config,
+      fixture.dir / "." / config.filename(),
+      fixture.database,
+  };
+  const std::string exchange = fixture.ExchangeBytes();
+  const std::string settings = test_support::FileText(config);
+  for (const auto& place : places) {
+    const ProcessOutcome outcome =
+        test_support::RunPaytransProcess({"--batch", "--config", config.string(), "--report", place.string()});
+    EXPECT_EQ(outcome.exitCode, 2) << place;
+    EXPECT_EQ(outcome.err.rfind("paytrans: The report cannot be written to " + place.string() + ": that is ", 0), 0u)
+        << outcome.err;
+  }
+  EXPECT_EQ(fixture.ExchangeBytes(), exchange);
+  EXPECT_EQ(test_support::FileText(config), settings);
+  EXPECT_EQ(test_support::QueryRows(fixture.database, "SELECT COUNT(*) FROM FACIALFINCAPTION WHERE ID > 500"),
+            std::vector<std::string>{"0"});
+  EXPECT_TRUE(std::filesystem::is_symlink(fixture.dir / "link.csv"));
+}
+
+// A pipe, a device or the program's own standard output named as the report
+// is written into, never replaced.
+TEST(ProgramTest, AReportIntoAPipeOrADeviceIsWrittenIntoIt) {
+  constexpr std::string_view kCsvStart = "\xEF\xBB\xBF" "exchange id,new id,document,outcome";
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const auto config = WriteConfig(fixture);
+
+  const auto fifo = fixture.dir / "report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string fromFifo;
+  std::thread reader([&] { fromFifo = test_support::FileText(fifo); });
+  const ProcessOutcome piped =
+      test_support::RunPaytransProcess({"--batch", "--config", config.string(), "--report", fifo.string()});
+  // A reader left waiting because nothing was written is let go.
+  const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0) ::close(unblock);
+  reader.join();
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(fromFifo.rfind(kCsvStart, 0), 0u) << fromFifo;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  // The program's standard output, a pipe to the shell's cat.
+  const std::string command = "XDG_STATE_HOME=" + fixture.dir.Path().string() + " " + PAYTRANS_BINARY +
+                              " --batch --config " + config.string() + " --report /dev/stdout | cat";
+  FILE* output = ::popen(command.c_str(), "r");
+  ASSERT_NE(output, nullptr);
+  std::string fromStdout;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output)) > 0;) fromStdout.append(buffer, got);
+  EXPECT_EQ(::pclose(output), 0);
+  EXPECT_NE(fromStdout.find(kCsvStart), std::string::npos) << fromStdout;
+
+  // A device node of the test's own, like /dev/null (only where the test
+  // may make one).
+  const auto device = fixture.dir / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    const ProcessOutcome intoDevice =
+        test_support::RunPaytransProcess({"--batch", "--config", config.string(), "--report", device.string()});
+    EXPECT_EQ(intoDevice.exitCode, 0) << intoDevice.err;
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
   }
 }
 
