@@ -1,6 +1,8 @@
 #include "app/recorded_job.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "app/error_text.h"
 #include "app/run_log.h"
@@ -31,6 +33,14 @@ class NotingEvents : public RunEvents {
   RunEvents& next_;
   RunOutcome& outcome_;
 };
+
+// The folder as one name, whatever way the settings wrote it (relative, with
+// "..", through a link); as written when that cannot be told.
+std::filesystem::path CanonicalFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
+  return error ? folder : canonical;
+}
 
 RunRecord NewRunRecord() {
   RunRecord record;
@@ -76,7 +86,7 @@ RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, Re
     }
     record.end = LogTimeNow();
     if (session) {
-      record.exchangeFolder = session->Config().exchangeFolder.string();
+      record.exchangeFolder = CanonicalFolder(session->Config().exchangeFolder).string();
       record.target = TargetName(session->Config());
     }
     KeepRecord(record, places, warnings);

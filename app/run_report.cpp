@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <system_error>
 #include <initializer_list>
 #include <string_view>
+#include <system_error>
 
 #include "app/json_text.h"
 #include "base/failure.h"

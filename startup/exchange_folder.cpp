@@ -10,6 +10,9 @@ namespace paytrans {
 namespace {
 
 constexpr const char* kNoExchangeFolder = PAYTRANS_TEXT("The exchange folder %1 was not found.");
+constexpr const char* kOneFileTwice = PAYTRANS_TEXT(
+    "%1 and %2 in %3 are the same file (one is a link to the other), but the headers and their lines need a file "
+    "each. Put the two tables back as two files.");
 
 // What the target shows of the run a journal describes.
 CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
@@ -34,8 +37,11 @@ LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
   auto folderLock = FolderLock::Acquire(folder);
-  for (const char* name : {ExchangeTables::kCaptionFile, ExchangeTables::kDetailFile})
-    CheckWritable(FindExchangeFile(folder, name));
+  const auto caption = FindExchangeFile(folder, ExchangeTables::kCaptionFile);
+  const auto detail = FindExchangeFile(folder, ExchangeTables::kDetailFile);
+  if (std::filesystem::equivalent(caption, detail, error) && !error)
+    throw Failure(Message::Of(kOneFileTwice, caption.filename().string(), detail.filename().string(), folder.string()));
+  for (const auto& file : {caption, detail}) CheckWritable(file);
   // The files' locks come before the journal is read: no journal is made
   // good or dropped while another program may be writing the files.
   return {std::move(folderLock), ExchangeFileLocks::Acquire(folder, settings.recordLocks)};

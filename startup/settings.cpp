@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "base/failure.h"
@@ -19,6 +20,8 @@ constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
 constexpr const char* kNotALine =
     PAYTRANS_TEXT("settings file %1, line %2: expected a [section] or a key = value line.");
 constexpr const char* kUnknownSetting = PAYTRANS_TEXT("settings file %1, line %2: unknown setting \"%3\" in [%4].");
+constexpr const char* kSetTwice = PAYTRANS_TEXT(
+    "settings file %1, lines %2 and %3: \"%4\" in [%5] is set twice. Keep the line with the value meant.");
 constexpr const char* kBadLockRanges = PAYTRANS_TEXT(
     "settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF "
     "(from-to, or from- for all after it), separated by commas, not \"%3\".");
@@ -140,7 +143,7 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
   Settings settings;
   settings.file = file;
   std::string section;
-  bool havePath = false;
+  std::map<std::string, int> setOn;  // "section.key": the line that set it
   // Notepad and other editors start UTF-8 files with a byte-order mark.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -160,9 +163,10 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
     if (section != "1c" && section != "tolm") continue;
     if (!Assign(settings, section, key, value, file, number))
       throw Failure(Message::Of(kUnknownSetting, file.string(), number, key, section));
-    havePath = havePath || (section == "1c" && key == "path");
+    const auto [first, isNew] = setOn.emplace(section + "." + key, number);
+    if (!isNew) throw Failure(Message::Of(kSetTwice, file.string(), first->second, number, key, section));
   }
-  if (!havePath || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file.string()));
+  if (!setOn.contains("1c.path") || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file.string()));
   return settings;
 }
 

@@ -576,6 +576,34 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF (from-to, or from- for all after it), separated by commas, not &quot;%3&quot;.</source>
         <translation>файл настроек %1, строка %2: record_locks — это диапазоны байтов, например 1000000000- или 0x7FFFFFFE-0x7FFFFFFF (от-до или от- для всех байтов после), через запятую, а не «%3».</translation>
     </message>
+    <message>
+        <source>%1 and %2 in %3 are the same file (one is a link to the other), but the headers and their lines need a file each. Put the two tables back as two files.</source>
+        <translation>%1 и %2 в %3 — один и тот же файл (один из них ссылается на другой), а для заголовков и их строк нужно по отдельному файлу. Верните две таблицы в два файла.</translation>
+    </message>
+    <message>
+        <source>settings file %1, lines %2 and %3: &quot;%4&quot; in [%5] is set twice. Keep the line with the value meant.</source>
+        <translation>файл настроек %1, строки %2 и %3: «%4» в [%5] задан дважды. Оставьте строку с нужным значением.</translation>
+    </message>
+    <message>
+        <source>The report cannot be written to %1: that is %2, which paytrans works with, and the report would replace it. Name another file with --report.</source>
+        <translation>Отчёт нельзя записать в %1: это %2, с которым работает paytrans, и отчёт заменил бы его. Укажите другой файл в --report.</translation>
+    </message>
+    <message>
+        <source>the settings file</source>
+        <translation>файл настроек</translation>
+    </message>
+    <message>
+        <source>the database file</source>
+        <translation>файл базы данных</translation>
+    </message>
+    <message>
+        <source>%1 in the exchange folder</source>
+        <translation>%1 в папке обмена</translation>
+    </message>
+    <message>
+        <source>The report could not be written into %1.</source>
+        <translation>Не удалось записать отчёт в %1.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

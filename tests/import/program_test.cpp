@@ -2,8 +2,6 @@
 // user (or the administrator's scheduler) sees when a run or its start-up
 // fails, and that nothing was changed.
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +10,12 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "tests/support/file_text.h"
-#include "tests/support/import_state.h"
 #include "tests/support/import_fixture.h"
+#include "tests/support/import_state.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/paytrans_process.h"
 #include "tests/support/test_database.h"
@@ -30,10 +30,13 @@ using test_support::ImportFixture;
 using test_support::ProcessOutcome;
 using test_support::RunBatchProcess;
 
+// A settings file for `fixture`; `exchange` names its exchange folder,
+// fixture.exchange when empty.
 std::filesystem::path WriteConfig(const ImportFixture& fixture, const std::string& server,
-                                  const std::string& password = {}) {
+                                  const std::string& password = {}, std::filesystem::path exchange = {}) {
   const auto file = fixture.dir / "paytrans.ini";
-  std::ofstream(file) << "[1c]\npath = " << fixture.exchange.string() << "\n[tolm]\nserver = " << server
+  if (exchange.empty()) exchange = fixture.exchange;
+  std::ofstream(file) << "[1c]\npath = " << exchange.string() << "\n[tolm]\nserver = " << server
                       << "\nuser = sysdba\npassword = " << password << "\n";
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return file;
@@ -92,6 +95,12 @@ TEST(ProgramTest, StartUpFailuresTouchNothing) {
        [](auto& f) { return "detail.DBF was not found in " + f.exchange.string() + "."; }},
       {"truncated caption.DBF", "", [](auto& f) { std::filesystem::resize_file(f.exchange / "caption.DBF", 100); },
        [](auto&) { return std::string("caption.DBF is not a valid dBase table: the file ends inside its header."); }},
+      {"detail.DBF a link to caption.DBF", "",
+       [](auto& f) {
+         std::filesystem::remove(f.exchange / "detail.DBF");
+         std::filesystem::create_symlink("caption.DBF", f.exchange / "detail.DBF");
+       },
+       [](auto& f) { return "caption.DBF and detail.DBF in " + f.exchange.string() + " are the same file"; }},
   };
   for (const auto& c : cases) {
     ImportFixture fixture(c.sql);
@@ -201,14 +210,18 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
     const auto report = fixture.dir / "run.jsonl";
     std::ofstream(report) << "an older report\n";
 
-    const ProcessOutcome outcome = test_support::RunPaytransProcess(
-        {"--batch", "--config", WriteConfig(fixture, fixture.database.string(), "secret").string(), "--report",
-         report.string()});
+    const ProcessOutcome outcome =
+        test_support::RunPaytransProcess({"--batch", "--config",
+                                          WriteConfig(fixture, fixture.database.string(), "secret",
+                                                      fixture.exchange / ".." / fixture.exchange.filename())
+                                              .string(),
+                                          "--report", report.string()});
 
     EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name << ": " << outcome.err;
     EXPECT_EQ(test_support::FileText(report), c.report) << c.name;
     const std::string& log = outcome.runLog;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
+    // The folder by its one name, though the settings go round by "..".
     EXPECT_NE(log.find("\"exchange_folder\":\"" + fixture.exchange.string() + "\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"target\":\"" + fixture.database.string() + " (user sysdba)\""), std::string::npos) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
@@ -256,7 +269,9 @@ TEST(ProgramTest, AReportOverTheRunsOwnFilesIsRefusedBeforeTheRun) {
 // A pipe, a device or the program's own standard output named as the report
 // is written into, never replaced.
 TEST(ProgramTest, AReportIntoAPipeOrADeviceIsWrittenIntoIt) {
-  constexpr std::string_view kCsvStart = "\xEF\xBB\xBF" "exchange id,new id,document,outcome";
+  constexpr std::string_view kCsvStart =
+      "\xEF\xBB\xBF"
+      "exchange id,new id,document,outcome";
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));
   fixture.AddLine(Line(1, 1));

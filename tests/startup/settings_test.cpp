@@ -66,6 +66,8 @@ TEST(SettingsTest, RefusesMalformedFilesWithTheLine) {
       {"[1c]\npath = /x\n[tolm]\nsever = a\n", "settings file s.ini, line 4: unknown setting \"sever\" in [tolm]."},
       {"[tolm]\nserver = a\n",
        "The settings file s.ini does not say where the exchange files are: add \"path = <folder>\" under [1c]."},
+      {"[1c]\npath = /x\n[TOLM]\nserver = a\n; later\n[tolm]\nSERVER = b\n",
+       "settings file s.ini, lines 4 and 7: \"server\" in [tolm] is set twice. Keep the line with the value meant."},
   };
   for (const auto& c : cases) EXPECT_EQ(FailureOf([&] { ParseSettings(c.text, "s.ini"); }), c.message) << c.text;
 }
