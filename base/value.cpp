@@ -39,6 +39,9 @@ std::optional<double> ParseNumber(const std::string& text, char decimalPoint) {
 std::int64_t Value::ToInteger() const {
   if (IsInteger()) return Integer();
   if (IsFloat()) return RoundToInteger(Float());
+  if (IsDecimal()) {
+    if (const auto whole = ScaledUnits(DecimalNumber(), 0, HalfRounding::kToEven)) return *whole;
+  }
   if (IsText()) {
     const std::string s(Trim(Text(), kNumberBlanks));
     std::int64_t whole = 0;
@@ -52,6 +55,7 @@ std::int64_t Value::ToInteger() const {
 double Value::ToFloat() const {
   if (IsInteger()) return static_cast<double>(Integer());
   if (IsFloat()) return Float();
+  if (IsDecimal()) return *ParseNumber(DecimalText(DecimalNumber()));
   if (IsText())
     if (auto number = ParseNumber(Text())) return *number;
   throw InvalidVariantConversion();
@@ -61,6 +65,7 @@ std::string Value::ToText() const {
   if (IsNull()) return {};
   if (IsText()) return Text();
   if (IsInteger()) return std::to_string(Integer());
+  if (IsDecimal()) return DecimalText(DecimalNumber());
   char buffer[64];
   const double v = Float();
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);

@@ -382,6 +382,9 @@ Value DbfTable::Get(std::size_t row, std::size_t field) const {
         const auto [end, ec] = std::from_chars(first, last, whole);
         if (ec == std::errc() && end == last) return Value(whole);
       }
+      // Beyond 15 significant digits a double no longer holds every amount:
+      // such a number is kept exact.
+      if (const auto exact = ParseDecimal(text); exact && HoldsMoreThanADouble(*exact)) return Value(*exact);
       double number = 0;
       const auto [end, ec] = std::from_chars(first, last, number);
       if (ec == std::errc() && end == last && std::isfinite(number)) return Value(number);
@@ -441,8 +444,16 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
   std::optional<double> real;
   if (value.IsInteger()) whole = value.Integer();
   if (value.IsFloat()) real = value.Float();
+  if (value.IsDecimal()) {
+    // Exact to the field's decimals, halves away from zero.
+    const auto units = ScaledUnits(value.DecimalNumber(), field.decimals, HalfRounding::kAwayFromZero);
+    if (!units) FailCell(Message::Of(kDoesNotFit, value.ToText(), Where(row, field)));
+    return FittedNumber(row, field, FixedText(*units, field.decimals));
+  }
   if (value.IsText()) {
     const std::string_view text = Trim(value.Text(), kCellBlanks);
+    if (const auto exact = ParseDecimal(text); exact && HoldsMoreThanADouble(*exact))
+      return EncodeNumber(row, field, Value(*exact));
     std::int64_t parsed = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
@@ -468,7 +479,10 @@ std::string DbfTable::EncodeNumber(std::size_t row, const DbfField& field, const
     result = std::to_chars(first, first + buffer.size(), *real, std::chars_format::fixed, field.decimals);
   }
   if (result.ec != std::errc()) FailCell(Message::Of(kDoesNotFit, value.ToText(), Where(row, field)));
-  std::string text(first, result.ptr);
+  return FittedNumber(row, field, std::string(first, result.ptr));
+}
+
+std::string DbfTable::FittedNumber(std::size_t row, const DbfField& field, std::string text) const {
   // A negative number that rounds to zero must not leave a "-0.00" behind.
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   if (text.size() > static_cast<std::size_t>(field.width)) FailCell(Message::Of(kDoesNotFit, text, Where(row, field)));

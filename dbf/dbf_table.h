@@ -189,6 +189,8 @@ class DbfTable {
   std::string EncodeCell(std::size_t row, std::size_t field, const Value& value) const;
   std::string EncodeText(std::size_t row, const DbfField& field, const Value& value) const;
   std::string EncodeNumber(std::size_t row, const DbfField& field, const Value& value) const;
+  // `text`, a number formatted for `field`, right-aligned in its width.
+  std::string FittedNumber(std::size_t row, const DbfField& field, std::string text) const;
   std::string EncodeDate(std::size_t row, const DbfField& field, const Value& value) const;
   std::string EncodeLogical(std::size_t row, const DbfField& field, const Value& value) const;
   [[noreturn]] void FailCell(const Message& what) const;

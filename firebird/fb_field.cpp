@@ -142,6 +142,7 @@ Value NumberFromText(const std::string& text) {
   std::int64_t whole = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
   if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return Value(whole);
+  if (const auto exact = ParseDecimal(text); exact && HoldsMoreThanADouble(*exact)) return Value(*exact);
   if (auto number = ParseNumber(text)) return Value(*number);
   throw InvalidVariantConversion();
 }
@@ -154,7 +155,10 @@ std::int64_t ScaledValue(const FbField& field, const Value& number) {
     if (__builtin_mul_overflow(number.Integer(), kPowersOfTen[decimals], &scaled)) ThrowOutOfRange(field);
     return scaled;
   }
-  const auto scaled = ScaledInteger(number.Float(), decimals);
+  const auto scaled = number.IsDecimal()
+                          ? ScaledUnits(number.DecimalNumber(), decimals,
+                                        decimals > 0 ? HalfRounding::kAwayFromZero : HalfRounding::kToEven)
+                          : ScaledInteger(number.ToFloat(), decimals);
   if (!scaled) ThrowOutOfRange(field);
   return *scaled;
 }

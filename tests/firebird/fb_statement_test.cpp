@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "dbf/dbf_table.h"
 #include "firebird/fb_connection.h"
 #include "firebird/fb_transaction.h"
 #include "tests/support/failure_of.h"
@@ -208,6 +209,25 @@ TEST_F(FbStatementTest, RoundsAmountsAsTheEngineDoes) {
     engines.Execute({++id, Value(amount).ToText()});
     const auto stored = Select("CAST(N AS VARCHAR(40))", id - 1);
     EXPECT_EQ(stored, Select("CAST(N AS VARCHAR(40))", id)) << amount;
+  }
+}
+
+// Amounts of 15 to 18 significant digits, read from a dBase table with a
+// wide amount field, arrive in NUMERIC(18,2) to the last digit.
+TEST_F(FbStatementTest, AmountsOfManyDigitsArriveExactly) {
+  const std::string amounts[] = {"1234567890123.45",    "12345678901234.56", "-999999999999999.99",
+                                 "9999999999999999.99", "99999999999999.99", "0.01"};
+  DbfTable table =
+      DbfTable::Create(dir_ / "amounts.DBF", {{"SUMMA", DbfFieldType::kNumeric, 20, 2}}, CodePage::kWindows1251);
+  for (const std::string& amount : amounts) table.Append({Value(amount)});
+  table.Save();
+  const DbfTable read = DbfTable::Open(dir_ / "amounts.DBF");
+  FbStatement insert(*connection_, *transaction_, "INSERT INTO CONV (ID, N) VALUES (?, ?)");
+  for (std::size_t row = 0; row < read.RowCount(); ++row) {
+    const Value cell = read.Get(row, 0);
+    EXPECT_EQ(cell.ToText(), Value(amounts[row]).ToText()) << amounts[row];
+    insert.Execute({static_cast<int>(row), cell});
+    EXPECT_EQ(Select("CAST(N AS VARCHAR(40))", static_cast<int>(row)), std::vector<Value>{Value(amounts[row])});
   }
 }
 
