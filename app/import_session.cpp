@@ -5,6 +5,7 @@
 
 #include "app/error_text.h"
 #include "import/import_run.h"
+#include "platform/termination_signals.h"
 #include "startup/exchange_and_target.h"
 #include "startup/exchange_compaction.h"
 #include "startup/settings.h"
@@ -17,6 +18,9 @@ ImportSession::~ImportSession() = default;
 std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::filesystem::path>& configFile) {
   std::unique_ptr<ImportSession> session(new ImportSession());
   session->opened_ = ExchangeAndTarget::Create(LoadSettings(configFile));
+  // Taken over once the target is open, from the Firebird client's handlers,
+  // which are in place by then: a run asked to end stops before its commit.
+  CatchTerminationSignals();
   return session;
 }
 
@@ -28,7 +32,7 @@ void ImportSession::Run(RunEvents& events) {
   // deleted while no other program has them open. A compaction that fails
   // changes nothing the run did: the journal finishes it at the next start.
   try {
-    CompactExchangeFilesWhenAlone(opened_->Config());
+    if (TerminationSignal() == 0) CompactExchangeFilesWhenAlone(opened_->Config());
   } catch (const std::exception& e) {
     std::cerr << "paytrans: " << LocalizedMessage(e) << std::endl;
   }

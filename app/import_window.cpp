@@ -162,6 +162,11 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
   emit ExitRequested(ExitCode());
 }
 
+void ImportWindow::EndWhenNoRunWorks() {
+  endRequested_ = true;
+  if (state_ != State::Running) emit ExitRequested(ExitCode());
+}
+
 void ImportWindow::StartRun() {
   state_ = State::Running;
   // Qt's thread pool hands the job to the worker (see app/worker_hand_over.h).
@@ -183,6 +188,7 @@ void ImportWindow::ShowFinished() {
   SetStatus(QString::fromUtf8(kStatusDone));
   exitButton_->setEnabled(true);
   if (summary_) ShowSummary(*summary_);
+  if (endRequested_) emit ExitRequested(ExitCode());
 }
 
 void ImportWindow::ShowSummary(const RunSummary& summary) {
@@ -204,6 +210,10 @@ void ImportWindow::ShowFailure(const std::string& message) {
   // Failed before the box opens: the window keeps what the run last set, and
   // from now on the close box and the button end the program with code 1.
   state_ = State::Failed;
+  if (endRequested_) {
+    emit ExitRequested(ExitCode());
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), QString::fromStdString(ErrorText(message)),
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);

@@ -46,6 +46,10 @@ class ImportWindow : public QWidget {
   // 0 otherwise.
   int ExitCode() const;
 
+  // Ends the program as the button does: at once while no run works, else
+  // as soon as the run has ended, without the error box of a failed run.
+  void EndWhenNoRunWorks();
+
  signals:
   // The user ended the program: with the button, or with the close box while
   // no run is working. `exitCode` is ExitCode() at that moment.
@@ -71,6 +75,7 @@ class ImportWindow : public QWidget {
   RunJob job_;
   State state_ = State::Created;
   bool shown_ = false;
+  bool endRequested_ = false;  // by EndWhenNoRunWorks
   QLabel* statusLabel_;
   QPushButton* exitButton_;
   QProgressBar* progressBar_;

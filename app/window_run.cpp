@@ -10,6 +10,7 @@
 #include "app/import_session.h"
 #include "app/import_window.h"
 #include "app/recorded_job.h"
+#include "app/termination_signals.h"
 #include "app/translation.h"
 
 namespace paytrans {
@@ -48,6 +49,8 @@ int RunWindow(const CommandLine& options, int& argc, char** argv) {
     QMessageBox::critical(nullptr, QString::fromUtf8(kApplicationName), QString::fromStdString(error));
     return 1;
   }
+  TerminationSignals terminations;
+  QObject::connect(&terminations, &TerminationSignals::Received, &form, [&form](int) { form.EndWhenNoRunWorks(); });
   form.show();
   return app.exec();
 }

@@ -13,12 +13,22 @@
 #include "import/transfer_headers.h"
 #include "import/transfer_lines.h"
 #include "import/validation.h"
+#include "platform/termination_signals.h"
 #include "target_database/target_reader.h"
 #include "target_database/target_writer.h"
 
 namespace paytrans {
 
 namespace {
+
+constexpr const char* kAskedToEnd = PAYTRANS_TEXT(
+    "The run was stopped by signal %1 before its documents were added to the database. Nothing was changed.");
+
+// Ends the run with Failure when a signal asked the program to end: until
+// the commit nothing of the run stays behind.
+void StopIfAskedToEnd() {
+  if (const int signal = TerminationSignal()) throw Failure(Message::Of(kAskedToEnd, signal));
+}
 
 // The rows a run leaves out of its passes (see previous_runs.h).
 struct LeftOut {
@@ -71,6 +81,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   events.DocumentsChecked(summary);
   CrashPoint(CrashAt::kValidated);
 
+  StopIfAskedToEnd();
   TargetWriter writer(targetDatabase);
   RunJournal journal(exchange.Folder());
   try {
@@ -79,6 +90,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     events.PassDone(kPassHeadersSent, kRunPasses);
     record.lineIds =
         TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+    StopIfAskedToEnd();
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.
     record.transaction = writer.TransactionNumber();
@@ -92,6 +104,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     // Another program may have written the files meanwhile: rows appended
     // after the ones read are no concern of the run, any other change ends it.
     exchange.CheckUnchanged();
+    StopIfAskedToEnd();
   } catch (...) {
     // Nothing is committed, and the files are untouched: the journal goes.
     // If the database refuses a row given before the failure, that refusal

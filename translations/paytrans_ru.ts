@@ -604,6 +604,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>The report could not be written into %1.</source>
         <translation>Не удалось записать отчёт в %1.</translation>
     </message>
+    <message>
+        <source>The run was stopped by signal %1 before its documents were added to the database. Nothing was changed.</source>
+        <translation>Запуск остановлен сигналом %1 до того, как его документы были добавлены в базу данных. Ничего не изменено.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -29,6 +30,12 @@ using demo::With;
 using test_support::ImportFixture;
 using test_support::ProcessOutcome;
 using test_support::RunBatchProcess;
+
+// A batch run on `config` that ends well.
+void ExpectFinishedBatch(const std::filesystem::path& config) {
+  const ProcessOutcome outcome = RunBatchProcess(config);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+}
 
 // A settings file for `fixture`; `exchange` names its exchange folder,
 // fixture.exchange when empty.
@@ -129,6 +136,61 @@ TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
   EXPECT_EQ(outcome.out,
             "Ждите!!!\nГотово!!!\nImported documents: 1 (lines: 1). Rejected documents: 0. Orphan lines removed: 0.\n");
   EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINDETAIL WHERE ID > 900")[0][0].ToInteger(), 1);
+}
+
+// The window ends on SIGTERM and SIGINT: after a run at once; during one,
+// the run fails as it does without the window, and the window ends with it
+// without asking. Either way the documents are in the target once, or not
+// yet and still in the exchange files.
+TEST(ProgramTest, TheWindowEndsOnSigtermAndSigint) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const bool duringTheRun : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "signal " << signal << (duringTheRun ? " during the run" : " after it"));
+      ImportFixture fixture;
+      fixture.AddHeader(OrdinaryHeader(1));
+      fixture.AddLine(Line(1, 1));
+      const auto config = WriteConfig(fixture);
+      std::vector<std::string> env;
+      if (duringTheRun) env.push_back("PAYTRANS_STOP_AT=validated");
+      test_support::PaytransProcess window({"--config", config.string()}, env);
+      if (duringTheRun)
+        ASSERT_TRUE(window.WaitUntilStopped());
+      else
+        ASSERT_TRUE(window.WaitForRunLog());
+      window.Signal(signal);
+      window.Continue();
+      const ProcessOutcome ended = window.Wait();
+      EXPECT_EQ(ended.signal, 0);
+      EXPECT_EQ(ended.exitCode, duringTheRun ? 1 : 0) << ended.err;
+      EXPECT_NE(ended.runLog.find(duringTheRun ? "\"outcome\":\"failed\"" : "\"outcome\":\"finished\""),
+                std::string::npos)
+          << ended.runLog;
+      ExpectFinishedBatch(config);
+      EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION WHERE ID > 500")[0][0].ToInteger(), 1);
+    }
+  }
+}
+
+// A batch run asked to end before its commit stops there and changes
+// nothing.
+TEST(ProgramTest, ABatchRunAskedToEndStopsBeforeItsCommit) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const std::string bytes = fixture.ExchangeBytes();
+  test_support::PaytransProcess run({"--batch", "--config", WriteConfig(fixture).string()},
+                                    {"PAYTRANS_STOP_AT=validated"});
+  ASSERT_TRUE(run.WaitUntilStopped());
+  run.Signal(SIGTERM);
+  run.Continue();
+  const ProcessOutcome ended = run.Wait();
+  EXPECT_EQ(ended.exitCode, 1);
+  EXPECT_NE(ended.err.find("The run was stopped by signal 15 before its documents were added to the database. "
+                           "Nothing was changed."),
+            std::string::npos)
+      << ended.err;
+  EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+  EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION WHERE ID > 500")[0][0].ToInteger(), 0);
 }
 
 // The program's own messages follow the user's language; the status lines

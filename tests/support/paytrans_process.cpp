@@ -95,15 +95,23 @@ PaytransProcess::~PaytransProcess() {
   Wait();
 }
 
-bool PaytransProcess::WaitForOutput(const std::string& text) {
-  while (FileText(output_ / "out").find(text) == std::string::npos) {
+bool PaytransProcess::WaitFor(const std::function<bool()>& holds) {
+  while (!holds()) {
     if (ended_ || ::waitpid(pid_, &status_, WNOHANG) == pid_) {
       ended_ = true;
-      return FileText(output_ / "out").find(text) != std::string::npos;
+      return holds();
     }
     ::usleep(500);
   }
   return true;
+}
+
+bool PaytransProcess::WaitForOutput(const std::string& text) {
+  return WaitFor([&] { return FileText(output_ / "out").find(text) != std::string::npos; });
+}
+
+bool PaytransProcess::WaitForRunLog() {
+  return WaitFor([&] { return !FileText(output_ / "state/paytrans/runs.log").empty(); });
 }
 
 bool PaytransProcess::WaitUntilStopped() {
@@ -122,8 +130,10 @@ void PaytransProcess::Continue() {
   if (pid_ > 0 && !ended_) ::kill(pid_, SIGCONT);
 }
 
-void PaytransProcess::Kill() {
-  if (pid_ > 0 && !ended_) ::kill(pid_, SIGKILL);
+void PaytransProcess::Kill() { Signal(SIGKILL); }
+
+void PaytransProcess::Signal(int signal) {
+  if (pid_ > 0 && !ended_) ::kill(pid_, signal);
 }
 
 ProcessOutcome PaytransProcess::Wait() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class PaytransProcess {
   // when the child ends first.
   bool WaitForOutput(const std::string& text);
 
+  // Waits until the child has written its run's record into the run log:
+  // true then, false when the child ends first.
+  bool WaitForRunLog();
+
   // Waits until the child stops (at PAYTRANS_STOP_AT): true then, false when
   // it ends first.
   bool WaitUntilStopped();
@@ -49,10 +54,16 @@ class PaytransProcess {
   // Sends SIGKILL unless the child has already ended.
   void Kill();
 
+  // Sends `signal` unless the child has already ended.
+  void Signal(int signal);
+
   // Waits for the child to end. Call once.
   ProcessOutcome Wait();
 
  private:
+  // Waits until `holds`: true then, false when the child ends first.
+  bool WaitFor(const std::function<bool()>& holds);
+
   TempDir output_;
   pid_t pid_ = -1;
   bool ended_ = false;
