@@ -7,6 +7,7 @@
 
 #include "app/batch_run.h"
 #include "app/command_line.h"
+#include "app/display.h"
 #include "app/import_session.h"
 #include "app/recorded_job.h"
 #include "app/report_place.h"
@@ -23,22 +24,10 @@ namespace {
 constexpr int kUsageExitCode = 2;
 constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: neither XDG_STATE_HOME nor HOME is set");
 constexpr const char* kVersion = PAYTRANS_TEXT("paytrans %1 (build %2)");
+constexpr const char* kDisplayUnreachable =
+    PAYTRANS_TEXT("the display %1 does not answer, so paytrans runs without its window.");
 constexpr const char* kCompacted =
     PAYTRANS_TEXT("Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.");
-
-// Windows always has a desktop; elsewhere a window needs an X or Wayland
-// server, or a Qt platform chosen on purpose (offscreen, for instance).
-bool HasDisplay() {
-#ifdef _WIN32
-  return true;
-#else
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-#endif
-}
 
 int RunWithoutWindow(const CommandLine& options) {
   std::unique_ptr<ImportSession> session;
@@ -108,7 +97,11 @@ int RunProgram(int argc, char** argv) {
   if (options.log) return ShowRunLog();
   if (options.compact) return RunCompaction(options);
   if (!ReportPlaceAccepted(options)) return kUsageExitCode;
-  if (options.batch || !HasDisplay()) return RunWithoutWindow(options);
+  if (options.batch) return RunWithoutWindow(options);
+  const DisplayFound display = FindDisplay();
+  if (!display.unreachable.empty())
+    std::cerr << "paytrans: " << Message::Of(kDisplayUnreachable, display.unreachable).Localized() << "\n";
+  if (!display.usable) return RunWithoutWindow(options);
   return RunWindow(options, argc, argv);
 }
 

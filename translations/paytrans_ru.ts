@@ -608,6 +608,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>The run was stopped by signal %1 before its documents were added to the database. Nothing was changed.</source>
         <translation>Запуск остановлен сигналом %1 до того, как его документы были добавлены в базу данных. Ничего не изменено.</translation>
     </message>
+    <message>
+        <source>the display %1 does not answer, so paytrans runs without its window.</source>
+        <translation>дисплей %1 не отвечает, поэтому paytrans работает без окна.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

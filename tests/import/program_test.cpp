@@ -193,6 +193,33 @@ TEST(ProgramTest, ABatchRunAskedToEndStopsBeforeItsCommit) {
   EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION WHERE ID > 500")[0][0].ToInteger(), 0);
 }
 
+// A display that does not answer (a stale DISPLAY in a scheduled job): the
+// run goes on without the window, as without a display, and says so.
+TEST(ProgramTest, AnUnreachableDisplayRunsWithoutTheWindow) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const struct {
+    const char* x;
+    const char* wayland;
+    const char* name;
+  } cases[] = {{":87", "", ":87"}, {"", "paytrans-test-none", "paytrans-test-none"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessOutcome outcome = test_support::RunPaytransProcess(
+        {"--config", WriteConfig(fixture).string()},
+        {"QT_QPA_PLATFORM=", std::string("DISPLAY=") + c.x, std::string("WAYLAND_DISPLAY=") + c.wayland,
+         "XDG_RUNTIME_DIR=" + fixture.dir.Path().string()});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string name = c.name;
+    EXPECT_NE(
+        outcome.err.find("paytrans: the display " + name + " does not answer, so paytrans runs without its window."),
+        std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("Ждите!!!\nГотово!!!\n", 0), 0u) << outcome.out;
+  }
+}
+
 // The program's own messages follow the user's language; the status lines
 // and the ERROR texts it writes into the exchange files never do.
 TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {

@@ -1,0 +1,77 @@
+#include "app/display.h"
+
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/shared_library.h"
+#endif
+
+namespace paytrans {
+
+namespace {
+
+#ifndef _WIN32
+
+// The variable's value; empty when it is not set.
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// Whether the X display `name` accepts a connection, asked through the X
+// client library the window's X support loads itself; false without it.
+bool XDisplayAnswers(const std::string& name) {
+  struct Connection;
+  std::string error;
+  const auto connect = reinterpret_cast<Connection* (*)(const char*, int*)>(
+      LibrarySymbol("libxcb.so.1", "xcb_connect", error));
+  const auto hasError =
+      reinterpret_cast<int (*)(Connection*)>(LibrarySymbol("libxcb.so.1", "xcb_connection_has_error", error));
+  const auto disconnect =
+      reinterpret_cast<void (*)(Connection*)>(LibrarySymbol("libxcb.so.1", "xcb_disconnect", error));
+  if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return false;
+  Connection* connection = connect(name.c_str(), nullptr);
+  const bool answers = connection != nullptr && hasError(connection) == 0;
+  if (connection != nullptr) disconnect(connection);
+  return answers;
+}
+
+// Whether the Wayland display `name` (a socket in XDG_RUNTIME_DIR, or a
+// path) accepts a connection.
+bool WaylandDisplayAnswers(const std::string& name) {
+  const std::string path = name.front() == '/' ? name : Environment("XDG_RUNTIME_DIR") + "/" + name;
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answers;
+}
+
+#endif
+
+}  // namespace
+
+DisplayFound FindDisplay() {
+#ifdef _WIN32
+  return {true, {}};
+#else
+  if (!Environment("QT_QPA_PLATFORM").empty()) return {true, {}};
+  const std::string wayland = Environment("WAYLAND_DISPLAY");
+  if (!wayland.empty() && WaylandDisplayAnswers(wayland)) return {true, {}};
+  const std::string x = Environment("DISPLAY");
+  if (!x.empty() && XDisplayAnswers(x)) return {true, {}};
+  return {false, !x.empty() ? x : wayland};
+#endif
+}
+
+}  // namespace paytrans

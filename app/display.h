@@ -1,0 +1,24 @@
+#pragma once
+
+// Whether the window can be shown on this desktop.
+
+#include <string>
+
+namespace paytrans {
+
+// What the environment offers the window.
+struct DisplayFound {
+  bool usable = false;
+  // A display the environment names that does not answer (a stale DISPLAY
+  // in a scheduled job, say); empty otherwise.
+  std::string unreachable;
+};
+
+// Windows always has a desktop. Elsewhere a Qt platform chosen on purpose
+// (QT_QPA_PLATFORM, offscreen for instance) is taken as it is; an X display
+// (DISPLAY) must accept a connection, and a Wayland display
+// (WAYLAND_DISPLAY) must have its socket accept one, for the window to be
+// shown there; Qt would abort the program on a display it cannot open.
+DisplayFound FindDisplay();
+
+}  // namespace paytrans
