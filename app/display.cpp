@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #ifndef _WIN32
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include "platform/shared_library.h"
 #endif
@@ -29,8 +30,8 @@ std::string Environment(const char* name) {
 bool XDisplayAnswers(const std::string& name) {
   struct Connection;
   std::string error;
-  const auto connect = reinterpret_cast<Connection* (*)(const char*, int*)>(
-      LibrarySymbol("libxcb.so.1", "xcb_connect", error));
+  const auto connect =
+      reinterpret_cast<Connection* (*)(const char*, int*)>(LibrarySymbol("libxcb.so.1", "xcb_connect", error));
   const auto hasError =
       reinterpret_cast<int (*)(Connection*)>(LibrarySymbol("libxcb.so.1", "xcb_connection_has_error", error));
   const auto disconnect =

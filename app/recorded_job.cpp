@@ -42,6 +42,17 @@ std::filesystem::path CanonicalFolder(const std::filesystem::path& folder) {
   return error ? folder : canonical;
 }
 
+// Whether `failure` came after the run's commit (see FailureKind).
+bool FailedAfterCommit(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& thrown) {
+    return thrown.Kind() == FailureKind::kAfterCommit;
+  } catch (...) {
+    return false;
+  }
+}
+
 RunRecord NewRunRecord() {
   RunRecord record;
   record.start = LogTimeNow();
@@ -83,6 +94,7 @@ RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, Re
     } catch (...) {
       failure = std::current_exception();
       record.outcome.failure = EscapedErrorMessage(failure);
+      record.outcome.committed = FailedAfterCommit(failure);
     }
     record.end = LogTimeNow();
     if (session) {

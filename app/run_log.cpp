@@ -55,16 +55,16 @@ std::string RunRecordLine(const RunRecord& record) {
   std::string line = "{\"start\":" + JsonString(record.start) + ",\"end\":" + JsonString(record.end) +
                      ",\"user\":" + JsonString(record.user) + ",\"host\":" + JsonString(record.host) +
                      ",\"exchange_folder\":" + JsonString(record.exchangeFolder) +
-                     ",\"target\":" + JsonString(record.target) + ",\"outcome\":\"" +
-                     (outcome.failure ? "failed" : "finished") + "\"";
+                     ",\"target\":" + JsonString(record.target) + ",\"outcome\":" + JsonString(RunOutcomeName(outcome));
   if (const auto& s = outcome.summary) {
-    line += Count("imported_documents", outcome.failure ? 0 : s->importedDocuments);
-    line += Count("imported_lines", outcome.failure ? 0 : s->importedLines);
+    const bool imported = DocumentsImported(outcome);
+    line += Count("imported_documents", imported ? s->importedDocuments : 0);
+    line += Count("imported_lines", imported ? s->importedLines : 0);
     line += Count("rejected_documents", s->rejectedDocuments);
-    line += Count("orphan_lines_removed", outcome.failure ? 0 : s->orphanLinesRemoved);
+    line += Count("orphan_lines_removed", imported ? s->orphanLinesRemoved : 0);
     line += Count("lines_held_back", s->linesHeldBack);
-    line += Count("recalled_rows_deleted", outcome.failure ? 0 : s->recalledRowsDeleted);
-    if (!outcome.failure && !s->leftLines.empty()) {
+    line += Count("recalled_rows_deleted", imported ? s->recalledRowsDeleted : 0);
+    if (imported && !s->leftLines.empty()) {
       line += ",\"left_lines\":[";
       for (std::size_t i = 0; i < s->leftLines.size(); ++i) line += (i ? "," : "") + LeftLineJson(s->leftLines[i]);
       line += "]";

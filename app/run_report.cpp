@@ -60,19 +60,30 @@ std::string CsvRow(std::initializer_list<std::string> fields) {
   return row + "\r\n";
 }
 
-const char* OutcomeName(const DocumentOutcome& document, bool runFailed) {
-  if (runFailed) return "not imported";
+const char* OutcomeName(const DocumentOutcome& document, const RunOutcome& outcome) {
+  if (!DocumentsImported(outcome)) return "not imported";
   return document.imported ? "imported" : "rejected";
 }
 
-// The error a report gives a document: its own, or the run's failure.
+// The error a report gives a document: its own, or the failure of a run that
+// imported nothing.
 std::string ReportedError(const DocumentOutcome& document, const RunOutcome& outcome) {
-  if (!document.error.empty()) return document.error;
+  if (!document.error.empty() || DocumentsImported(outcome)) return document.error;
   return outcome.failure.value_or("");
 }
 
-std::string TargetId(const DocumentOutcome& document, bool runFailed) {
-  return document.imported && !runFailed ? document.newId : std::string();
+std::string TargetId(const DocumentOutcome& document, const RunOutcome& outcome) {
+  return document.imported && DocumentsImported(outcome) ? document.newId : std::string();
+}
+
+// The counts of the run's last JSON line, each after a comma.
+std::string JsonCounts(const RunSummary& s) {
+  return ",\"imported_documents\":" + std::to_string(s.importedDocuments) +
+         ",\"imported_lines\":" + std::to_string(s.importedLines) +
+         ",\"rejected_documents\":" + std::to_string(s.rejectedDocuments) +
+         ",\"orphan_lines_removed\":" + std::to_string(s.orphanLinesRemoved) +
+         ",\"lines_held_back\":" + std::to_string(s.linesHeldBack) +
+         ",\"recalled_rows_deleted\":" + std::to_string(s.recalledRowsDeleted);
 }
 
 const char* LeftLineOutcome(const LeftLine& line) { return line.heldBack ? "line held back" : "orphan line removed"; }
@@ -98,6 +109,13 @@ bool IsWrittenInto(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool DocumentsImported(const RunOutcome& outcome) { return !outcome.failure || outcome.committed; }
+
+const char* RunOutcomeName(const RunOutcome& outcome) {
+  if (!outcome.failure) return "finished";
+  return outcome.committed ? "failed after the commit" : "failed";
+}
+
 std::string LeftLineJson(const LeftLine& line) {
   return "{\"line_row\":" + std::to_string(line.row) + ",\"line_id\":" + JsonString(line.id) +
          ",\"recordind\":" + JsonString(line.recordInd) + ",\"summa\":" + JsonString(line.summa) +
@@ -113,44 +131,38 @@ std::string RejectedDocumentsCsv(const RunSummary& summary) {
 }
 
 std::string ReportCsv(const RunOutcome& outcome) {
-  const bool failed = outcome.failure.has_value();
   std::string csv(kByteOrderMark);
   csv += CsvRow({"exchange id", "new id", "document", "outcome", "target id", "error"});
-  if (!outcome.summary) {
-    if (failed) csv += CsvRow({"", "", "", "failed", "", *outcome.failure});
-    return csv;
+  if (outcome.summary) {
+    for (const DocumentOutcome& d : outcome.summary->documents)
+      csv += CsvRow({d.exchangeId, d.newId, d.docNumber, OutcomeName(d, outcome), TargetId(d, outcome),
+                     ReportedError(d, outcome)});
+    if (DocumentsImported(outcome))
+      for (const LeftLine& line : outcome.summary->leftLines)
+        csv += CsvRow({line.id, "", "", LeftLineOutcome(line), "", LeftLineText(line)});
   }
-  for (const DocumentOutcome& d : outcome.summary->documents)
-    csv += CsvRow(
-        {d.exchangeId, d.newId, d.docNumber, OutcomeName(d, failed), TargetId(d, failed), ReportedError(d, outcome)});
-  if (!failed)
-    for (const LeftLine& line : outcome.summary->leftLines)
-      csv += CsvRow({line.id, "", "", LeftLineOutcome(line), "", LeftLineText(line)});
+  if (outcome.failure && (!outcome.summary || outcome.committed))
+    csv += CsvRow({"", "", "", RunOutcomeName(outcome), "", *outcome.failure});
   return csv;
 }
 
 std::string ReportJsonLines(const RunOutcome& outcome) {
-  const bool failed = outcome.failure.has_value();
   std::string lines;
   if (outcome.summary) {
     for (const DocumentOutcome& d : outcome.summary->documents) {
       lines += "{\"exchange_id\":" + JsonString(d.exchangeId) + ",\"new_id\":" + JsonString(d.newId) +
-               ",\"document\":" + JsonString(d.docNumber) + ",\"outcome\":" + JsonString(OutcomeName(d, failed)) +
-               ",\"target_id\":" + JsonString(TargetId(d, failed)) +
+               ",\"document\":" + JsonString(d.docNumber) + ",\"outcome\":" + JsonString(OutcomeName(d, outcome)) +
+               ",\"target_id\":" + JsonString(TargetId(d, outcome)) +
                ",\"error\":" + JsonString(ReportedError(d, outcome)) + "}\n";
     }
-    if (!failed)
+    if (DocumentsImported(outcome))
       for (const LeftLine& line : outcome.summary->leftLines) lines += LeftLineJson(line) + "\n";
   }
-  if (failed) return lines + "{\"run\":\"failed\",\"error\":" + JsonString(*outcome.failure) + "}\n";
+  const std::string run = "{\"run\":" + JsonString(RunOutcomeName(outcome));
+  const std::string error = outcome.failure ? ",\"error\":" + JsonString(*outcome.failure) : "";
+  if (!DocumentsImported(outcome)) return lines + run + error + "}\n";
   static const RunSummary kNothingChecked;
-  const RunSummary& s = outcome.summary ? *outcome.summary : kNothingChecked;
-  return lines + "{\"run\":\"finished\",\"imported_documents\":" + std::to_string(s.importedDocuments) +
-         ",\"imported_lines\":" + std::to_string(s.importedLines) +
-         ",\"rejected_documents\":" + std::to_string(s.rejectedDocuments) +
-         ",\"orphan_lines_removed\":" + std::to_string(s.orphanLinesRemoved) +
-         ",\"lines_held_back\":" + std::to_string(s.linesHeldBack) +
-         ",\"recalled_rows_deleted\":" + std::to_string(s.recalledRowsDeleted) + "}\n";
+  return lines + run + JsonCounts(outcome.summary ? *outcome.summary : kNothingChecked) + error + "}\n";
 }
 
 void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {

@@ -13,7 +13,18 @@ namespace paytrans {
 struct RunOutcome {
   std::optional<RunSummary> summary;
   std::optional<std::string> failure;
+  // The run failed after its documents were committed to the target: they
+  // are imported, and the next start finishes the exchange files.
+  bool committed = false;
 };
+
+// Whether the documents the run checked and took are in the target: after a
+// run that finished, and after one that failed after its commit.
+bool DocumentsImported(const RunOutcome& outcome);
+
+// How the run ended, in the report's and the log's words: "finished",
+// "failed", or "failed after the commit".
+const char* RunOutcomeName(const RunOutcome& outcome);
 
 // The rejected documents as CSV (RFC 4180, comma-separated, CRLF line ends),
 // UTF-8 with a byte-order mark so that spreadsheet programs read it in
@@ -25,11 +36,14 @@ std::string RejectedDocumentsCsv(const RunSummary& summary);
 
 // The report of a run: every document with its exchange ID before and after
 // renumbering, its number, its outcome ("imported", "rejected", or "not
-// imported" after a failed run), the target ID it got and the error text.
-// ReportCsv gives CSV as RejectedDocumentsCsv does, the failure of a run that
-// checked no document as one row of outcome "failed". ReportJsonLines gives
-// one JSON object a line, the documents first and a last line for the run
-// ({"run":"finished",...counts} or {"run":"failed","error":...}).
+// imported" after a run that failed before its commit), the target ID it got
+// and the error text. ReportCsv gives CSV as RejectedDocumentsCsv does, the
+// failure of a run that checked no document, or that failed after its
+// commit, as a last row of outcome "failed" or "failed after the commit".
+// ReportJsonLines gives one JSON object a line, the documents first and a
+// last line for the run ({"run":"finished",...counts},
+// {"run":"failed","error":...}, or {"run":"failed after the commit",
+// ...counts,"error":...}).
 std::string ReportCsv(const RunOutcome& outcome);
 
 // A line left without a document (see LeftLine) as one JSON object:

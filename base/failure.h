@@ -18,6 +18,9 @@ enum class FailureKind {
   // A value could not be turned into a number, and where it came from is not
   // said yet (see InvalidVariantConversion).
   kNotANumber,
+  // The run's documents were committed to the target, but the exchange files
+  // were not finished: the next start finishes them.
+  kAfterCommit,
 };
 
 class Failure : public std::runtime_error {

@@ -24,6 +24,10 @@ namespace {
 constexpr const char* kAskedToEnd = PAYTRANS_TEXT(
     "The run was stopped by signal %1 before its documents were added to the database. Nothing was changed.");
 
+constexpr const char* kFilesNotFinished = PAYTRANS_TEXT(
+    "The documents were added to the database, but the exchange files could not be finished: %1 The next start "
+    "of paytrans finishes them.");
+
 // Ends the run with Failure when a signal asked the program to end: until
 // the commit nothing of the run stays behind.
 void StopIfAskedToEnd() {
@@ -122,9 +126,13 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // If the commit fails, the journal stays: the next start asks the target
   // whether the commit happened after all and finishes or drops the run.
   writer.Commit();
-  journal.MarkCommitted();
-  CrashPoint(CrashAt::kCommitted);
-  journal.Apply(exchange.Locks());
+  try {
+    journal.MarkCommitted();
+    CrashPoint(CrashAt::kCommitted);
+    journal.Apply(exchange.Locks());
+  } catch (const Failure& failure) {
+    throw Failure(Message::Of(kFilesNotFinished, failure.Text()), FailureKind::kAfterCommit);
+  }
   exchange.Release();
   events.PassDone(kPassFinished, kRunPasses);
   return context;

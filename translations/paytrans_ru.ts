@@ -612,6 +612,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>the display %1 does not answer, so paytrans runs without its window.</source>
         <translation>дисплей %1 не отвечает, поэтому paytrans работает без окна.</translation>
     </message>
+    <message>
+        <source>The documents were added to the database, but the exchange files could not be finished: %1 The next start of paytrans finishes them.</source>
+        <translation>Документы добавлены в базу данных, но файлы обмена не удалось завершить: %1 Следующий запуск paytrans завершит их.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

@@ -78,6 +78,23 @@ class RunRecordTest : public QObject {
          "{\"exchange_id\":\"2\",\"new_id\":\"902\",\"document\":\"12\",\"outcome\":\"not imported\","
          "\"target_id\":\"\",\"error\":\"Неверный \\\"КЦСР\\\", снова\"}\n"
          "{\"run\":\"failed\",\"error\":\"Нет связи\\nс базой\"}\n"},
+        {"failed after the commit",
+         {TwoDocuments(), std::string("Файлы не закончены"), true},
+         std::string(kBom) + "exchange id,new id,document,outcome,target id,error\r\n"
+                             "1,901,11,imported,901,\r\n"
+                             "2,902,12,rejected,,\"Неверный \"\"КЦСР\"\", снова\"\r\n"
+                             "15,,,orphan line removed,,\"detail.DBF row 7, RECORDIND 99, SUMMA 1.00, NOTE Без "
+                             "документа\"\r\n"
+                             ",,,failed after the commit,,Файлы не закончены\r\n",
+         "{\"exchange_id\":\"1\",\"new_id\":\"901\",\"document\":\"11\",\"outcome\":\"imported\",\"target_id\":\"901\","
+         "\"error\":\"\"}\n"
+         "{\"exchange_id\":\"2\",\"new_id\":\"902\",\"document\":\"12\",\"outcome\":\"rejected\",\"target_id\":\"\","
+         "\"error\":\"Неверный \\\"КЦСР\\\", снова\"}\n"
+         "{\"line_row\":7,\"line_id\":\"15\",\"recordind\":\"99\",\"summa\":\"1.00\",\"note\":\"Без документа\","
+         "\"outcome\":\"orphan line removed\"}\n"
+         "{\"run\":\"failed after the commit\",\"imported_documents\":1,\"imported_lines\":2,\"rejected_documents\":1,"
+         "\"orphan_lines_removed\":3,\"lines_held_back\":0,\"recalled_rows_deleted\":0,\"error\":\"Файлы не "
+         "закончены\"}\n"},
         {"failed before the checks",
          {std::nullopt, std::string("detail.DBF was not found")},
          std::string(kBom) + "exchange id,new id,document,outcome,target id,error\r\n"

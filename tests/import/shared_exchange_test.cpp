@@ -194,6 +194,41 @@ TEST_F(SharedExchangeTest, ARecordedCommitIsFinishedWhateverTheTargetShowsNow) {
   EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{});
 }
 
+// The files cannot be finished after the commit (another program rewrote a
+// row the run changes): the report and the log show the documents imported
+// and the run failed after its commit; once the row is back, the next start
+// finishes the files, and nothing is imported twice.
+TEST_F(SharedExchangeTest, AFailureAfterTheCommitIsReportedAsSuch) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  const auto report = copy.dir / "run.jsonl";
+  const auto detail = copy.exchange / "detail.DBF";
+  const std::string asRead = FileText(detail);
+  PaytransProcess run({"--batch", "--config", copy.config.string(), "--report", report.string()},
+                      {"PAYTRANS_STOP_AT=committed"});
+  ASSERT_TRUE(run.WaitUntilStopped());
+  RewriteInPlace(detail, 0, "NOTE", "Исправлено");
+  run.Continue();
+  const ProcessOutcome failed = run.Wait();
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err.rfind("The documents were added to the database, but the exchange files could not be "
+                             "finished: detail.DBF in " +
+                                 copy.exchange.string() + " was changed by another program",
+                             0),
+            0u)
+      << failed.err;
+  const std::string lines = FileText(report);
+  EXPECT_NE(lines.find("\"outcome\":\"imported\""), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("not imported"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("{\"run\":\"failed after the commit\",\"imported_documents\":2,"), std::string::npos) << lines;
+  EXPECT_NE(failed.runLog.find("\"outcome\":\"failed after the commit\",\"imported_documents\":2,"), std::string::npos)
+      << failed.runLog;
+
+  std::ofstream(detail, std::ios::binary | std::ios::trunc) << asRead;
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{});
+}
+
 // Recovery that must ask the target finds the settings naming another
 // database than the run wrote to: it stops and keeps the journal.
 TEST_F(SharedExchangeTest, AnInterruptedRunIsNotSettledAgainstAnotherDatabase) {
