@@ -17,22 +17,30 @@ ImportSession::~ImportSession() = default;
 
 std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::filesystem::path>& configFile) {
   std::unique_ptr<ImportSession> session(new ImportSession());
-  session->opened_ = ExchangeAndTarget::Create(LoadSettings(configFile));
+  session->settings_ = LoadSettings(configFile);
+  session->opened_ = ExchangeAndTarget::Create(*session->settings_);
   // Taken over once the target is open, from the Firebird client's handlers,
   // which are in place by then: a run asked to end stops before its commit.
   CatchTerminationSignals();
   return session;
 }
 
-const Settings& ImportSession::Config() const { return opened_->Config(); }
+const Settings& ImportSession::Config() const { return *settings_; }
 
 void ImportSession::Run(RunEvents& events) {
-  Import(opened_->Exchange(), opened_->Target(), events);
-  // The run is done and the files let go; they shrink by the rows it marked
-  // deleted while no other program has them open. A compaction that fails
-  // changes nothing the run did: the journal finishes it at the next start.
   try {
-    if (TerminationSignal() == 0) CompactExchangeFilesWhenAlone(opened_->Config());
+    Import(opened_->Exchange(), opened_->Target(), events);
+  } catch (...) {
+    opened_.reset();
+    throw;
+  }
+  opened_.reset();
+  // The run is done and everything let go; the files shrink by the rows it
+  // marked deleted while no other program has them open. A compaction that
+  // fails changes nothing the run did: the journal finishes it at the next
+  // start.
+  try {
+    if (TerminationSignal() == 0) CompactExchangeFilesWhenAlone(*settings_);
   } catch (const std::exception& e) {
     std::cerr << "paytrans: " << LocalizedMessage(e) << std::endl;
   }

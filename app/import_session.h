@@ -23,10 +23,12 @@ class ImportSession {
   // Throws Failure with the message for the user.
   static std::unique_ptr<ImportSession> Start(const std::optional<std::filesystem::path>& configFile);
 
-  // Performs the import run, reporting to `events`, then compacts the
-  // exchange files when no other program has them open (see
-  // CompactExchangeFilesWhenAlone). Throws Failure when the run ends with an
-  // error. Call it once.
+  // Performs the import run, reporting to `events`; when it ends, done or
+  // failed, lets go of the folder's lock, the files' locks and the database,
+  // so that another run (a scheduled one, say) may start while the window
+  // stays open. Then compacts the exchange files when no other program has
+  // them open (see CompactExchangeFilesWhenAlone). Throws Failure when the
+  // run ends with an error. Call it once.
   void Run(RunEvents& events);
 
   // The settings start-up read.
@@ -34,7 +36,8 @@ class ImportSession {
 
  private:
   ImportSession();
-  std::unique_ptr<ExchangeAndTarget> opened_;
+  std::unique_ptr<ExchangeAndTarget> opened_;  // until the run ends
+  std::optional<Settings> settings_;
 };
 
 }  // namespace paytrans

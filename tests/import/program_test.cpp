@@ -171,6 +171,24 @@ TEST(ProgramTest, TheWindowEndsOnSigtermAndSigint) {
   }
 }
 
+// A window left open after its run holds nothing: the folder's lock, the
+// files' locks and the database are free for the next run (a scheduled one).
+TEST(ProgramTest, TheWindowLetsGoWhenItsRunEnds) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const auto config = WriteConfig(fixture);
+  test_support::PaytransProcess window({"--config", config.string()});
+  ASSERT_TRUE(window.WaitForRunLog());
+  fixture.AddHeader(OrdinaryHeader(2));
+  fixture.AddLine(Line(2, 2));
+  const ProcessOutcome next = RunBatchProcess(config);
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_NE(next.out.find("Imported documents: 1 "), std::string::npos) << next.out;
+  window.Signal(SIGTERM);
+  EXPECT_EQ(window.Wait().exitCode, 0);
+}
+
 // A batch run asked to end before its commit stops there and changes
 // nothing.
 TEST(ProgramTest, ABatchRunAskedToEndStopsBeforeItsCommit) {

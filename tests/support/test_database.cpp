@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +14,24 @@
 namespace paytrans::test_support {
 
 namespace {
+
+// Every test process, and the programs it starts, keep the embedded engine's
+// lock files in a folder of their own. The engine's shared memory there
+// holds mutexes that a process killed at the wrong moment (the tests kill
+// the program on purpose) leaves locked for every later process that uses
+// the same folder; a test that meets that stalls alone, not every test after
+// it.
+const bool kOwnLockFolder = [] {
+  if (std::getenv("FIREBIRD_LOCK") != nullptr) return false;
+  static char folder[] = "/tmp/paytrans-fblock-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return false;
+  ::setenv("FIREBIRD_LOCK", folder, 1);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
+  return true;
+}();
 
 // CREATE DATABASE takes far longer than a file copy, so each kind of
 // database is made once per process, without forced writes, and copied.
