@@ -207,17 +207,42 @@ void ImportWindow::ShowSummary(const RunSummary& summary) {
 }
 
 void ImportWindow::ShowFailure(const std::string& message) {
-  // Failed before the box opens: the window keeps what the run last set, and
-  // from now on the close box and the button end the program with code 1.
+  // From now on the close box and the button end the program with code 1;
+  // the window says that the run failed, and keeps the error readable under
+  // the status once the box is closed.
   state_ = State::Failed;
+  const QString error = QString::fromStdString(ErrorText(message));
+  SetStatus(QString::fromUtf8(kStatusFailed));
+  progressBar_->hide();
+  ShowError(error);
+  exitButton_->setEnabled(true);
   if (endRequested_) {
     emit ExitRequested(ExitCode());
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), QString::fromStdString(ErrorText(message)),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), error, QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+void ImportWindow::ShowError(const QString& error) {
+  summaryLabel_->setText(error);
+  summaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const int width = summaryLabel_->width();
+  const int needed = summaryLabel_->heightForWidth(width);
+  const int room = exitButton_->y() - summaryLabel_->y() - Scaled(8);
+  summaryLabel_->resize(width, std::max(needed, summaryLabel_->height()));
+  summaryLabel_->show();
+  if (needed <= room) return;
+  // A longer text moves the button down and the window grows to match; the
+  // window stays centred.
+  const int grow = needed - room;
+  const QPoint centre = frameGeometry().center();
+  exitButton_->move(exitButton_->x(), exitButton_->y() + grow);
+  setFixedSize(this->width(), height() + grow);
+  QRect frame = frameGeometry();
+  frame.moveCenter(centre);
+  move(frame.topLeft());
 }
 
 void ImportWindow::SetStatus(const QString& text) {

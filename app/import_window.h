@@ -22,7 +22,9 @@ namespace paytrans {
 // maximise box, on top of other windows. It turns the run's events into its
 // label, button and error box. After a run that finished, a line under the
 // status gives its counts; when documents were rejected, the window grows to
-// show them in a table (RejectedDocumentsView) below the button.
+// show them in a table (RejectedDocumentsView) below the button. After a run
+// that failed, the status reads "Ошибка!!!" and the error stays under it,
+// the window growing to show it whole, and the button ends the program.
 class ImportWindow : public QWidget {
   Q_OBJECT
 
@@ -68,6 +70,7 @@ class ImportWindow : public QWidget {
   void ShowFinished();
   void ShowSummary(const RunSummary& summary);
   void ShowFailure(const std::string& message);
+  void ShowError(const QString& error);
   void SetStatus(const QString& text);
   void ShowProgress(int done, int total);
   int Scaled(int pixels) const;

@@ -198,22 +198,18 @@ class ImportWindowTest : public QObject {
     QTest::addColumn<bool>("saysWaitFirst");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxText");
-    QTest::addColumn<QString>("labelAfter");
-    QTest::addColumn<bool>("buttonAfter");
     QTest::newRow("after the status") << true << "Нет связи с базой"
-                                      << "Нет связи с базой."
-                                      << "Ждите!!!" << false;
+                                      << "Нет связи с базой.";
     QTest::newRow("before the status") << false << "Файл detail.DBF не найден!"
-                                       << "Файл detail.DBF не найден!"
-                                       << "Label1" << true;
+                                       << "Файл detail.DBF не найден!";
+    const QString longer = QStringLiteral("Строка с ошибкой. ").repeated(30).trimmed();
+    QTest::newRow("long") << true << longer << longer;
   }
 
   void FailureShowsOneBoxAndEndsWithOne() {
     QFETCH(bool, saysWaitFirst);
     QFETCH(QString, message);
     QFETCH(QString, boxText);
-    QFETCH(QString, labelAfter);
-    QFETCH(bool, buttonAfter);
     BoxConfirmer boxes;
     FakeRun fake;
     ImportWindow form(fake.Job([saysWaitFirst, message = message.toStdString()](RunEvents& o) {
@@ -233,17 +229,21 @@ class ImportWindowTest : public QObject {
     QVERIFY(box.okButton);
     QCOMPARE(box.modality, Qt::ApplicationModal);
 
-    QCOMPARE(Label(form)->text(), labelAfter);
-    QCOMPARE(Button(form)->isEnabled(), buttonAfter);
+    // The window says the run failed and keeps the error readable, whole.
+    QCOMPARE(Label(form)->text(), QStringLiteral("Ошибка!!!"));
+    QVERIFY(Button(form)->isEnabled());
+    QVERIFY(form.findChild<QProgressBar*>()->isHidden());
+    auto* error = form.findChild<QLabel*>(QStringLiteral("Summary"));
+    QCOMPARE(error->text(), boxText);
+    QVERIFY(error->height() >= error->heightForWidth(error->width()));
+    QVERIFY(error->geometry().bottom() < Button(form)->y());
+    QVERIFY(Button(form)->geometry().bottom() < form.height());
     QVERIFY(Reactivate(form));
     QCOMPARE(fake.runs.load(), 1);
     QCOMPARE(boxes.Seen().size(), std::size_t{1});
 
-    // Whichever way the user can end it now, the program reports the failure.
-    if (buttonAfter)
-      QTest::mouseClick(Button(form), Qt::LeftButton);
-    else
-      QVERIFY(form.close());
+    // The button ends the program and reports the failure.
+    QTest::mouseClick(Button(form), Qt::LeftButton);
     QCOMPARE(exits.count(), 1);
     QCOMPARE(exits.at(0).at(0).toInt(), 1);
   }

@@ -43,7 +43,7 @@ class RealRunWindowTest : public QObject {
     QCOMPARE(fixture.Caption().LiveRowCount(), std::size_t{0});
   }
 
-  void AMissingChequeTypeShowsTheConversionErrorAndKeepsWaiting() {
+  void AMissingChequeTypeShowsTheConversionErrorAndTheFailure() {
     ImportFixture fixture("DELETE FROM OPERATIONTYPECLS WHERE NAME = 'Чек';");
     fixture.AddHeader(demo::OrdinaryHeader(1));
     fixture.AddLine(demo::Line(1, 1));
@@ -56,8 +56,8 @@ class RealRunWindowTest : public QObject {
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
     QCOMPARE(boxes.Seen().front().text,
              QStringLiteral("Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\""));
-    QCOMPARE(LabelText(form), QStringLiteral("Ждите!!!"));
-    QVERIFY(!ButtonEnabled(form));
+    QCOMPARE(LabelText(form), QStringLiteral("Ошибка!!!"));
+    QVERIFY(ButtonEnabled(form));
     QCOMPARE(fixture.ExchangeBytes(), bytes);
   }
 };
