@@ -22,9 +22,10 @@ struct FlagOption {
   std::string_view name;
   bool CommandLine::*flag;
 };
-constexpr std::array<FlagOption, 5> kFlagOptions = {{
+constexpr std::array<FlagOption, 6> kFlagOptions = {{
     {"--batch", &CommandLine::batch},
     {"--help", &CommandLine::help},
+    {"-h", &CommandLine::help},
     {"--version", &CommandLine::version},
     {"--log", &CommandLine::log},
     {"--compact", &CommandLine::compact},
@@ -45,7 +46,7 @@ constexpr const char* kUsage = PAYTRANS_TEXT(
     "  --log          show where the run log is and exit\n"
     "  --compact      remove the rows marked deleted from the exchange files and exit\n"
     "                 (with the producing program's tables closed)\n"
-    "  --help         show this text and exit\n"
+    "  -h, --help     show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"
     "Without a display the program runs as with --batch.\n"

@@ -27,7 +27,7 @@ struct ParsedCommandLine {
   Message problem;    // The same error, to be shown in the user's language.
 };
 
-// Parses the arguments after the program name. Accepts --batch, --help,
+// Parses the arguments after the program name. Accepts --batch, --help (-h),
 // --version, --log, --compact, and --config FILE and --report FILE (also written
 // --config=FILE); anything else, a missing or empty FILE and an option given
 // twice are errors. Prints nothing.

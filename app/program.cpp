@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: neither XDG_STATE_HOME nor HOME is set");
+constexpr const char* kTryHelp = PAYTRANS_TEXT("Try 'paytrans --help' for the options.");
 constexpr const char* kVersion = PAYTRANS_TEXT("paytrans %1 (build %2)");
 constexpr const char* kDisplayUnreachable =
     PAYTRANS_TEXT("the display %1 does not answer, so paytrans runs without its window.");
@@ -82,7 +83,7 @@ int ShowRunLog() {
 int RunProgram(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << "paytrans: " << parsed.problem.Localized() << "\n" << UsageText();
+    std::cerr << "paytrans: " << parsed.problem.Localized() << "\n" << Message::Of(kTryHelp).Localized() << "\n";
     return kUsageExitCode;
   }
   const CommandLine& options = parsed.options;

@@ -178,9 +178,27 @@ std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path
 #ifdef _WIN32
   if (auto appData = environment("APPDATA"); appData && !appData->empty()) return *appData / tail;
 #endif
-  if (auto xdg = environment("XDG_CONFIG_HOME"); xdg && !xdg->empty()) return *xdg / tail;
+  const auto xdg = environment("XDG_CONFIG_HOME");
   const auto home = environment("HOME");
-  return std::filesystem::path(home ? *home : ".") / ".config" / tail;
+  const std::filesystem::path own =
+      xdg && !xdg->empty() ? *xdg / tail : std::filesystem::path(home ? *home : ".") / ".config" / tail;
+#ifndef _WIN32
+  // A user without settings of their own gets the system's, from the first
+  // folder of XDG_CONFIG_DIRS (/etc/xdg when unset) that has them.
+  std::error_code error;
+  if (std::filesystem::exists(own, error)) return own;
+  const auto dirs = environment("XDG_CONFIG_DIRS");
+  std::string_view list = dirs && !dirs->empty() ? std::string_view(*dirs) : std::string_view("/etc/xdg");
+  while (!list.empty()) {
+    const std::size_t colon = list.find(':');
+    const std::string_view dir = list.substr(0, colon);
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    if (dir.empty() || dir.front() != '/') continue;
+    const std::filesystem::path system = std::filesystem::path(std::string(dir)) / tail;
+    if (std::filesystem::exists(system, error)) return system;
+  }
+#endif
+  return own;
 }
 
 Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, const EnvironmentLookup& environment) {

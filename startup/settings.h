@@ -49,8 +49,10 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
 
 // The settings file to read: `commandLine` when given, else the file named by
 // PAYTRANS_CONFIG, else $XDG_CONFIG_HOME/paytrans/paytrans.ini (with
-// ~/.config when XDG_CONFIG_HOME is unset), or %APPDATA%\paytrans\paytrans.ini
-// on Windows.
+// ~/.config when XDG_CONFIG_HOME is unset) when it exists, else the system's
+// paytrans/paytrans.ini in the first folder of $XDG_CONFIG_DIRS (/etc/xdg
+// when unset) that has one, else the user's own path; on Windows
+// %APPDATA%\paytrans\paytrans.ini.
 std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
                                        const EnvironmentLookup& environment);
 

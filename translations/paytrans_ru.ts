@@ -119,40 +119,6 @@
         <translation>лишний аргумент: %1</translation>
     </message>
     <message>
-        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
-Imports the payment documents of the exchange tables into the accounting database.
-
-  --batch        run once without a window; report on standard output and error
-  --config FILE  read the settings from FILE
-  --report FILE  write every document of the run and its outcome to FILE
-                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
-  --log          show where the run log is and exit
-  --compact      remove the rows marked deleted from the exchange files and exit
-                 (with the producing program&apos;s tables closed)
-  --help         show this text and exit
-  --version      show the version and exit
-
-Without a display the program runs as with --batch.
-Exit status: 0 done, 1 the import failed, 2 wrong command line.
-</source>
-        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
-Переносит платёжные документы из таблиц обмена в базу данных учёта.
-
-  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
-  --config ФАЙЛ  читать настройки из ФАЙЛА
-  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
-                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
-  --log          показать, где лежит журнал переносов, и выйти
-  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
-                 (программа-источник должна закрыть свои таблицы)
-  --help         показать эту справку и выйти
-  --version      показать версию и выйти
-
-Без дисплея программа работает так же, как с --batch.
-Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
-</translation>
-    </message>
-    <message>
         <source>there is no run log: neither XDG_STATE_HOME nor HOME is set</source>
         <translation>журнала переносов нет: не заданы ни XDG_STATE_HOME, ни HOME</translation>
     </message>
@@ -615,6 +581,44 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>The documents were added to the database, but the exchange files could not be finished: %1 The next start of paytrans finishes them.</source>
         <translation>Документы добавлены в базу данных, но файлы обмена не удалось завершить: %1 Следующий запуск paytrans завершит их.</translation>
+    </message>
+    <message>
+        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
+Imports the payment documents of the exchange tables into the accounting database.
+
+  --batch        run once without a window; report on standard output and error
+  --config FILE  read the settings from FILE
+  --report FILE  write every document of the run and its outcome to FILE
+                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
+  --log          show where the run log is and exit
+  --compact      remove the rows marked deleted from the exchange files and exit
+                 (with the producing program&apos;s tables closed)
+  -h, --help     show this text and exit
+  --version      show the version and exit
+
+Without a display the program runs as with --batch.
+Exit status: 0 done, 1 the import failed, 2 wrong command line.
+</source>
+        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
+Переносит платёжные документы из таблиц обмена в базу данных учёта.
+
+  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
+  --config ФАЙЛ  читать настройки из ФАЙЛА
+  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
+                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
+  --log          показать, где лежит журнал переносов, и выйти
+  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
+                 (программа-источник должна закрыть свои таблицы)
+  -h, --help     показать эту справку и выйти
+  --version      показать версию и выйти
+
+Без дисплея программа работает так же, как с --batch.
+Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;paytrans --help&apos; for the options.</source>
+        <translation>Список параметров: paytrans --help.</translation>
     </message>
 </context>
 <context>

@@ -60,8 +60,9 @@ class PaytransProgramTest : public QObject {
         {{"--version"}, 0, QStringLiteral("paytrans 2.0.0 (build " PAYTRANS_BUILD ")\n"), false, {}},
         {{"--help"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
         {{"--batch", "--help"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
-        {{"--bogus"}, 2, QString(), false, {"unknown option: --bogus", "Usage: paytrans"}},
-        {{"--config"}, 2, QString(), false, {"--config needs a file name", "Usage: paytrans"}},
+        {{"-h"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
+        {{"--bogus"}, 2, QString(), false, {"unknown option: --bogus", "Try 'paytrans --help'"}},
+        {{"--config"}, 2, QString(), false, {"--config needs a file name", "Try 'paytrans --help'"}},
     };
     for (const auto& c : cases) {
       const QString name = c.args.join(' ');
@@ -70,6 +71,8 @@ class PaytransProgramTest : public QObject {
       QVERIFY2(c.prefix ? o.out.startsWith(c.out) : o.out == c.out, qPrintable(name + ": " + o.out));
       for (const QString& part : c.errParts) QVERIFY2(o.err.contains(part), qPrintable(name + ": " + o.err));
       if (c.errParts.isEmpty()) QVERIFY2(o.err.isEmpty(), qPrintable(name + ": " + o.err));
+      // A wrong command line is told in two lines, not the whole help.
+      if (c.exitCode == 2) QVERIFY2(o.err.count('\n') == 2, qPrintable(name + ": " + o.err));
     }
   }
 

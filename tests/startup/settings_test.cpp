@@ -87,6 +87,23 @@ TEST(SettingsTest, FileLookupOrder) {
     EXPECT_EQ(SettingsFilePath(c.commandLine, FakeEnvironment(c.environment)), c.expected) << c.expected;
 }
 
+// A user without settings of their own gets the system's, from the first
+// folder of XDG_CONFIG_DIRS that has them; their own, once made, win.
+TEST(SettingsTest, TheSystemsSettingsServeAUserWithoutTheirOwn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps settings in %APPDATA% only";
+#endif
+  TempDir dir;
+  const auto system = dir / "b" / "paytrans" / "paytrans.ini";
+  WriteFile(system, "[1c]\npath = /x\n", kPrivate);
+  const auto environment = FakeEnvironment({{"XDG_CONFIG_HOME", (dir / "user").string()},
+                                            {"XDG_CONFIG_DIRS", (dir / "a").string() + ":" + (dir / "b").string()}});
+  EXPECT_EQ(SettingsFilePath(std::nullopt, environment), system);
+  const auto own = dir / "user" / "paytrans" / "paytrans.ini";
+  WriteFile(own, "[1c]\npath = /y\n", kPrivate);
+  EXPECT_EQ(SettingsFilePath(std::nullopt, environment), own);
+}
+
 TEST(SettingsTest, PasswordFromEnvironmentWinsAndRelativeFolderFollowsTheFile) {
   TempDir dir;
   const auto file = dir / "conf" / "paytrans.ini";

@@ -1,0 +1,20 @@
+# The program is built hardened as Debian builds its packages: immediate
+# binding with read-only relocations, and the C library's checked calls.
+# Run with -DPROGRAM=<the built paytrans> -DREADELF=<readelf> -DNM=<nm>.
+execute_process(COMMAND ${READELF} -dlW ${PROGRAM} OUTPUT_VARIABLE elf RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+endif()
+if(NOT elf MATCHES "GNU_RELRO")
+  message(FATAL_ERROR "${PROGRAM} has no RELRO segment")
+endif()
+if(NOT elf MATCHES "BIND_NOW")
+  message(FATAL_ERROR "${PROGRAM} is not bound at start (-z now)")
+endif()
+execute_process(COMMAND ${NM} -D ${PROGRAM} OUTPUT_VARIABLE symbols)
+if(NOT symbols MATCHES "__[a-z_]+_chk")
+  message(FATAL_ERROR "${PROGRAM} calls no checked C library function (_FORTIFY_SOURCE)")
+endif()
+if(NOT symbols MATCHES "__stack_chk_fail")
+  message(FATAL_ERROR "${PROGRAM} has no stack protector")
+endif()
