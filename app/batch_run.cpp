@@ -15,10 +15,14 @@ class ConsoleEvents : public RunEvents {
   ConsoleEvents(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   void RunStarted() override { out_ << kStatusWaiting << std::endl; }
-  void DocumentsChecked(const RunSummary& summary) override { summary_ = SummaryText(summary); }
+  void DocumentsChecked(const RunSummary& summary) override {
+    summary_ = SummaryText(summary);
+    rejected_ = RejectedDocumentsText(summary);
+  }
   void RunFinished() override {
     out_ << kStatusDone << std::endl;
     if (!summary_.empty()) out_ << summary_ << std::endl;
+    out_ << rejected_ << std::flush;
   }
   void RunFailed(const std::string& message) override { err_ << ErrorText(message) << std::endl; }
 
@@ -26,6 +30,7 @@ class ConsoleEvents : public RunEvents {
   std::ostream& out_;
   std::ostream& err_;
   std::string summary_;
+  std::string rejected_;  // a line each
 };
 
 }  // namespace

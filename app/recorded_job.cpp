@@ -61,8 +61,40 @@ RunRecord NewRunRecord() {
   return record;
 }
 
-// The record to the log and the report, as RecordedJob promises.
-void KeepRecord(const RunRecord& record, const RecordPlaces& places, std::ostream& warnings) {
+// The exchange folder and the target of the record, from `settings`.
+void NameTheFolderAndTarget(RunRecord& record, const Settings& settings) {
+  record.exchangeFolder = CanonicalFolder(settings.exchangeFolder).string();
+  record.target = TargetName(settings);
+}
+
+// A start that failed still names the folder and the target in its record
+// when the settings can be read.
+void NameWhatTheSettingsSay(RunRecord& record, const RecordPlaces& places) {
+  try {
+    NameTheFolderAndTarget(record, LoadSettings(places.configFile));
+  } catch (const std::exception&) {
+    // The settings are what failed: the record names neither.
+  }
+}
+
+// The record to the report and the log, as RecordedJob promises. A report
+// that cannot be written after a good run is the run's error in the log
+// too, and is thrown.
+void KeepRecord(RunRecord record, const RecordPlaces& places, std::ostream& warnings) {
+  std::optional<Failure> reportFailure;
+  if (places.reportFile) {
+    try {
+      WriteReport(*places.reportFile, record.outcome);
+    } catch (const std::exception& e) {
+      if (record.outcome.failure) {
+        warnings << "paytrans: " << LocalizedMessage(e) << std::endl;
+      } else {
+        reportFailure = Failure(Message::Of(kReportNotWritten, MessageOf(e)));
+        record.outcome.failure = reportFailure->Text().Localized();
+        record.outcome.committed = true;  // the documents were imported all the same
+      }
+    }
+  }
   if (places.logFile) {
     try {
       AppendRunRecord(*places.logFile, record);
@@ -70,18 +102,14 @@ void KeepRecord(const RunRecord& record, const RecordPlaces& places, std::ostrea
       warnings << "paytrans: " << LocalizedMessage(e) << std::endl;
     }
   }
-  if (!places.reportFile) return;
-  try {
-    WriteReport(*places.reportFile, record.outcome);
-  } catch (const std::exception& e) {
-    if (!record.outcome.failure) throw Failure(Message::Of(kReportNotWritten, MessageOf(e)));
-    warnings << "paytrans: " << LocalizedMessage(e) << std::endl;
-  }
+  if (reportFailure) throw *reportFailure;
 }
 
 }  // namespace
 
-RecordPlaces RecordPlacesOf(const CommandLine& options) { return {options.reportFile, RunLogPath()}; }
+RecordPlaces RecordPlacesOf(const CommandLine& options) {
+  return {options.reportFile, RunLogPath(), options.configFile};
+}
 
 RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, RecordPlaces places,
                    std::ostream& warnings) {
@@ -97,10 +125,10 @@ RunJob RecordedJob(RunJob job, const std::unique_ptr<ImportSession>& session, Re
       record.outcome.committed = FailedAfterCommit(failure);
     }
     record.end = LogTimeNow();
-    if (session) {
-      record.exchangeFolder = CanonicalFolder(session->Config().exchangeFolder).string();
-      record.target = TargetName(session->Config());
-    }
+    if (session)
+      NameTheFolderAndTarget(record, session->Config());
+    else
+      NameWhatTheSettingsSay(record, places);
     KeepRecord(record, places, warnings);
     if (failure) std::rethrow_exception(failure);
   };
@@ -110,6 +138,7 @@ void RecordFailedStart(const std::string& message, const RecordPlaces& places, s
   RunRecord record = NewRunRecord();
   record.end = record.start;
   record.outcome.failure = message;
+  NameWhatTheSettingsSay(record, places);
   KeepRecord(record, places, warnings);
 }
 

@@ -15,6 +15,9 @@ namespace paytrans {
 struct RecordPlaces {
   std::optional<std::filesystem::path> reportFile;
   std::optional<std::filesystem::path> logFile;
+  // The settings file the command line names, for the record of a start
+  // that failed (see LoadSettings).
+  std::optional<std::filesystem::path> configFile;
 };
 
 // The report the command line asks for and the run log, when there is one.
@@ -24,9 +27,10 @@ RecordPlaces RecordPlacesOf(const CommandLine& options);
 // noted, and then, whether it succeeded or failed, its record goes to the run
 // log and its report to `places.reportFile`; the job's failure, if any, is
 // thrown on after that. The exchange folder and the target of the record come
-// from `session` once it holds a started session. A log that cannot be
-// written is told on `warnings` and changes nothing else; a report that
-// cannot be written after a good run throws Failure ("The documents were
+// from `session` once it holds a started session, else from the settings
+// when they can be read. A log that cannot be written is told on `warnings`
+// and changes nothing else; a report that cannot be written after a good
+// run is the run's error in the log and throws Failure ("The documents were
 // imported, but the report could not be written: ..."), since a scheduled
 // import must not pass for complete without its report. `session` and
 // `warnings` must outlive the job.

@@ -11,4 +11,9 @@ namespace paytrans {
 // 7). Rejected documents: 1. Orphan lines removed: 0."
 std::string SummaryText(const RunSummary& summary);
 
+// A line for each rejected document, in the user's language: "Rejected:
+// document <number> of <date>, amount <amount>: <error>", each ending in a
+// line break; empty when none was rejected.
+std::string RejectedDocumentsText(const RunSummary& summary);
+
 }  // namespace paytrans

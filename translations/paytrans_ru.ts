@@ -620,6 +620,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>Try &apos;paytrans --help&apos; for the options.</source>
         <translation>Список параметров: paytrans --help.</translation>
     </message>
+    <message>
+        <source>Rejected: document %1 of %2, amount %3: %4</source>
+        <translation>Отклонён документ %1 от %2 на сумму %3: %4</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

@@ -246,21 +246,29 @@ TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {
     const char* summary;
     const char* failure;
     const char* usage;
+    const char* rejected;  // the batch listing's line of the rejected document, to its error
   } cases[] = {
       {{"LANG=ru_RU.UTF-8"},
        "Перенесено документов: 1 (строк: 1). Отклонено документов: 1. Удалено строк без документа: 0.",
        "Недопустимое преобразование типа (Invalid variant type conversion): файл caption.DBF, строка 1, поле "
        "SOURCEFACI.\n",
-       "Использование: paytrans"},
+       "Использование: paytrans",
+       "\nОтклонён документ 1 от "},
       {{"LANG=C"},
        "Imported documents: 1 (lines: 1). Rejected documents: 1. Orphan lines removed: 0.",
        "Invalid variant type conversion: caption.DBF, row 1, field SOURCEFACI.\n",
-       "Usage: paytrans"},
-      {{"LANG=en_US.UTF-8"}, "Imported documents: 1", "Invalid variant type conversion: caption.DBF", "Usage:"},
+       "Usage: paytrans",
+       "\nRejected: document 1 of "},
+      {{"LANG=en_US.UTF-8"},
+       "Imported documents: 1",
+       "Invalid variant type conversion: caption.DBF",
+       "Usage:",
+       "\nRejected: document 1 of "},
       {{"LANG=C", "LC_MESSAGES=ru_RU.UTF-8"},
        "Перенесено документов: 1",
        "Недопустимое преобразование типа",
-       "Использование:"},
+       "Использование:",
+       "\nОтклонён документ 1 от "},
   };
   for (const auto& c : cases) {
     const std::string name = c.env.back();
@@ -272,6 +280,9 @@ TEST(ProgramTest, SpeaksRussianInARussianLocaleAndEnglishOtherwise) {
     const ProcessOutcome done = RunBatchProcess(WriteConfig(good), c.env);
     EXPECT_EQ(done.exitCode, 0) << name << done.err;
     EXPECT_EQ(done.out.rfind(std::string("Ждите!!!\nГотово!!!\n") + c.summary, 0), 0u) << name << "\n" << done.out;
+    const std::size_t listed = done.out.find(c.rejected);
+    EXPECT_NE(listed, std::string::npos) << name << "\n" << done.out;
+    EXPECT_NE(done.out.find(": Неверный Л.С.\n", listed), std::string::npos) << name << "\n" << done.out;
     EXPECT_EQ(test_support::FieldOf(good.Caption(), 0, "ERROR").ToText(), "Неверный Л.С.") << name;
 
     ImportFixture bad;
@@ -418,6 +429,31 @@ TEST(ProgramTest, AReportIntoAPipeOrADeviceIsWrittenIntoIt) {
     EXPECT_EQ(intoDevice.exitCode, 0) << intoDevice.err;
     EXPECT_TRUE(std::filesystem::is_character_file(device));
   }
+}
+
+// What the administrator reads in the run log: a report that could not be
+// written after a good run is that run's error, and a start that failed
+// names the exchange folder its settings give.
+TEST(ProgramTest, TheRunLogTellsOfAnUnwrittenReportAndAFailedStart) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const ProcessOutcome unreported = test_support::RunPaytransProcess(
+      {"--batch", "--config", WriteConfig(fixture).string(), "--report", (fixture.dir / "none" / "run.csv").string()});
+  EXPECT_EQ(unreported.exitCode, 1);
+  EXPECT_NE(unreported.err.find("The documents were imported, but the report could not be written"), std::string::npos)
+      << unreported.err;
+  EXPECT_NE(unreported.runLog.find("\"outcome\":\"failed after the commit\",\"imported_documents\":1,"),
+            std::string::npos)
+      << unreported.runLog;
+  EXPECT_NE(unreported.runLog.find("\"error\":\"The documents were imported, but the report could not be written"),
+            std::string::npos)
+      << unreported.runLog;
+
+  const ProcessOutcome failedStart = RunBatchProcess(WriteConfig(fixture, (fixture.dir / "missing.fdb").string()));
+  EXPECT_EQ(failedStart.exitCode, 1);
+  EXPECT_NE(failedStart.runLog.find("\"exchange_folder\":\"" + fixture.exchange.string() + "\""), std::string::npos)
+      << failedStart.runLog;
 }
 
 // Through the private Firebird server on 127.0.0.1, where the login counts.
