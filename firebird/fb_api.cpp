@@ -29,6 +29,19 @@ std::string FbMessage(const Firebird::FbException& error) {
   return text;
 }
 
+std::vector<std::intptr_t> FbErrorCodes(const Firebird::FbException& error) {
+  std::vector<std::intptr_t> codes;
+  const std::intptr_t* vector = error.getStatus()->getErrors();
+  // Pairs of an argument's kind and its value (isc_arg_cstring takes two
+  // values: a length and the text), up to isc_arg_end.
+  for (std::size_t i = 0; vector != nullptr && vector[i] != isc_arg_end;) {
+    const std::intptr_t kind = vector[i];
+    if (kind == isc_arg_gds) codes.push_back(vector[i + 1]);
+    i += kind == isc_arg_cstring ? 3 : 2;
+  }
+  return codes;
+}
+
 std::string FbSqlText(const std::string& sql) {
   auto bytes = EncodeFromUtf8(sql, CodePage::kWindows1251);
   if (!bytes) throw Failure(Message::Of(kSqlNot1251, sql));

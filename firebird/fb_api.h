@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <firebird/Interface.h>
 
@@ -20,6 +22,27 @@ Firebird::IMaster* FbMaster();
 // "Dynamic SQL Error -SQL error code = -204 -Table unknown -NOSUCH -At line 1,
 // column 15".
 std::string FbMessage(const Firebird::FbException& error);
+
+// The engine's error codes for an error (isc_... values), the main one first.
+std::vector<std::intptr_t> FbErrorCodes(const Firebird::FbException& error);
+
+// A failure the engine reported: its text (see FbMessage), and its codes for
+// callers that tell errors apart and say what to do.
+class DatabaseFailure : public Failure {
+ public:
+  DatabaseFailure(std::string text, std::vector<std::intptr_t> codes)
+      : Failure(Message(std::move(text))), codes_(std::move(codes)) {}
+
+  const std::vector<std::intptr_t>& Codes() const { return codes_; }
+  bool Has(std::intptr_t code) const {
+    for (const std::intptr_t c : codes_)
+      if (c == code) return true;
+    return false;
+  }
+
+ private:
+  std::vector<std::intptr_t> codes_;
+};
 
 // SQL text for the engine: the connection speaks Windows-1251, so literals
 // and names in the text are encoded into it. Throws Failure when the text
@@ -70,13 +93,13 @@ class FbStatus : public Firebird::ThrowStatusWrapper {
   FbStatus& operator=(const FbStatus&) = delete;
 };
 
-// Runs `call`, turning an engine error into Failure with the engine's text.
+// Runs `call`, turning an engine error into DatabaseFailure.
 template <typename F>
 decltype(auto) FbCall(F&& call) {
   try {
     return std::forward<F>(call)();
   } catch (const Firebird::FbException& error) {
-    throw Failure(FbMessage(error));
+    throw DatabaseFailure(FbMessage(error), FbErrorCodes(error));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "exchange/exchange_file_lock.h"
 #include "exchange/run_journal.h"
+#include "startup/connection_failure.h"
 #include "target_database/target_reader.h"
 
 namespace paytrans {
@@ -48,7 +49,11 @@ LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
 }
 
 std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
-  return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
+  try {
+    return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
+  } catch (const DatabaseFailure& failure) {
+    throw Failure(ExplainedConnectionFailure(settings, failure));
+  }
 }
 
 std::unique_ptr<FbConnection> RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks) {

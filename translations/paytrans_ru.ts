@@ -624,6 +624,46 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>Rejected: document %1 of %2, amount %3: %4</source>
         <translation>Отклонён документ %1 от %2 на сумму %3: %4</translation>
     </message>
+    <message>
+        <source>%1 The database engine says: %2</source>
+        <translation>%1 Сообщение сервера баз данных: %2</translation>
+    </message>
+    <message>
+        <source>The settings file %1 gives no password under [tolm] for the user %2, and the database %3 asks for one. Add &quot;password = ...&quot; under [tolm], or set ISC_PASSWORD.</source>
+        <translation>В файле настроек %1 в разделе [tolm] нет пароля для пользователя %2, а база данных %3 его требует. Добавьте «password = ...» в раздел [tolm] или задайте ISC_PASSWORD.</translation>
+    </message>
+    <message>
+        <source>The database %3 does not accept the user %2 with the password that the settings file %1 gives under [tolm]. Correct &quot;user&quot; or &quot;password&quot; there.</source>
+        <translation>База данных %3 не принимает пользователя %2 с паролем из раздела [tolm] файла настроек %1. Исправьте там «user» или «password».</translation>
+    </message>
+    <message>
+        <source>The database file %2, named by &quot;server&quot; under [tolm] in the settings file %1, does not exist. Correct the path there.</source>
+        <translation>Файл базы данных %2, указанный в &quot;server&quot; в разделе [tolm] файла настроек %1, не существует. Исправьте там путь.</translation>
+    </message>
+    <message>
+        <source>The database file %2, named by &quot;server&quot; under [tolm] in the settings file %1, cannot be opened by this user. Give the user read and write access to it, or name a database server (host:path) there instead.</source>
+        <translation>Файл базы данных %2, указанный в &quot;server&quot; в разделе [tolm] файла настроек %1, недоступен этому пользователю. Дайте пользователю права на чтение и запись этого файла или укажите там сервер баз данных (хост:путь).</translation>
+    </message>
+    <message>
+        <source>&quot;server&quot; under [tolm] in the settings file %1 is %2, a Windows path, which this system cannot open. Give the database file&apos;s path on this machine, or host:path of a database server.</source>
+        <translation>&quot;server&quot; в разделе [tolm] файла настроек %1 — это %2, путь Windows, который эта система открыть не может. Укажите путь к файлу базы данных на этом компьютере или хост:путь сервера баз данных.</translation>
+    </message>
+    <message>
+        <source>The database file %2, named by &quot;server&quot; under [tolm] in the settings file %1, needs the embedded database engine, which is not installed: install the package firebird3.0-server-core, or name a database server (host:path) there instead.</source>
+        <translation>Для файла базы данных %2, указанного в &quot;server&quot; в разделе [tolm] файла настроек %1, нужен встроенный сервер баз данных, а он не установлен: установите пакет firebird3.0-server-core или укажите там сервер баз данных (хост:путь).</translation>
+    </message>
+    <message>
+        <source>No database server answers at %2, named by &quot;server&quot; under [tolm] in the settings file %1. Check the host name and the port there, and that the server runs.</source>
+        <translation>По адресу %2, указанному в &quot;server&quot; в разделе [tolm] файла настроек %1, не отвечает ни один сервер баз данных. Проверьте там имя хоста и порт, а также что сервер запущен.</translation>
+    </message>
+    <message>
+        <source>This user cannot enter the database engine&apos;s lock folder %1, which the engine needs to open the database file %2. Add the user to the group firebird (sudo adduser USER firebird, then log in again), or name a database server (host:path) as &quot;server&quot; under [tolm] in the settings file %3.</source>
+        <translation>У этого пользователя нет доступа к папке блокировок сервера баз данных %1, без которой нельзя открыть файл базы данных %2. Добавьте пользователя в группу firebird (sudo adduser ПОЛЬЗОВАТЕЛЬ firebird, затем войдите в систему заново) или укажите сервер баз данных (хост:путь) в &quot;server&quot; в разделе [tolm] файла настроек %3.</translation>
+    </message>
+    <message>
+        <source>The database file %2 is open in another database engine (a server, or another program that opens it itself). Close it there, or reach it through that server: host:path as &quot;server&quot; under [tolm] in the settings file %1.</source>
+        <translation>Файл базы данных %2 открыт другим сервером баз данных (сервером или другой программой, которая открывает его сама). Закройте его там или обращайтесь к нему через этот сервер: хост:путь в &quot;server&quot; в разделе [tolm] файла настроек %1.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>

@@ -127,6 +127,44 @@ TEST(ProgramTest, StartUpFailuresTouchNothing) {
   }
 }
 
+// The database cannot be opened: the message names the settings file and
+// what to correct, in the user's language, and the engine's text follows.
+TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
+  ImportFixture fixture;
+  const std::string settings = (fixture.dir / "paytrans.ini").string();
+  const std::string missing = (fixture.dir / "missing.fdb").string();
+  const struct {
+    std::string server;
+    std::vector<std::string> env;
+    std::string message;  // the start of standard error
+  } cases[] = {
+      {missing,
+       {},
+       "The database file " + missing + ", named by \"server\" under [tolm] in the settings file " + settings +
+           ", does not exist. Correct the path there. The database engine says: I/O error"},
+      {"C:\\Data\\tolm.gdb",
+       {},
+       "\"server\" under [tolm] in the settings file " + settings +
+           " is C:\\Data\\tolm.gdb, a Windows path, which this system cannot open."},
+      {"127.0.0.1/1:/data/tolm.fdb",
+       {},
+       "No database server answers at 127.0.0.1/1:/data/tolm.fdb, named by "
+       "\"server\" under [tolm] in the settings file " +
+           settings + "."},
+      {missing,
+       {"LANG=ru_RU.UTF-8"},
+       "Файл базы данных " + missing +
+           ", указанный в \"server\" в разделе [tolm] файла "
+           "настроек " +
+           settings + ", не существует."},
+  };
+  for (const auto& c : cases) {
+    const ProcessOutcome outcome = RunBatchProcess(WriteConfig(fixture, c.server), c.env);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err.rfind(c.message, 0), 0u) << outcome.err;
+  }
+}
+
 TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));
@@ -467,14 +505,28 @@ TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
   const std::string address = server->DatabaseAddress(fixture.database);
   const std::string bytes = fixture.ExchangeBytes();
 
+  // A wrong password and none at all are told apart, naming the settings
+  // file; the engine's own text follows for the administrator.
   const std::string wrong = "not-" + server->password;
-  const ProcessOutcome refused = RunBatchProcess(WriteConfig(fixture, address, wrong));
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.err,
-            "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
-            "login.\n");
-  EXPECT_EQ((refused.out + refused.err).find(wrong), std::string::npos);
-  EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+  const std::string settings = (fixture.dir / "paytrans.ini").string();
+  const struct {
+    std::string password;
+    std::string message;
+  } refusals[] = {
+      {wrong, "The database " + address + " does not accept the user sysdba with the password that the settings file " +
+                  settings + " gives under [tolm]. Correct \"user\" or \"password\" there."},
+      {"", "The settings file " + settings + " gives no password under [tolm] for the user sysdba, and the database " +
+               address + " asks for one. Add \"password = ...\" under [tolm], or set ISC_PASSWORD."},
+  };
+  for (const auto& c : refusals) {
+    const ProcessOutcome refused = RunBatchProcess(WriteConfig(fixture, address, c.password));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, c.message +
+                               " The database engine says: Your user name and password are not defined. Ask your "
+                               "database administrator to set up a Firebird login.\n");
+    EXPECT_EQ((refused.out + refused.err).find(wrong), std::string::npos);
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+  }
 
   // The right password from the environment wins over the file's wrong one.
   const ProcessOutcome accepted =

@@ -1,0 +1,104 @@
+#include "startup/connection_failure.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kWithEngineText = PAYTRANS_TEXT("%1 The database engine says: %2");
+constexpr const char* kNoPassword = PAYTRANS_TEXT(
+    "The settings file %1 gives no password under [tolm] for the user %2, and the database %3 asks for one. Add "
+    "\"password = ...\" under [tolm], or set ISC_PASSWORD.");
+constexpr const char* kWrongPassword = PAYTRANS_TEXT(
+    "The database %3 does not accept the user %2 with the password that the settings file %1 gives under [tolm]. "
+    "Correct \"user\" or \"password\" there.");
+constexpr const char* kMissingFile = PAYTRANS_TEXT(
+    "The database file %2, named by \"server\" under [tolm] in the settings file %1, does not exist. Correct the "
+    "path there.");
+constexpr const char* kUnreadableFile = PAYTRANS_TEXT(
+    "The database file %2, named by \"server\" under [tolm] in the settings file %1, cannot be opened by this "
+    "user. Give the user read and write access to it, or name a database server (host:path) there instead.");
+constexpr const char* kWindowsPath = PAYTRANS_TEXT(
+    "\"server\" under [tolm] in the settings file %1 is %2, a Windows path, which this system cannot open. Give "
+    "the database file's path on this machine, or host:path of a database server.");
+constexpr const char* kNoEmbeddedEngine = PAYTRANS_TEXT(
+    "The database file %2, named by \"server\" under [tolm] in the settings file %1, needs the embedded database "
+    "engine, which is not installed: install the package firebird3.0-server-core, or name a database server "
+    "(host:path) there instead.");
+constexpr const char* kNoServer = PAYTRANS_TEXT(
+    "No database server answers at %2, named by \"server\" under [tolm] in the settings file %1. Check the host "
+    "name and the port there, and that the server runs.");
+constexpr const char* kLockFolder = PAYTRANS_TEXT(
+    "This user cannot enter the database engine's lock folder %1, which the engine needs to open the database "
+    "file %2. Add the user to the group firebird (sudo adduser USER firebird, then log in again), or name a "
+    "database server (host:path) as \"server\" under [tolm] in the settings file %3.");
+constexpr const char* kOtherEngine = PAYTRANS_TEXT(
+    "The database file %2 is open in another database engine (a server, or another program that opens it "
+    "itself). Close it there, or reach it through that server: host:path as \"server\" under [tolm] in the "
+    "settings file %1.");
+
+// The engine's codes this file tells apart (from iberror.h).
+constexpr std::intptr_t kIoError = 335544344;     // isc_io_error
+constexpr std::intptr_t kSysRequest = 335544373;  // isc_sys_request
+constexpr std::intptr_t kLogin = 335544472;       // isc_login
+constexpr std::intptr_t kNetLookup = 335544704;   // isc_net_lookup_err
+constexpr std::intptr_t kNetwork = 335544721;     // isc_network_error
+constexpr std::intptr_t kNetConnect = 335544722;  // isc_net_connect_err
+constexpr std::intptr_t kLockDir = 335544992;     // isc_lock_dir_access
+
+// Whether `server` is a Windows path: a drive letter and a colon.
+bool IsWindowsPath(const std::string& server) {
+  return server.size() >= 3 && std::isalpha(static_cast<unsigned char>(server[0])) && server[1] == ':' &&
+         (server[2] == '\\' || server[2] == '/');
+}
+
+// Whether `server` names a file for the embedded engine rather than a
+// server (host:path, host/port:path, a URL).
+bool IsPlainPath(const std::string& server) {
+  return IsWindowsPath(server) || server.find(':') == std::string::npos || server.front() == '/' ||
+         server.front() == '.';
+}
+
+// The folder the engine keeps its lock files in.
+std::string LockFolder() {
+  const char* named = std::getenv("FIREBIRD_LOCK");
+  return named != nullptr && *named != '\0' ? named : "/tmp/firebird";
+}
+
+// The program's own message for `failure`, or nullopt.
+std::optional<Message> Advice(const Settings& s, const DatabaseFailure& failure) {
+  const std::string file = s.file.string();
+  const std::string engineText = failure.Text().English();
+  if (failure.Has(kLogin))
+    return s.password.empty() ? Message::Of(kNoPassword, file, s.user, s.server)
+                              : Message::Of(kWrongPassword, file, s.user, s.server);
+  if (failure.Has(kLockDir) || (failure.Has(kSysRequest) && engineText.find(LockFolder()) != std::string::npos))
+    return Message::Of(kLockFolder, LockFolder(), s.server, file);
+  if (engineText.find("engine instance") != std::string::npos) return Message::Of(kOtherEngine, file, s.server);
+  const bool network = failure.Has(kNetwork) || failure.Has(kNetConnect) || failure.Has(kNetLookup);
+#ifndef _WIN32
+  if (IsWindowsPath(s.server)) return Message::Of(kWindowsPath, file, s.server);
+#endif
+  if (network && !s.server.empty() && IsPlainPath(s.server)) return Message::Of(kNoEmbeddedEngine, file, s.server);
+  if (network) return Message::Of(kNoServer, file, s.server);
+  if (failure.Has(kIoError) && !s.server.empty() && IsPlainPath(s.server)) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(s.server, error);
+    return Message::Of(exists ? kUnreadableFile : kMissingFile, file, s.server);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Message ExplainedConnectionFailure(const Settings& settings, const DatabaseFailure& failure) {
+  const auto advice = Advice(settings, failure);
+  return advice ? Message::Of(kWithEngineText, *advice, failure.Text()) : failure.Text();
+}
+
+}  // namespace paytrans

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/message.h"
+#include "firebird/fb_api.h"
+#include "startup/settings.h"
+
+namespace paytrans {
+
+// What the user is told when the target database of `settings` cannot be
+// opened: the program's own message, naming the settings file, the key to
+// correct and what to do, followed by the engine's text for the
+// administrator. Known: a database file missing or not readable, a wrong
+// password and no password, a database held by another engine, no server
+// at the address, a Windows path on Linux, a plain path without the
+// embedded engine, the engine's lock folder out of reach. Any other
+// failure is the engine's text alone.
+Message ExplainedConnectionFailure(const Settings& settings, const DatabaseFailure& failure);
+
+}  // namespace paytrans
