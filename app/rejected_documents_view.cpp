@@ -14,7 +14,7 @@
 
 #include "app/error_text.h"
 #include "app/run_report.h"
-#include "dbf/file_image.h"
+#include "files/whole_file.h"
 
 namespace paytrans {
 

@@ -9,7 +9,7 @@
 #include "app/json_text.h"
 #include "base/failure.h"
 #include "base/text.h"
-#include "dbf/file_image.h"
+#include "files/whole_file.h"
 
 namespace paytrans {
 

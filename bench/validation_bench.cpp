@@ -68,10 +68,10 @@ struct Measurement {
   double MicrosPerRow() const { return seconds * 1e6 / static_cast<double>(counts.headers + counts.lines); }
 };
 
-std::size_t RowsWithError(const DbfTable& table, std::size_t errorField) {
+std::size_t RowsWithError(const ExchangeTable& table, std::size_t errorColumn) {
   std::size_t rows = 0;
   for (std::size_t row = 0; row < table.RowCount(); ++row)
-    if (!table.IsDeleted(row) && !table.Get(row, errorField).IsNull()) ++rows;
+    if (!table.IsDeleted(row) && !table.Get(row, errorColumn).IsNull()) ++rows;
   return rows;
 }
 
@@ -98,10 +98,10 @@ std::string MeasureValidation(const std::filesystem::path& database, const std::
     target.Statement("SELECT COUNT(*) FROM ORGACCOUNT").FetchFirst({});
   }
   const double countSeconds = SecondsSince(counting);
-  DbfTable& caption = exchange.Caption().Table();
   std::ostringstream out;
-  out << openSeconds << ' ' << seconds << ' ' << peakMb << ' ' << RowsWithError(caption, caption.Field("ERROR")) << ' '
-      << RowsWithError(exchange.Detail(), exchange.Detail().Field("ERROR")) << ' ' << countSeconds << ' '
+  out << openSeconds << ' ' << seconds << ' ' << peakMb << ' '
+      << RowsWithError(exchange.Caption(), exchange.Caption().Columns().error) << ' '
+      << RowsWithError(exchange.Detail(), exchange.Detail().Columns().error) << ' ' << countSeconds << ' '
       << prepareSeconds;
   return out.str();
 }

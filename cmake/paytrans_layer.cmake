@@ -2,7 +2,8 @@
 #
 #   base             values, the one failure type, code pages, crash points
 #   platform         what paytrans asks of the operating system, POSIX or Windows
-#   dbf              the dBase codec and whole-file images   (base, platform)
+#   files            whole files read in one go and replaced durably (base, platform)
+#   dbf              the dBase codec over whole-file images  (base, files)
 #   firebird         the connection layer over the Firebird client (base, platform)
 #   exchange         the exchange tables and the run journal (dbf)
 #   target_database  reading and writing the target database (firebird)

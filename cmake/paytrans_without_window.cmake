@@ -34,6 +34,7 @@ enable_testing()
 
 add_subdirectory(base)
 add_subdirectory(platform)
+add_subdirectory(files)
 add_subdirectory(dbf)
 add_subdirectory(firebird)
 add_subdirectory(exchange)

@@ -13,6 +13,12 @@ namespace paytrans {
 
 // The first 32 bytes of the file; the field list follows.
 inline constexpr std::size_t kDbfHeaderSize = 32;
+// Byte 0: the version; 0x03 dBase III without memo, 0x83 with, 0x8B dBase IV
+// with memo.
+inline constexpr std::size_t kDbfVersionAt = 0;
+inline constexpr unsigned char kDbfVersionPlain = 0x03;
+inline constexpr unsigned char kDbfVersionMemo = 0x83;
+inline constexpr unsigned char kDbfVersionIvMemo = 0x8B;
 // Bytes 1-3: the date of the last update, as year - 1900, month, day.
 inline constexpr std::size_t kDbfUpdateDateAt = 1;
 inline constexpr std::size_t kDbfUpdateDateSize = 3;
@@ -28,6 +34,17 @@ inline constexpr std::size_t kDbfTransactionAt = 14;
 inline constexpr std::size_t kDbfProductionIndexAt = 28;
 // Byte 29: the language driver, which names the texts' code page.
 inline constexpr std::size_t kDbfLanguageDriverAt = 29;
+
+// The field list: one 32-byte descriptor a field, then the end mark. A
+// descriptor holds the name (up to 10 characters, NUL-padded to 11 bytes), the
+// type letter, and at 16 and 17 the width and the decimals.
+inline constexpr std::size_t kDbfDescriptorSize = 32;
+inline constexpr std::size_t kDbfFieldNameSize = 11;
+inline constexpr std::size_t kDbfFieldTypeAt = 11;
+inline constexpr std::size_t kDbfFieldWidthAt = 16;
+inline constexpr std::size_t kDbfFieldDecimalsAt = 17;
+inline constexpr char kDbfFieldListEnd = 0x0D;
+inline constexpr std::size_t kDbfMaxFields = 255;
 
 // A row's first byte: live, or marked deleted.
 inline constexpr char kDbfLiveRow = ' ';

@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "dbf/dbf_header.h"
-#include "dbf/file_image.h"
+#include "files/whole_file.h"
 
 namespace paytrans {
 
@@ -51,13 +51,6 @@ constexpr const char* kDoesNotFit = PAYTRANS_TEXT("the value %1 does not fit %2"
 constexpr const char* kNoDate = PAYTRANS_TEXT("the value \"%1\" for %2 is not a date (YYYYMMDD)");
 constexpr const char* kNoLogical = PAYTRANS_TEXT("the value \"%1\" for %2 is not one of T, F, Y, N, ?");
 
-constexpr std::size_t kHeaderSize = 32;
-constexpr std::size_t kDescriptorSize = 32;
-constexpr std::size_t kMaxFields = 255;
-constexpr char kFieldListEnd = 0x0D;
-constexpr char kEndOfFile = 0x1A;
-constexpr char kLive = ' ';
-constexpr char kDeleted = '*';
 constexpr unsigned char kDriverWindows1251 = 0xC9;
 constexpr unsigned char kDriverCp866 = 0x26;
 
@@ -80,20 +73,14 @@ std::optional<CodePage> PageOfDriver(unsigned driver) {
 
 unsigned Byte(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
-unsigned Word16(std::string_view bytes, std::size_t at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
-
-std::uint32_t Word32(std::string_view bytes, std::size_t at) {
-  return Word16(bytes, at) | static_cast<std::uint32_t>(Word16(bytes, at + 2)) << 16;
-}
-
 void PutWord16(char* at, unsigned v) {
   at[0] = static_cast<char>(v & 0xFF);
   at[1] = static_cast<char>(v >> 8 & 0xFF);
 }
 
-void PutWord32(char* at, std::uint32_t v) {
-  PutWord16(at, v & 0xFFFF);
-  PutWord16(at + 2, v >> 16);
+void PutRowCount(char* header, std::size_t count) {
+  const std::string bytes = DbfRowCountBytes(static_cast<std::uint32_t>(count));
+  std::copy(bytes.begin(), bytes.end(), header + kDbfRowCountAt);
 }
 
 // dBase keeps the date of the last change in the header.
@@ -165,8 +152,8 @@ std::string Decode(std::string_view bytes, CodePage page) {
 // is left over and kept as it is.
 void CheckNoUncountedRows(const std::filesystem::path& path, std::string_view tail, std::uint64_t rowCount,
                           std::size_t recordLength) {
-  if (!tail.empty() && tail.front() == kEndOfFile) tail.remove_prefix(1);
-  if (!tail.empty() && tail.back() == kEndOfFile) tail.remove_suffix(1);
+  if (!tail.empty() && tail.front() == kDbfEndOfFile) tail.remove_prefix(1);
+  if (!tail.empty() && tail.back() == kDbfEndOfFile) tail.remove_suffix(1);
   if (tail.size() < recordLength) return;
   throw Failure(Message::Of(kUncountedRows, NameOf(path), tail.size(), rowCount));
 }
@@ -186,43 +173,45 @@ DbfTable DbfTable::FromBytes(const std::filesystem::path& path, std::string_view
 DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image) {
   const auto invalid = [&](const Message& reason) { return Failure(Message::Of(kInvalidTable, NameOf(path), reason)); };
   const std::string_view bytes(image.data(), image.size());
-  if (bytes.size() < kHeaderSize) throw invalid(Message::Of(kTooShort, bytes.size()));
-  const unsigned version = Byte(bytes, 0);
-  if (version != 0x03 && version != 0x83 && version != 0x8B) throw invalid(Message::Of(kVersion, Hex(version)));
-  const std::uint64_t rowCount = Word32(bytes, 4);
-  const std::size_t headerLength = Word16(bytes, 8);
-  const std::size_t recordLength = Word16(bytes, 10);
+  if (bytes.size() < kDbfHeaderSize) throw invalid(Message::Of(kTooShort, bytes.size()));
+  const unsigned version = Byte(bytes, kDbfVersionAt);
+  if (version != kDbfVersionPlain && version != kDbfVersionMemo && version != kDbfVersionIvMemo)
+    throw invalid(Message::Of(kVersion, Hex(version)));
+  const DbfHeaderFacts facts = ReadDbfHeader(bytes);
+  const std::uint64_t rowCount = facts.rowCount;
+  const std::size_t headerLength = facts.headerLength;
+  const std::size_t recordLength = facts.recordLength;
   if (headerLength > bytes.size()) throw invalid(Message::Of(kEndsInHeader));
 
   std::size_t fieldCount = 0;
   for (;; ++fieldCount) {
-    const std::size_t at = kHeaderSize + kDescriptorSize * fieldCount;
+    const std::size_t at = kDbfHeaderSize + kDbfDescriptorSize * fieldCount;
     if (at >= bytes.size()) throw invalid(Message::Of(kNoEndMark));
-    if (bytes[at] == kFieldListEnd) break;
-    if (fieldCount == kMaxFields) throw invalid(Message::Of(kTooManyFields));
+    if (bytes[at] == kDbfFieldListEnd) break;
+    if (fieldCount == kDbfMaxFields) throw invalid(Message::Of(kTooManyFields));
   }
   if (fieldCount == 0) throw invalid(Message::Of(kNoFields));
-  const std::size_t expectedHeader = kHeaderSize + kDescriptorSize * fieldCount + 1;
+  const std::size_t expectedHeader = kDbfHeaderSize + kDbfDescriptorSize * fieldCount + 1;
   if (headerLength != expectedHeader)
     throw invalid(Message::Of(kHeaderLength, headerLength, fieldCount, expectedHeader));
 
   DbfTable table;
   table.path_ = path;
-  const unsigned driver = Byte(bytes, 29);
+  const unsigned driver = Byte(bytes, kDbfLanguageDriverAt);
   const std::optional<CodePage> page = PageOfDriver(driver);
   table.page_ = page.value_or(CodePage::kWindows1251);
   std::size_t offset = 0;
   for (std::size_t i = 0; i < fieldCount; ++i) {
-    const std::string_view descriptor = bytes.substr(kHeaderSize + kDescriptorSize * i, kDescriptorSize);
-    std::string_view name = descriptor.substr(0, 11);
+    const std::string_view descriptor = bytes.substr(kDbfHeaderSize + kDbfDescriptorSize * i, kDbfDescriptorSize);
+    std::string_view name = descriptor.substr(0, kDbfFieldNameSize);
     name = name.substr(0, name.find('\0'));
     const Message shown = name.empty() ? Message::Of(kFieldNumber, i + 1) : Message(std::string(name));
-    const char type = descriptor[11];
-    const int width = static_cast<int>(Byte(descriptor, 16));
-    const int decimals = static_cast<int>(Byte(descriptor, 17));
+    const char type = descriptor[kDbfFieldTypeAt];
+    const int width = static_cast<int>(Byte(descriptor, kDbfFieldWidthAt));
+    const int decimals = static_cast<int>(Byte(descriptor, kDbfFieldDecimalsAt));
     if (!IsKnownType(type)) {
       const std::string shownType =
-          type > ' ' && type < 0x7F ? "'" + std::string(1, type) + "'" : Hex(Byte(descriptor, 11));
+          type > ' ' && type < 0x7F ? "'" + std::string(1, type) + "'" : Hex(Byte(descriptor, kDbfFieldTypeAt));
       throw invalid(Message::Of(kUnsupportedType, shown, shownType));
     }
     if (name.empty()) throw invalid(Message::Of(kNoName, shown));
@@ -252,9 +241,9 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
   const auto refuse = [&](const std::string& name, const std::string& reason) {
     return Failure(NameOf(path) + ": cannot create field " + name + ": " + reason);
   };
-  if (fields.empty() || fields.size() > kMaxFields)
+  if (fields.empty() || fields.size() > kDbfMaxFields)
     throw Failure(NameOf(path) + ": a table has 1 to 255 fields, not " + std::to_string(fields.size()));
-  std::string header(kHeaderSize, '\0');
+  std::string header(kDbfHeaderSize, '\0');
   std::size_t recordLength = 1;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const DbfFieldSpec& wanted = fields[i];
@@ -275,22 +264,22 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
     const bool decimalsOk =
         wanted.decimals == 0 || (numeric && wanted.decimals > 0 && wanted.decimals <= wanted.width - 2);
     if (!decimalsOk) throw refuse(name, std::to_string(wanted.decimals) + " decimals are not allowed here");
-    std::string descriptor(kDescriptorSize, '\0');
+    std::string descriptor(kDbfDescriptorSize, '\0');
     descriptor.replace(0, name.size(), name);
-    descriptor[11] = static_cast<char>(wanted.type);
-    descriptor[16] = static_cast<char>(wanted.width);
-    descriptor[17] = static_cast<char>(wanted.decimals);
+    descriptor[kDbfFieldTypeAt] = static_cast<char>(wanted.type);
+    descriptor[kDbfFieldWidthAt] = static_cast<char>(wanted.width);
+    descriptor[kDbfFieldDecimalsAt] = static_cast<char>(wanted.decimals);
     header += descriptor;
     recordLength += static_cast<std::size_t>(wanted.width);
   }
-  header += kFieldListEnd;
-  header[0] = 0x03;
+  header += kDbfFieldListEnd;
+  header[kDbfVersionAt] = static_cast<char>(kDbfVersionPlain);
   PutToday(header.data());
-  PutWord16(header.data() + 8, static_cast<unsigned>(header.size()));
-  PutWord16(header.data() + 10, static_cast<unsigned>(recordLength));
-  header[29] = static_cast<char>(page == CodePage::kCp866 ? kDriverCp866 : kDriverWindows1251);
+  PutWord16(header.data() + kDbfHeaderLengthAt, static_cast<unsigned>(header.size()));
+  PutWord16(header.data() + kDbfRecordLengthAt, static_cast<unsigned>(recordLength));
+  header[kDbfLanguageDriverAt] = static_cast<char>(page == CodePage::kCp866 ? kDriverCp866 : kDriverWindows1251);
   DbfTable table = FromImage(path, FileBytes(header.begin(), header.end()));
-  table.tail_.assign(1, kEndOfFile);
+  table.tail_.assign(1, kDbfEndOfFile);
   return table;
 }
 
@@ -323,7 +312,7 @@ std::size_t DbfTable::LiveRowCount() const {
 
 bool DbfTable::IsDeleted(std::size_t row) const {
   CheckCell(row, 0);
-  return image_[headerLength_ + row * recordLength_] == kDeleted;
+  return image_[headerLength_ + row * recordLength_] == kDbfDeletedRow;
 }
 
 void DbfTable::CheckCell(std::size_t row, std::size_t field) const {
@@ -510,7 +499,7 @@ std::string DbfTable::EncodeLogical(std::size_t row, const DbfField& field, cons
 
 void DbfTable::Delete(std::size_t row) {
   CheckCell(row, 0);
-  image_[headerLength_ + row * recordLength_] = kDeleted;
+  image_[headerLength_ + row * recordLength_] = kDbfDeletedRow;
 }
 
 std::size_t DbfTable::Append(const std::vector<Value>& values) {
@@ -520,7 +509,7 @@ std::size_t DbfTable::Append(const std::vector<Value>& values) {
   if (rowCount_ >= 0xFFFFFFFFu) throw Failure(FileName() + ": the table cannot hold more rows");
   const std::size_t row = rowCount_;
   image_.insert(image_.end(), recordLength_, ' ');
-  image_[headerLength_ + row * recordLength_] = kLive;
+  image_[headerLength_ + row * recordLength_] = kDbfLiveRow;
   ++rowCount_;
   try {
     for (std::size_t field = 0; field < values.size(); ++field) Set(row, field, values[field]);
@@ -529,28 +518,29 @@ std::size_t DbfTable::Append(const std::vector<Value>& values) {
     image_.resize(headerLength_ + rowCount_ * recordLength_);
     throw;
   }
-  PutWord32(image_.data() + 4, static_cast<std::uint32_t>(rowCount_));
+  PutRowCount(image_.data(), rowCount_);
   return row;
 }
 
 void DbfTable::Save() const { SaveAs(path_); }
 
 void DbfTable::SaveAs(const std::filesystem::path& path) const {
-  std::string header(image_.data(), kHeaderSize);
+  std::string header(image_.data(), kDbfHeaderSize);
   PutToday(header.data());
-  ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, image_.size() - kHeaderSize), tail_});
+  ReplaceFile(path, {header, std::string_view(image_.data() + kDbfHeaderSize, image_.size() - kDbfHeaderSize), tail_});
 }
 
 void DbfTable::SavePackedAs(const std::filesystem::path& path) const {
-  std::string header(image_.data(), kHeaderSize);
+  std::string header(image_.data(), kDbfHeaderSize);
   PutToday(header.data());
   std::string rows;
   rows.reserve(LiveRowCount() * recordLength_);
   for (std::size_t row = 0; row < rowCount_; ++row) {
     if (!IsDeleted(row)) rows.append(image_.data() + headerLength_ + row * recordLength_, recordLength_);
   }
-  PutWord32(header.data() + 4, static_cast<std::uint32_t>(rows.size() / recordLength_));
-  ReplaceFile(path, {header, std::string_view(image_.data() + kHeaderSize, headerLength_ - kHeaderSize), rows, tail_});
+  PutRowCount(header.data(), rows.size() / recordLength_);
+  ReplaceFile(path,
+              {header, std::string_view(image_.data() + kDbfHeaderSize, headerLength_ - kDbfHeaderSize), rows, tail_});
 }
 
 }  // namespace paytrans

@@ -12,7 +12,7 @@
 #include "base/message.h"
 #include "base/value.h"
 #include "dbf/dbf_header.h"
-#include "dbf/file_image.h"
+#include "files/whole_file.h"
 
 namespace paytrans {
 

@@ -4,7 +4,8 @@
 
 namespace paytrans {
 
-CaptionTable::CaptionTable(DbfTable table) : table_(std::move(table)), columns_(CaptionColumns::Resolve(table_)) {}
+CaptionTable::CaptionTable(DbfTable table)
+    : ExchangeTable(std::move(table)), columns_(CaptionColumns::Resolve(table_)) {}
 
 void CaptionTable::SetId(std::size_t row, const Value& id) {
   table_.Set(row, columns_.id, id);
@@ -20,7 +21,7 @@ bool CaptionTable::ErrorIsEmpty(std::size_t row) const { return table_.IsEmptyTe
 
 void CaptionTable::MarkHeaderError(const std::string& errorText, double headerId) {
   const auto row = FindHeader(headerId);
-  if (row && ErrorIsEmpty(*row)) WriteErrorText(table_, *row, columns_.error, errorText);
+  if (row && ErrorIsEmpty(*row)) WriteErrorText(*this, *row, columns_.error, errorText);
 }
 
 HeaderState CaptionTable::HeaderStateOf(double headerId) {

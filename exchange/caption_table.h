@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dbf/dbf_table.h"
 #include "exchange/exchange_columns.h"
+#include "exchange/exchange_table.h"
 
 namespace paytrans {
 
@@ -20,16 +20,15 @@ enum class HeaderState {
 // caption.DBF, the document headers, with a lookup of headers by ID that
 // stays true as IDs change and rows are deleted. Rows marked deleted are
 // never seen by the lookups.
-class CaptionTable {
+class CaptionTable : public ExchangeTable {
  public:
   // Takes the opened table; throws Failure when a needed field is missing.
   explicit CaptionTable(DbfTable table);
 
-  DbfTable& Table() { return table_; }
-  const DbfTable& Table() const { return table_; }
   const CaptionColumns& Columns() const { return columns_; }
 
-  // Writes a header's ID. Every ID change goes through here.
+  // Writes a header's ID. Every ID change goes through here, not through
+  // Set.
   void SetId(std::size_t row, const Value& id);
 
   // Marks a header deleted. Every delete goes through here.
@@ -61,7 +60,6 @@ class CaptionTable {
  private:
   void RebuildIndex();
 
-  DbfTable table_;
   CaptionColumns columns_;
   std::unordered_map<double, std::size_t> firstRowById_;
   std::unordered_set<double> importedHeaders_;

@@ -8,19 +8,19 @@ constexpr const char* kConversionAt = PAYTRANS_TEXT("%1: %2, row %3, field %4");
 
 }  // namespace
 
-Failure ConversionFailureAt(const DbfTable& table, std::size_t row, std::size_t field) {
+Failure ConversionFailureAt(const ExchangeTable& table, std::size_t row, std::size_t column) {
   return Failure(Message::Of(kConversionAt, Message::Of(kInvalidVariantConversion), table.Path().filename().string(),
-                             row + 1, table.Fields()[field].name));
+                             row + 1, table.ColumnName(column)));
 }
 
 bool IsBareConversionFailure(const Failure& failure) { return failure.Kind() == FailureKind::kNotANumber; }
 
-double CellFloat(const DbfTable& table, std::size_t row, std::size_t field) {
-  return ReadCell(table, row, field, [](const Value& value) { return value.ToFloat(); });
+double CellFloat(const ExchangeTable& table, std::size_t row, std::size_t column) {
+  return ReadCell(table, row, column, [](const Value& value) { return value.ToFloat(); });
 }
 
-std::int64_t CellInteger(const DbfTable& table, std::size_t row, std::size_t field) {
-  return ReadCell(table, row, field, [](const Value& value) { return value.ToInteger(); });
+std::int64_t CellInteger(const ExchangeTable& table, std::size_t row, std::size_t column) {
+  return ReadCell(table, row, column, [](const Value& value) { return value.ToInteger(); });
 }
 
 }  // namespace paytrans

@@ -8,8 +8,8 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "dbf/dbf_header.h"
-#include "dbf/file_image.h"
 #include "exchange/in_place_changes.h"
+#include "files/whole_file.h"
 
 namespace paytrans {
 
@@ -152,14 +152,13 @@ void FollowRename(ExchangeFileLock& held) {
   if (!held.StillAtPath()) held = ExchangeFileLock::Acquire(held.Path(), kExchangePatience, held.RecordLocks());
 }
 
-ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail,
+ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable caption, DetailTable detail,
                                ExchangeFileLocks locks)
     : folder_(std::move(folder)),
       caption_(std::move(caption)),
       detail_(std::move(detail)),
-      detailColumns_(DetailColumns::Resolve(detail_)),
       captionRead_(caption_.Table().Image()),
-      detailRead_(detail_.Image()),
+      detailRead_(detail_.Table().Image()),
       locks_(std::move(locks)) {}
 
 ExchangeTables ExchangeTables::Open(const std::filesystem::path& folder) {
@@ -169,19 +168,27 @@ ExchangeTables ExchangeTables::Open(const std::filesystem::path& folder) {
 ExchangeTables ExchangeTables::Read(const std::filesystem::path& folder, ExchangeFileLocks locks) {
   DbfTable caption = ReadTable(locks.caption);
   DbfTable detail = ReadTable(locks.detail);
-  return ExchangeTables(folder, CaptionTable(std::move(caption)), std::move(detail), std::move(locks));
+  return ExchangeTables(folder, CaptionTable(std::move(caption)), DetailTable(std::move(detail)), std::move(locks));
 }
 
-std::size_t ExchangeTables::LiveRowCount() const { return caption_.Table().LiveRowCount() + detail_.LiveRowCount(); }
+std::size_t ExchangeTables::LiveRowCount() const { return caption_.LiveRowCount() + detail_.LiveRowCount(); }
 
 void ExchangeTables::Save() {
   for (const JournalFile& file : Changes()) WriteChanges(Locks().ForRole(file.role), file);
   captionRead_ = caption_.Table().Image();
-  detailRead_ = detail_.Image();
+  detailRead_ = detail_.Table().Image();
 }
 
 std::string_view ExchangeTables::ReadImage(std::string_view role) const {
   return role == "caption" ? captionRead_ : detailRead_;
+}
+
+CaptionTable ExchangeTables::CaptionAsRead() const {
+  return CaptionTable(DbfTable::FromBytes(caption_.Path(), captionRead_));
+}
+
+DetailTable ExchangeTables::DetailAsRead() const {
+  return DetailTable(DbfTable::FromBytes(detail_.Path(), detailRead_));
 }
 
 void ExchangeTables::HoldBackLines(const std::vector<std::size_t>& rows) {
@@ -193,7 +200,7 @@ void ExchangeTables::HoldBackLines(const std::vector<std::size_t>& rows) {
 }
 
 std::vector<JournalFile> ExchangeTables::Changes() const {
-  JournalFile detail = ChangesOf("detail", detail_, detailRead_);
+  JournalFile detail = ChangesOf("detail", detail_.Table(), detailRead_);
   std::erase_if(detail.changes, [this](const RowChange& change) {
     return std::binary_search(heldBack_.begin(), heldBack_.end(), std::size_t{change.row});
   });

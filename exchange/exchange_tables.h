@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
-#include "exchange/exchange_columns.h"
+#include "exchange/detail_table.h"
 #include "exchange/exchange_file_lock.h"
 #include "exchange/folder_lock.h"
 #include "exchange/journal_format.h"
@@ -69,9 +68,8 @@ class ExchangeTables {
 
   CaptionTable& Caption() { return caption_; }
   const CaptionTable& Caption() const { return caption_; }
-  DbfTable& Detail() { return detail_; }
-  const DbfTable& Detail() const { return detail_; }
-  const DetailColumns& DetailColumn() const { return detailColumns_; }
+  DetailTable& Detail() { return detail_; }
+  const DetailTable& Detail() const { return detail_; }
 
   // Rows not marked deleted, headers plus lines.
   std::size_t LiveRowCount() const;
@@ -83,6 +81,10 @@ class ExchangeTables {
   // The image (header and rows) of the file with this role ("caption" or
   // "detail") as it was read, before any change in memory.
   std::string_view ReadImage(std::string_view role) const;
+
+  // The tables as they were read, before any change in memory.
+  CaptionTable CaptionAsRead() const;
+  DetailTable DetailAsRead() const;
 
   // Leaves these rows of detail.DBF out of the run: no pass sees them (they
   // are marked deleted in memory), and the run writes nothing into them.
@@ -112,12 +114,11 @@ class ExchangeTables {
   void Release();
 
  private:
-  ExchangeTables(std::filesystem::path folder, CaptionTable caption, DbfTable detail, ExchangeFileLocks locks);
+  ExchangeTables(std::filesystem::path folder, CaptionTable caption, DetailTable detail, ExchangeFileLocks locks);
 
   std::filesystem::path folder_;
   CaptionTable caption_;
-  DbfTable detail_;
-  DetailColumns detailColumns_;
+  DetailTable detail_;
   // The images of both files as read, before any change in memory.
   std::string captionRead_;
   std::string detailRead_;

@@ -1,8 +1,8 @@
 #include "exchange/import_record.h"
 
 #include "base/failure.h"
-#include "dbf/file_image.h"
 #include "exchange/byte_codec.h"
+#include "files/whole_file.h"
 
 namespace paytrans {
 

@@ -13,9 +13,9 @@ RowFate LineFate(HeaderState header, bool errorEmpty) {
   return errorEmpty && header == HeaderState::kValid ? RowFate::kTransferred : RowFate::kKeptWithError;
 }
 
-RowFate LineFate(CaptionTable& caption, const DbfTable& detail, const DetailColumns& c, std::size_t row) {
-  const double headerRef = CellFloat(detail, row, c.recordInd);
-  return LineFate(caption.HeaderStateOf(headerRef), detail.IsEmptyText(row, c.error));
+RowFate LineFate(CaptionTable& caption, const DetailTable& detail, std::size_t row) {
+  const double headerRef = CellFloat(detail, row, detail.Columns().recordInd);
+  return LineFate(caption.HeaderStateOf(headerRef), detail.IsEmptyText(row, detail.Columns().error));
 }
 
 }  // namespace paytrans

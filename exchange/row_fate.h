@@ -6,9 +6,8 @@
 
 #include <cstddef>
 
-#include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
-#include "exchange/exchange_columns.h"
+#include "exchange/detail_table.h"
 
 namespace paytrans {
 
@@ -26,9 +25,9 @@ RowFate HeaderFate(const CaptionTable& caption, std::size_t row);
 // stays.
 RowFate LineFate(HeaderState header, bool errorEmpty);
 
-// The fate of the live line `row` of `detail` (columns `c`), by its
+// The fate of the live line `row` of `detail`, by its
 // RECORDIND's header in `caption`. An empty RECORDIND throws Failure
 // ("Invalid variant type conversion: detail.DBF, row N, field RECORDIND").
-RowFate LineFate(CaptionTable& caption, const DbfTable& detail, const DetailColumns& c, std::size_t row);
+RowFate LineFate(CaptionTable& caption, const DetailTable& detail, std::size_t row);
 
 }  // namespace paytrans

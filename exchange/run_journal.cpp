@@ -5,9 +5,9 @@
 
 #include "base/crash_point.h"
 #include "base/failure.h"
-#include "dbf/file_image.h"
 #include "exchange/import_record.h"
 #include "exchange/in_place_changes.h"
+#include "files/whole_file.h"
 #include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
 

@@ -5,14 +5,14 @@
 namespace paytrans {
 
 void CleanUpExchange(ExchangeTables& exchange) {
-  DbfTable& detail = exchange.Detail();
+  DetailTable& detail = exchange.Detail();
   CaptionTable& caption = exchange.Caption();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    if (LineFate(caption, detail, exchange.DetailColumn(), row) != RowFate::kKeptWithError) detail.Delete(row);
+    if (LineFate(caption, detail, row) != RowFate::kKeptWithError) detail.Delete(row);
   }
-  for (std::size_t row = 0; row < caption.Table().RowCount(); ++row) {
-    if (!caption.Table().IsDeleted(row) && HeaderFate(caption, row) == RowFate::kTransferred) caption.Delete(row);
+  for (std::size_t row = 0; row < caption.RowCount(); ++row) {
+    if (!caption.IsDeleted(row) && HeaderFate(caption, row) == RowFate::kTransferred) caption.Delete(row);
   }
 }
 

@@ -5,9 +5,9 @@
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "exchange/import_record.h"
+#include "exchange/previous_runs.h"
 #include "exchange/run_journal.h"
 #include "import/clean_up_exchange.h"
-#include "import/previous_runs.h"
 #include "import/regional_settings.h"
 #include "import/run_summary.h"
 #include "import/transfer_headers.h"
@@ -92,8 +92,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     JournalRecord record;
     record.headerIds = TransferHeaders(exchange.Caption(), writer, context, regional);
     events.PassDone(kPassHeadersSent, kRunPasses);
-    record.lineIds =
-        TransferLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), writer, context, regional);
+    record.lineIds = TransferLines(exchange.Detail(), exchange.Caption(), writer, context, regional);
     StopIfAskedToEnd();
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.

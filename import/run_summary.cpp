@@ -14,34 +14,35 @@ namespace paytrans {
 
 namespace {
 
-// The line field whose check writes each line rejection text.
 constexpr const char* kUnreadable = "(unreadable)";
 
+// The line field whose check writes each line rejection text.
 struct LineCheck {
   const char* text;
   const char* field;
+  std::size_t DetailColumns::*column;
 };
 constexpr std::array<LineCheck, 6> kLineChecks = {{
-    {kBadFacialAccount, "SOURCEFACI"},
-    {kBadKvr, "SOURCEKVR"},
-    {kBadKesr, "SOURCEKES"},
-    {kBadKvsr, "SOURCEKVS"},
-    {kBadKcsr, "SOURCEKCS"},
-    {kBadKfsr, "SOURCEKFS"},
+    {kBadFacialAccount, "SOURCEFACI", &DetailColumns::sourceFaci},
+    {kBadKvr, "SOURCEKVR", &DetailColumns::sourceKvr},
+    {kBadKesr, "SOURCEKES", &DetailColumns::sourceKes},
+    {kBadKvsr, "SOURCEKVS", &DetailColumns::sourceKvs},
+    {kBadKcsr, "SOURCEKCS", &DetailColumns::sourceKcs},
+    {kBadKfsr, "SOURCEKFS", &DetailColumns::sourceKfs},
 }};
 
-const char* FieldOfLineText(const std::string& text) {
+const LineCheck* CheckOfLineText(const std::string& text) {
   for (const LineCheck& check : kLineChecks)
-    if (text == check.text) return check.field;
+    if (text == check.text) return &check;
   return nullptr;
 }
 
 // A field as the summary shows it. The summary covers rejected documents too,
 // whose fields the run never uses and so never refuses: a number that cannot
 // be read (asterisks) is shown as such instead of ending the run.
-std::string TextOf(const DbfTable& table, std::size_t row, std::size_t field) {
+std::string TextOf(const ExchangeTable& table, std::size_t row, std::size_t column) {
   try {
-    return table.Get(row, field).ToText();
+    return table.Get(row, column).ToText();
   } catch (const Failure&) {
     return kUnreadable;
   }
@@ -49,8 +50,9 @@ std::string TextOf(const DbfTable& table, std::size_t row, std::size_t field) {
 
 // The first live line, in table order, that carries its header's own
 // rejection text: the line whose check rejected the document.
-void NameFailedLines(const DbfTable& detail, const DetailColumns& c, RunSummary& summary,
+void NameFailedLines(const DetailTable& detail, RunSummary& summary,
                      const std::unordered_map<double, std::size_t>& documentById) {
+  const DetailColumns& c = detail.Columns();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row) || detail.IsEmptyText(row, c.error)) continue;
     const Value ref = detail.Get(row, c.recordInd);
@@ -60,10 +62,10 @@ void NameFailedLines(const DbfTable& detail, const DetailColumns& c, RunSummary&
     DocumentOutcome& outcome = summary.documents[document->second];
     if (outcome.imported || !outcome.failedLine.empty()) continue;
     const std::string text = TextOf(detail, row, c.error);
-    const char* field = FieldOfLineText(text);
-    if (field == nullptr || text != outcome.error) continue;
+    const LineCheck* check = CheckOfLineText(text);
+    if (check == nullptr || text != outcome.error) continue;
     outcome.failedLine = TextOf(detail, row, c.id);
-    outcome.failedCode = std::string(field) + " " + TextOf(detail, row, detail.Field(field));
+    outcome.failedCode = std::string(check->field) + " " + TextOf(detail, row, c.*check->column);
   }
 }
 
@@ -72,54 +74,52 @@ void NameFailedLines(const DbfTable& detail, const DetailColumns& c, RunSummary&
 void AddLeftLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, bool heldBack,
                   RunSummary& summary) {
   if (rows.empty()) return;
-  const DbfTable asRead = DbfTable::FromBytes(exchange.Detail().Path(), exchange.ReadImage("detail"));
-  const DetailColumns& d = exchange.DetailColumn();
+  const DetailTable asRead = exchange.DetailAsRead();
+  const DetailColumns& c = asRead.Columns();
   for (const std::size_t row : rows)
-    summary.leftLines.push_back({row + 1, TextOf(asRead, row, d.id), TextOf(asRead, row, d.recordInd),
-                                 TextOf(asRead, row, d.summa), TextOf(asRead, row, d.note), heldBack});
+    summary.leftLines.push_back({row + 1, TextOf(asRead, row, c.id), TextOf(asRead, row, c.recordInd),
+                                 TextOf(asRead, row, c.summa), TextOf(asRead, row, c.note), heldBack});
 }
 
 }  // namespace
 
 std::vector<Value> HeaderIds(const CaptionTable& caption) {
-  const DbfTable& table = caption.Table();
   std::vector<Value> ids;
-  for (std::size_t row = 0; row < table.RowCount(); ++row)
-    if (!table.IsDeleted(row)) ids.push_back(table.Get(row, caption.Columns().id));
+  for (std::size_t row = 0; row < caption.RowCount(); ++row)
+    if (!caption.IsDeleted(row)) ids.push_back(caption.Get(row, caption.Columns().id));
   return ids;
 }
 
 RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exchangeIds) {
   CaptionTable& caption = validated.Caption();
-  const DbfTable& headers = caption.Table();
-  const CaptionColumns& h = caption.Columns();
+  const CaptionColumns& c = caption.Columns();
   RunSummary summary;
   // The first live header with an ID is the one the lines name, as in HeaderStateOf.
   std::unordered_map<double, std::size_t> documentById;
-  for (std::size_t row = 0; row < headers.RowCount(); ++row) {
-    if (headers.IsDeleted(row)) continue;
+  for (std::size_t row = 0; row < caption.RowCount(); ++row) {
+    if (caption.IsDeleted(row)) continue;
     DocumentOutcome outcome;
     const std::size_t index = summary.documents.size();
     if (index < exchangeIds.size()) outcome.exchangeId = exchangeIds[index].ToText();
-    const Value id = headers.Get(row, h.id);
+    const Value id = caption.Get(row, c.id);
     outcome.newId = id.ToText();
-    outcome.docNumber = TextOf(headers, row, h.docNumber);
+    outcome.docNumber = TextOf(caption, row, c.docNumber);
     try {
-      outcome.date = DayText(headers.Get(row, h.documentD));
+      outcome.date = DayText(caption.Get(row, c.documentD));
     } catch (const Failure&) {
       outcome.date = kUnreadable;
     }
-    outcome.amount = TextOf(headers, row, h.summa);
-    outcome.recipient = TextOf(headers, row, h.innPoluch) + ", " + TextOf(headers, row, h.rs);
+    outcome.amount = TextOf(caption, row, c.summa);
+    outcome.recipient = TextOf(caption, row, c.innPoluch) + ", " + TextOf(caption, row, c.rs);
     outcome.imported = HeaderFate(caption, row) == RowFate::kTransferred;
-    if (!outcome.imported) outcome.error = TextOf(headers, row, h.error);
+    if (!outcome.imported) outcome.error = TextOf(caption, row, c.error);
     ++(outcome.imported ? summary.importedDocuments : summary.rejectedDocuments);
     if (!id.IsNull() && !id.IsText()) documentById.try_emplace(id.ToFloat(), index);
     summary.documents.push_back(std::move(outcome));
   }
 
-  const DbfTable& detail = validated.Detail();
-  const DetailColumns& d = validated.DetailColumn();
+  const DetailTable& detail = validated.Detail();
+  const DetailColumns& d = detail.Columns();
   std::vector<std::size_t> orphanRows;
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
@@ -145,7 +145,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
       ++summary.importedLines;
     }
   }
-  NameFailedLines(detail, d, summary, documentById);
+  NameFailedLines(detail, summary, documentById);
   AddLeftLines(validated, orphanRows, false, summary);
   return summary;
 }

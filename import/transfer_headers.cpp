@@ -13,46 +13,55 @@ namespace {
 // An empty number field reads as 0 where the layout wants its text.
 std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : value.ToInteger(); }
 
+// The values the header's FACIALFINCAPTION row is built from; a cheque
+// (`cheque`) takes its month name and trust number, any other document its
+// payment fields.
+HeaderTransferValues ReadHeader(const CaptionTable& caption, std::size_t row, bool cheque,
+                                const RegionalSettings& regional) {
+  const CaptionColumns& c = caption.Columns();
+  HeaderTransferValues header;
+  header.docNumberText = IntegerText(ReadCell(caption, row, c.docNumber, IntegerOrZero));
+  header.progIndex = caption.Get(row, c.progIndex);
+  if (cheque) {
+    const auto regionalInteger = [&regional](const Value& period) { return ReadRegionalInteger(period, regional); };
+    header.monthName = MonthName(ReadCell(caption, row, c.period, regionalInteger));
+    header.trustNumberText = IntegerText(ReadCell(caption, row, c.trustNumbe, IntegerOrZero));
+  } else {
+    header.payDate = caption.Get(row, c.payDate);
+    header.payType = caption.Get(row, c.payType);
+    header.payPrior = caption.Get(row, c.payPrior);
+    header.taxNote = caption.Get(row, c.taxNote);
+    header.nds = caption.Get(row, c.nds);
+  }
+  header.id = caption.Get(row, c.id);
+  header.documentD = caption.Get(row, c.documentD);
+  header.summa = caption.Get(row, c.summa);
+  header.acCazna = caption.Get(row, c.acCazna);
+  header.sourceFaci = caption.Get(row, c.sourceFaci);
+  header.destAccoun = caption.Get(row, c.destAccoun);
+  header.note = caption.Get(row, c.note);
+  header.operaType = caption.Get(row, c.operaType);
+  header.buhPay = caption.Get(row, c.buhPay);
+  return header;
+}
+
 }  // namespace
 
 std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
                                           const RegionalSettings& regional) {
-  const DbfTable& t = caption.Table();
   const CaptionColumns& c = caption.Columns();
   CreationClock clock(regional);
-  const std::string file = t.Path().filename().string();
+  const std::string file = caption.Path().filename().string();
   std::vector<std::int64_t> appended;
-  for (std::size_t row = 0; row < t.RowCount(); ++row) {
-    if (t.IsDeleted(row) || HeaderFate(caption, row) != RowFate::kTransferred) continue;
-    HeaderTransferValues h;
-    h.docNumberText = IntegerText(ReadCell(t, row, c.docNumber, IntegerOrZero));
-    h.progIndex = t.Get(row, c.progIndex);
-    const bool cheque = ReadCell(t, row, c.progIndex, IsChequeHeader);
-    if (cheque) {
-      const auto regionalInteger = [&regional](const Value& period) { return ReadRegionalInteger(period, regional); };
-      h.monthName = MonthName(ReadCell(t, row, c.period, regionalInteger));
-      h.trustNumberText = IntegerText(ReadCell(t, row, c.trustNumbe, IntegerOrZero));
-    } else {
-      h.payDate = t.Get(row, c.payDate);
-      h.payType = t.Get(row, c.payType);
-      h.payPrior = t.Get(row, c.payPrior);
-      h.taxNote = t.Get(row, c.taxNote);
-      h.nds = t.Get(row, c.nds);
-    }
-    h.id = t.Get(row, c.id);
-    h.documentD = t.Get(row, c.documentD);
-    h.summa = t.Get(row, c.summa);
-    h.acCazna = t.Get(row, c.acCazna);
-    h.sourceFaci = t.Get(row, c.sourceFaci);
-    h.destAccoun = t.Get(row, c.destAccoun);
-    h.note = t.Get(row, c.note);
-    h.operaType = t.Get(row, c.operaType);
-    h.buhPay = t.Get(row, c.buhPay);
-    h.constant7 = context.constant7;
-    h.creationTime = clock.Now();
-    RowOrigin origin{file, row, h.id.ToText(), t.Get(row, c.docNumber).ToText()};
-    if (!h.id.IsNull()) appended.push_back(static_cast<std::int64_t>(h.id.ToFloat()));
-    writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(h, cheque), std::move(origin));
+  for (std::size_t row = 0; row < caption.RowCount(); ++row) {
+    if (caption.IsDeleted(row) || HeaderFate(caption, row) != RowFate::kTransferred) continue;
+    const bool cheque = ReadCell(caption, row, c.progIndex, IsChequeHeader);
+    HeaderTransferValues header = ReadHeader(caption, row, cheque, regional);
+    header.constant7 = context.constant7;
+    header.creationTime = clock.Now();
+    RowOrigin origin{file, row, header.id.ToText(), caption.Get(row, c.docNumber).ToText()};
+    if (!header.id.IsNull()) appended.push_back(static_cast<std::int64_t>(header.id.ToFloat()));
+    writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(header, cheque), std::move(origin));
   }
   return appended;
 }

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
-#include "exchange/exchange_columns.h"
+#include "exchange/detail_table.h"
 #include "import/regional_settings.h"
 #include "import/run_context.h"
 #include "target_database/target_writer.h"
@@ -18,8 +17,7 @@ namespace paytrans {
 // nothing into the exchange tables. An empty RECORDIND throws Failure
 // ("Invalid variant type conversion") whatever the line's ERROR holds.
 // Returns the IDs of the rows it appends, in order.
-std::vector<std::int64_t> TransferLines(const DbfTable& detail, const DetailColumns& columns, CaptionTable& caption,
-                                        TargetWriter& writer, const RunContext& context,
-                                        const RegionalSettings& regional);
+std::vector<std::int64_t> TransferLines(const DetailTable& detail, CaptionTable& caption, TargetWriter& writer,
+                                        const RunContext& context, const RegionalSettings& regional);
 
 }  // namespace paytrans

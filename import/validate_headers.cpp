@@ -19,31 +19,30 @@ namespace {
 // rejection text, or empty when the header passes.
 std::string CheckHeader(CaptionTable& caption, std::size_t row, double facialId, ReferenceChecks& checks,
                         const RunContext& context) {
-  DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
   // First: a text the target cannot take would fail the lookups and the transfer, and with them every run.
   std::string unsendable =
-      UnsendableTextError(table, row, {c.sourceAcc, c.innKazna, c.innPoluch, c.rs, c.note, c.nds, c.taxNote});
+      UnsendableTextError(caption, row, {c.sourceAcc, c.innKazna, c.innPoluch, c.rs, c.note, c.nds, c.taxNote});
   if (!unsendable.empty()) return unsendable;
   if (!checks.FindFacialAccount(facialId)) return kBadFacialAccount;
   const auto treasuryAccount =
-      checks.FindOrgAccount(table.Get(row, c.innKazna).ToText(), table.Get(row, c.sourceAcc).ToText());
+      checks.FindOrgAccount(caption.Get(row, c.innKazna).ToText(), caption.Get(row, c.sourceAcc).ToText());
   if (!treasuryAccount) return kBadTreasuryAccount;
-  table.Set(row, c.acCazna, Value(std::int64_t{*treasuryAccount}));
+  caption.Set(row, c.acCazna, Value(std::int64_t{*treasuryAccount}));
 
   std::uint32_t destination = context.chequeDestAccount;
   std::uint8_t operationType = context.opTypeCheque;
-  if (!ReadCell(table, row, c.progIndex, IsChequeHeader)) {
+  if (!ReadCell(caption, row, c.progIndex, IsChequeHeader)) {
     const auto recipientAccount =
-        checks.FindOrgAccount(table.Get(row, c.innPoluch).ToText(), table.Get(row, c.rs).ToText());
+        checks.FindOrgAccount(caption.Get(row, c.innPoluch).ToText(), caption.Get(row, c.rs).ToText());
     if (!recipientAccount) return kUnknownRecipient;
     destination = *recipientAccount;
     operationType = context.opTypePaymentOrder;
   }
-  table.Set(row, c.destAccoun, Value(std::int64_t{destination}));
-  table.Set(row, c.payType, Value(std::int64_t{context.payTypeElectronic}));
-  table.Set(row, c.operaType, Value(std::int64_t{operationType}));
-  table.Set(row, c.buhPay, Value(std::int64_t{context.buhPaymentCurrent}));
+  caption.Set(row, c.destAccoun, Value(std::int64_t{destination}));
+  caption.Set(row, c.payType, Value(std::int64_t{context.payTypeElectronic}));
+  caption.Set(row, c.operaType, Value(std::int64_t{operationType}));
+  caption.Set(row, c.buhPay, Value(std::int64_t{context.buhPaymentCurrent}));
   return {};
 }
 
@@ -51,14 +50,13 @@ std::string CheckHeader(CaptionTable& caption, std::size_t row, double facialId,
 // treasury's and the recipient's. A value that cannot be read is left out; a
 // question about it is still answered, only slower.
 std::vector<std::string> InnsToAskAbout(const CaptionTable& caption) {
-  const DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
   std::vector<std::string> inns;
-  for (std::size_t row = 0; row < table.RowCount(); ++row) {
-    if (table.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
-    for (std::size_t field : {c.innKazna, c.innPoluch}) {
+  for (std::size_t row = 0; row < caption.RowCount(); ++row) {
+    if (caption.IsDeleted(row) || !caption.ErrorIsEmpty(row)) continue;
+    for (std::size_t column : {c.innKazna, c.innPoluch}) {
       try {
-        inns.push_back(table.Get(row, field).ToText());
+        inns.push_back(caption.Get(row, column).ToText());
       } catch (const Failure&) {
       }
     }
@@ -69,23 +67,22 @@ std::vector<std::string> InnsToAskAbout(const CaptionTable& caption) {
 }  // namespace
 
 std::uint32_t ValidateHeaders(CaptionTable& caption, ReferenceChecks& checks, const RunContext& context) {
-  DbfTable& table = caption.Table();
   const CaptionColumns& c = caption.Columns();
   checks.ExpectInns(InnsToAskAbout(caption));
   std::uint32_t lastHeaderId = 0;
-  const std::string file = table.Path().filename().string();
-  for (std::size_t row = 0; row < table.RowCount(); ++row) {
-    if (table.IsDeleted(row)) continue;
-    lastHeaderId = ReadCell(table, row, c.id, [&](const Value& id) {
-      return RenumberedHeaderId(id, context.headerIdOffset, {file, table.Fields()[c.id].name, row});
+  const std::string file = caption.Path().filename().string();
+  for (std::size_t row = 0; row < caption.RowCount(); ++row) {
+    if (caption.IsDeleted(row)) continue;
+    lastHeaderId = ReadCell(caption, row, c.id, [&](const Value& id) {
+      return RenumberedHeaderId(id, context.headerIdOffset, {file, caption.ColumnName(c.id), row});
     });
     caption.SetId(row, Value(std::int64_t{lastHeaderId}));
     // Read before the ERROR test: an empty SOURCEFACI ends the run even on a
     // header rejected before.
-    const double facialId = CellFloat(table, row, c.sourceFaci);
+    const double facialId = CellFloat(caption, row, c.sourceFaci);
     if (!caption.ErrorIsEmpty(row)) continue;
     const std::string rejection = CheckHeader(caption, row, facialId, checks, context);
-    if (!rejection.empty()) WriteErrorText(table, row, c.error, rejection);
+    if (!rejection.empty()) WriteErrorText(caption, row, c.error, rejection);
   }
   return lastHeaderId;
 }

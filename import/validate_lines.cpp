@@ -15,7 +15,8 @@ namespace {
 // The first classifier check the line fails, or nullptr when all pass. All
 // five codes are read before any check, so an empty one fails the run even
 // when an earlier check would have rejected the line.
-const char* FailedClassifier(const DbfTable& detail, std::size_t row, const DetailColumns& c, ReferenceChecks& checks) {
+const char* FailedClassifier(const DetailTable& detail, std::size_t row, const DetailColumns& c,
+                             ReferenceChecks& checks) {
   const std::int64_t kvr = CellInteger(detail, row, c.sourceKvr);
   const std::int64_t kesr = CellInteger(detail, row, c.sourceKes);
   const std::int64_t kvsr = CellInteger(detail, row, c.sourceKvs);
@@ -32,13 +33,13 @@ const char* FailedClassifier(const DbfTable& detail, std::size_t row, const Deta
 // A rejected line rejects its header too, so that the document stays whole
 // in the exchange tables until it is corrected: imported without the line,
 // the line would be deleted as an orphan by the next run.
-void RejectLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef, CaptionTable& caption,
+void RejectLine(DetailTable& detail, std::size_t row, const DetailColumns& c, double headerRef, CaptionTable& caption,
                 const std::string& rejection) {
   WriteErrorText(detail, row, c.error, rejection);
   caption.MarkHeaderError(rejection, headerRef);
 }
 
-void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double headerRef, double facialId,
+void CheckLine(DetailTable& detail, std::size_t row, const DetailColumns& c, double headerRef, double facialId,
                CaptionTable& caption, ReferenceChecks& checks) {
   const std::string unsendable = UnsendableTextError(detail, row, {c.note});
   if (!unsendable.empty()) return RejectLine(detail, row, c, headerRef, caption, unsendable);
@@ -54,14 +55,15 @@ void CheckLine(DbfTable& detail, std::size_t row, const DetailColumns& c, double
 
 }  // namespace
 
-void ValidateLines(DbfTable& detail, const DetailColumns& c, CaptionTable& caption, ReferenceChecks& checks,
-                   const RunContext& context, const std::map<std::size_t, std::int64_t>& followers) {
+void ValidateLines(DetailTable& detail, CaptionTable& caption, ReferenceChecks& checks, const RunContext& context,
+                   const std::map<std::size_t, std::int64_t>& followers) {
+  const DetailColumns& c = detail.Columns();
   const std::string file = detail.Path().filename().string();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    const auto shift = [&](std::size_t field, std::uint32_t offset) {
-      detail.Set(row, field, ReadCell(detail, row, field, [&](const Value& value) {
-                   return ShiftedLineValue(value, offset, {file, detail.Fields()[field].name, row});
+    const auto shift = [&](std::size_t column, std::uint32_t offset) {
+      detail.Set(row, column, ReadCell(detail, row, column, [&](const Value& value) {
+                   return ShiftedLineValue(value, offset, {file, detail.ColumnName(column), row});
                  }));
     };
     shift(c.id, context.lineIdOffset);

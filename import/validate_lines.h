@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <map>
 
-#include "dbf/dbf_table.h"
 #include "exchange/caption_table.h"
-#include "exchange/exchange_columns.h"
+#include "exchange/detail_table.h"
 #include "import/run_context.h"
 #include "target_database/reference_checks.h"
 
@@ -26,7 +25,7 @@ namespace paytrans {
 // was found, throws Failure. A line in `followers` (row, and the target ID
 // of the header an earlier run imported for it; see LinesThatFollow) gets
 // that target ID as its RECORDIND instead.
-void ValidateLines(DbfTable& detail, const DetailColumns& columns, CaptionTable& caption, ReferenceChecks& checks,
-                   const RunContext& context, const std::map<std::size_t, std::int64_t>& followers = {});
+void ValidateLines(DetailTable& detail, CaptionTable& caption, ReferenceChecks& checks, const RunContext& context,
+                   const std::map<std::size_t, std::int64_t>& followers = {});
 
 }  // namespace paytrans

@@ -17,7 +17,7 @@ Validation ValidateExchange(ExchangeTables& exchange, TargetReader& target, RunE
   // Line IDs go above the headers' new IDs as well.
   validation.context.lineIdOffset = RaisedOffset(validation.context.lineIdOffset, validation.lastHeaderId);
   events.PassDone(kPassHeadersChecked, kRunPasses);
-  ValidateLines(exchange.Detail(), exchange.DetailColumn(), exchange.Caption(), checks, validation.context, followers);
+  ValidateLines(exchange.Detail(), exchange.Caption(), checks, validation.context, followers);
   events.PassDone(kPassLinesChecked, kRunPasses);
   return validation;
 }

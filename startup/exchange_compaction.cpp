@@ -12,8 +12,8 @@ namespace paytrans {
 
 namespace {
 
-Compaction CompactTable(const ExchangeTables& tables, const char* role, const DbfTable& table) {
-  return Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Layout());
+Compaction CompactTable(const ExchangeTables& tables, const char* role, const ExchangeTable& table) {
+  return Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Table().Layout());
 }
 
 // The row count in the header of the file `lock` holds; `otherwise` when
@@ -32,11 +32,10 @@ CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder lock
   RecoverInterruptedRun(settings, locked.files);
   ExchangeTables tables = ExchangeTables::Read(settings.exchangeFolder, std::move(locked.files));
   tables.KeepFolderLock(std::move(locked.folderLock));
-  const Compaction caption = CompactTable(tables, "caption", tables.Caption().Table());
+  const Compaction caption = CompactTable(tables, "caption", tables.Caption());
   const Compaction detail = CompactTable(tables, "detail", tables.Detail());
   if (caption.file.changes.empty() && detail.file.changes.empty() &&
-      caption.file.keepRows == tables.Caption().Table().RowCount() &&
-      detail.file.keepRows == tables.Detail().RowCount())
+      caption.file.keepRows == tables.Caption().RowCount() && detail.file.keepRows == tables.Detail().RowCount())
     return {};  // nothing to remove: the files stay as they are
 
   JournalRecord record;
@@ -54,7 +53,7 @@ CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder lock
     const std::size_t now = RowCountNow(tables.Locks().ForRole(role), before);
     return before > now ? before - now : 0;
   };
-  return {removed("caption", tables.Caption().Table().RowCount()), removed("detail", tables.Detail().RowCount())};
+  return {removed("caption", tables.Caption().RowCount()), removed("detail", tables.Detail().RowCount())};
 }
 
 }  // namespace

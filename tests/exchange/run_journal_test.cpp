@@ -254,7 +254,8 @@ TEST_F(RunJournalTest, ACompactionKilledAtAnyStepKeepsRowsAppendedSince) {
         ExchangeTables tables = ExchangeTables::Open(exchange);
         JournalRecord record;
         for (const char* role : {"caption", "detail"}) {
-          const DbfTable& table = std::string_view(role) == "caption" ? tables.Caption().Table() : tables.Detail();
+          const DbfTable& table =
+              std::string_view(role) == "caption" ? tables.Caption().Table() : tables.Detail().Table();
           record.files.push_back(
               Compact(role, table.Path().filename().string(), tables.ReadImage(role), table.Layout()).file);
         }

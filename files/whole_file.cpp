@@ -1,4 +1,4 @@
-#include "dbf/file_image.h"
+#include "files/whole_file.h"
 
 #include <algorithm>
 #include <system_error>

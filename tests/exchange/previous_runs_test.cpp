@@ -3,7 +3,7 @@
 // slot used for a new row, lines that come before or after their header, a
 // header written back with its old ID. Every document ends up once across
 // the target and the live exchange rows.
-#include "import/previous_runs.h"
+#include "exchange/previous_runs.h"
 
 #include <fstream>
 

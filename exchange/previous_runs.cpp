@@ -1,4 +1,4 @@
-#include "import/previous_runs.h"
+#include "exchange/previous_runs.h"
 
 #include <algorithm>
 #include <set>
@@ -20,23 +20,24 @@ constexpr const char* kOldIdBack = PAYTRANS_TEXT(
     "the producing program read the row again before it writes it), then start paytrans again.");
 
 // The bytes of `row` in an image of `table`'s layout.
-std::string_view RowOf(std::string_view image, const DbfTable& table, std::size_t row) {
-  return image.substr(table.HeaderLength() + row * table.RecordLength(), table.RecordLength());
+std::string_view RowOf(std::string_view image, const ExchangeTable& table, std::size_t row) {
+  const std::size_t length = table.Table().RecordLength();
+  return image.substr(table.Table().HeaderLength() + row * length, length);
 }
 
-// The table as read, for values before the run changed them.
-DbfTable AsRead(const ExchangeTables& exchange, std::string_view role, const DbfTable& now) {
-  return DbfTable::FromBytes(now.Path(), exchange.ReadImage(role));
+// Whether `row` is marked deleted in `image`, an image of `table`'s layout.
+bool IsDeletedIn(std::string_view image, const ExchangeTable& table, std::size_t row) {
+  return RowOf(image, table, row).front() == kDbfDeletedRow;
 }
 
 // Whether the file still has the layout the run of `run` read, with no row
 // removed, so that rows keep their places.
-bool SamePlaces(const DbfTable& now, std::string_view readNow, const std::string& layoutThen) {
-  return !layoutThen.empty() && KeepsLayout(readNow.substr(0, now.HeaderLength()), layoutThen);
+bool SamePlaces(const ExchangeTable& now, std::string_view readNow, const std::string& layoutThen) {
+  return !layoutThen.empty() && KeepsLayout(readNow.substr(0, now.Table().HeaderLength()), layoutThen);
 }
 
-std::int64_t WholeId(const DbfTable& table, std::size_t row, std::size_t field) {
-  return static_cast<std::int64_t>(CellFloat(table, row, field));
+std::int64_t WholeId(const ExchangeTable& table, std::size_t row, std::size_t column) {
+  return static_cast<std::int64_t>(CellFloat(table, row, column));
 }
 
 }  // namespace
@@ -44,9 +45,9 @@ std::int64_t WholeId(const DbfTable& table, std::size_t row, std::size_t field) 
 void CheckPreviousRenumbering(const ExchangeTables& exchange, const ImportRecord& record) {
   if (record.runs.empty()) return;
   const ImportedRun& last = record.runs.back();
-  const DbfTable& caption = exchange.Caption().Table();
+  const CaptionTable& caption = exchange.Caption();
   if (!SamePlaces(caption, exchange.ReadImage("caption"), last.captionLayout)) return;
-  const std::size_t id = exchange.Caption().Columns().id;
+  const std::size_t id = caption.Columns().id;
   for (const RenumberedHeader& kept : last.kept) {
     if (kept.row >= caption.RowCount() || caption.IsDeleted(kept.row) || kept.from == kept.to) continue;
     if (caption.Get(kept.row, id).IsNull() || WholeId(caption, kept.row, id) != kept.from) continue;
@@ -60,7 +61,7 @@ std::vector<std::size_t> RecalledRows(const ExchangeTables& exchange, const Impo
   std::set<std::pair<std::uint32_t, std::uint64_t>> deleted;
   for (const ImportedRun& run : record.runs)
     for (const DeletedRow& row : caption ? run.captionDeleted : run.detailDeleted) deleted.insert({row.row, row.hash});
-  const DbfTable& table = caption ? exchange.Caption().Table() : exchange.Detail();
+  const ExchangeTable& table = caption ? static_cast<const ExchangeTable&>(exchange.Caption()) : exchange.Detail();
   const std::string_view image = exchange.ReadImage(role);
   std::vector<std::size_t> recalled;
   if (deleted.empty()) return recalled;
@@ -76,10 +77,10 @@ std::vector<std::size_t> LinesToHoldBack(const ExchangeTables& exchange, const I
   std::vector<std::size_t> held;
   if (record.runs.empty()) return held;
   const ImportedRun& last = record.runs.back();
-  const DbfTable& caption = exchange.Caption().Table();
-  const DbfTable& detail = exchange.Detail();
-  const std::size_t headerId = exchange.Caption().Columns().id;
-  const std::size_t recordInd = exchange.DetailColumn().recordInd;
+  const CaptionTable& caption = exchange.Caption();
+  const DetailTable& detail = exchange.Detail();
+  const std::size_t headerId = caption.Columns().id;
+  const std::size_t recordInd = detail.Columns().recordInd;
   std::unordered_set<double> headers;
   for (std::size_t row = 0; row < caption.RowCount(); ++row)
     if (!caption.IsDeleted(row) && !caption.Get(row, headerId).IsNull())
@@ -108,7 +109,7 @@ std::map<std::size_t, std::int64_t> LinesThatFollow(
   std::map<std::size_t, std::int64_t> followers;
   if (record.runs.empty()) return followers;
   const ImportedRun& last = record.runs.back();
-  const DbfTable& detail = exchange.Detail();
+  const DetailTable& detail = exchange.Detail();
   if (!SamePlaces(detail, exchange.ReadImage("detail"), last.detailLayout)) return followers;
   // Exchange IDs imported exactly once in the record, by the last run.
   std::unordered_map<std::int64_t, int> times;
@@ -117,12 +118,12 @@ std::map<std::size_t, std::int64_t> LinesThatFollow(
   std::unordered_map<double, std::int64_t> targetOf;
   for (const ImportedHeader& header : last.imported)
     if (times[header.exchangeId] == 1) targetOf[static_cast<double>(header.exchangeId)] = header.targetId;
-  const DbfTable& caption = exchange.Caption().Table();
-  const std::size_t headerId = exchange.Caption().Columns().id;
+  const CaptionTable& caption = exchange.Caption();
+  const std::size_t headerId = caption.Columns().id;
   for (std::size_t row = 0; row < caption.RowCount(); ++row)
     if (!caption.IsDeleted(row) && !caption.Get(row, headerId).IsNull())
       targetOf.erase(CellFloat(caption, row, headerId));
-  const std::size_t recordInd = exchange.DetailColumn().recordInd;
+  const std::size_t recordInd = detail.Columns().recordInd;
   for (std::size_t row = last.detailRows; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row) || detail.Get(row, recordInd).IsNull()) continue;
     const auto header = targetOf.find(CellFloat(detail, row, recordInd));
@@ -136,16 +137,16 @@ ImportedRun RecordOfRun(const ExchangeTables& exchange, std::int64_t transaction
                         const std::vector<std::size_t>& recalledHeaders, const std::vector<std::size_t>& heldBack) {
   ImportedRun run;
   run.transaction = transaction;
-  const DbfTable& caption = exchange.Caption().Table();
-  const DbfTable& detail = exchange.Detail();
+  const CaptionTable& caption = exchange.Caption();
+  const DetailTable& detail = exchange.Detail();
   const std::string_view captionRead = exchange.ReadImage("caption");
   const std::string_view detailRead = exchange.ReadImage("detail");
   run.captionRows = static_cast<std::uint32_t>(caption.RowCount());
   run.detailRows = static_cast<std::uint32_t>(detail.RowCount());
-  run.captionLayout = std::string(captionRead.substr(0, caption.HeaderLength()));
-  run.detailLayout = std::string(detailRead.substr(0, detail.HeaderLength()));
-  const DbfTable captionAsRead = AsRead(exchange, "caption", caption);
-  const std::size_t id = exchange.Caption().Columns().id;
+  run.captionLayout = std::string(captionRead.substr(0, caption.Table().HeaderLength()));
+  run.detailLayout = std::string(detailRead.substr(0, detail.Table().HeaderLength()));
+  const CaptionTable captionAsRead = exchange.CaptionAsRead();
+  const std::size_t id = caption.Columns().id;
   for (std::size_t row = 0; row < caption.RowCount(); ++row) {
     if (captionAsRead.IsDeleted(row)) continue;
     const auto place = static_cast<std::uint32_t>(row);
@@ -153,17 +154,17 @@ ImportedRun RecordOfRun(const ExchangeTables& exchange, std::int64_t transaction
       run.kept.push_back({place, WholeId(captionAsRead, row, id), WholeId(caption, row, id)});
       continue;
     }
-    run.captionDeleted.push_back({place, RowHash(RowOf(caption.Image(), caption, row))});
+    run.captionDeleted.push_back({place, RowHash(RowOf(caption.Table().Image(), caption, row))});
     if (!std::binary_search(recalledHeaders.begin(), recalledHeaders.end(), row))
       run.imported.push_back({WholeId(captionAsRead, row, id), WholeId(caption, row, id)});
   }
-  const DbfTable detailAsRead = AsRead(exchange, "detail", detail);
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
-    if (detailAsRead.IsDeleted(row)) continue;
+    if (IsDeletedIn(detailRead, detail, row)) continue;
     if (std::binary_search(heldBack.begin(), heldBack.end(), row)) {
       run.linesHeldBack.push_back(RowHash(RowOf(detailRead, detail, row)));
     } else if (detail.IsDeleted(row)) {
-      run.detailDeleted.push_back({static_cast<std::uint32_t>(row), RowHash(RowOf(detail.Image(), detail, row))});
+      run.detailDeleted.push_back(
+          {static_cast<std::uint32_t>(row), RowHash(RowOf(detail.Table().Image(), detail, row))});
     }
   }
   return run;

@@ -1,4 +1,4 @@
-#include "dbf/file_image.h"
+#include "files/whole_file.h"
 
 #include <fstream>
 #include <string>
@@ -19,7 +19,7 @@ std::string Pattern(std::size_t size) {
 // Files of many megabytes live in separately mapped blocks; the bytes must
 // come through whole whichever way the block was made, also when a buffer
 // grows across that size or is copied.
-TEST(FileImageTest, LargeAndSmallFilesReadBackWhole) {
+TEST(WholeFileTest, LargeAndSmallFilesReadBackWhole) {
   test_support::TempDir dir;
   for (std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{4} << 20, std::size_t{9} << 20}) {
     const std::string bytes = Pattern(size);
@@ -29,7 +29,7 @@ TEST(FileImageTest, LargeAndSmallFilesReadBackWhole) {
   }
 }
 
-TEST(FileImageTest, BufferGrowsAndCopiesAcrossTheMappedSize) {
+TEST(WholeFileTest, BufferGrowsAndCopiesAcrossTheMappedSize) {
   const std::string bytes = Pattern(std::size_t{6} << 20);
   FileBytes grown;
   for (char c : bytes) grown.push_back(c);

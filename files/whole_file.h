@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dbf/file_bytes_allocator.h"
+#include "files/file_bytes_allocator.h"
 #include "platform/file_handle.h"
 
 namespace paytrans {
