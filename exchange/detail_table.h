@@ -10,8 +10,7 @@ namespace paytrans {
 class DetailTable : public ExchangeTable {
  public:
   // Takes the opened table; throws Failure when a needed field is missing.
-  explicit DetailTable(DbfTable table)
-      : ExchangeTable(std::move(table)), columns_(DetailColumns::Resolve(table_)) {}
+  explicit DetailTable(DbfTable table) : ExchangeTable(std::move(table)), columns_(DetailColumns::Resolve(table_)) {}
 
   const DetailColumns& Columns() const { return columns_; }
 

@@ -28,9 +28,7 @@ class ExchangeTable {
   // Whether the text cell holds only blanks.
   bool IsEmptyText(std::size_t row, std::size_t column) const { return table_.IsEmptyText(row, column); }
   // Whether the text cell's characters all exist in `page`.
-  bool TextFits(std::size_t row, std::size_t column, CodePage page) const {
-    return table_.TextFits(row, column, page);
-  }
+  bool TextFits(std::size_t row, std::size_t column, CodePage page) const { return table_.TextFits(row, column, page); }
   // Writes the cell, as DbfTable::Set does; throws Failure when the value
   // does not fit.
   void Set(std::size_t row, std::size_t column, const Value& value) { table_.Set(row, column, value); }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
+#include <optional>
 
 #include "base/failure.h"
 #include "exchange/row_fate.h"
@@ -48,18 +48,38 @@ std::string TextOf(const ExchangeTable& table, std::size_t row, std::size_t colu
   }
 }
 
+// The summary's documents, one a live header, found by the ID a line names:
+// the first live header with that ID, as CaptionTable finds it.
+class DocumentsOfHeaders {
+ public:
+  explicit DocumentsOfHeaders(CaptionTable& caption) : caption_(caption), documentOfRow_(caption.RowCount()) {}
+
+  // The header at `row` is the summary's document `document`.
+  void Add(std::size_t row, std::size_t document) { documentOfRow_[row] = document; }
+
+  // The document of the header `ref` names; none for an empty or text ref or
+  // an ID no live header has.
+  std::optional<std::size_t> Find(const Value& ref) const {
+    if (ref.IsNull() || ref.IsText()) return std::nullopt;
+    const std::optional<std::size_t> row = caption_.FindHeader(ref.ToFloat());
+    if (!row) return std::nullopt;
+    return documentOfRow_[*row];
+  }
+
+ private:
+  CaptionTable& caption_;
+  std::vector<std::size_t> documentOfRow_;
+};
+
 // The first live line, in table order, that carries its header's own
 // rejection text: the line whose check rejected the document.
-void NameFailedLines(const DetailTable& detail, RunSummary& summary,
-                     const std::unordered_map<double, std::size_t>& documentById) {
+void NameFailedLines(const DetailTable& detail, const DocumentsOfHeaders& documents, RunSummary& summary) {
   const DetailColumns& c = detail.Columns();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row) || detail.IsEmptyText(row, c.error)) continue;
-    const Value ref = detail.Get(row, c.recordInd);
-    if (ref.IsNull() || ref.IsText()) continue;
-    const auto document = documentById.find(ref.ToFloat());
-    if (document == documentById.end()) continue;
-    DocumentOutcome& outcome = summary.documents[document->second];
+    const std::optional<std::size_t> document = documents.Find(detail.Get(row, c.recordInd));
+    if (!document) continue;
+    DocumentOutcome& outcome = summary.documents[*document];
     if (outcome.imported || !outcome.failedLine.empty()) continue;
     const std::string text = TextOf(detail, row, c.error);
     const LineCheck* check = CheckOfLineText(text);
@@ -94,8 +114,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
   CaptionTable& caption = validated.Caption();
   const CaptionColumns& c = caption.Columns();
   RunSummary summary;
-  // The first live header with an ID is the one the lines name, as in HeaderStateOf.
-  std::unordered_map<double, std::size_t> documentById;
+  DocumentsOfHeaders documents(caption);
   for (std::size_t row = 0; row < caption.RowCount(); ++row) {
     if (caption.IsDeleted(row)) continue;
     DocumentOutcome outcome;
@@ -114,7 +133,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     outcome.imported = HeaderFate(caption, row) == RowFate::kTransferred;
     if (!outcome.imported) outcome.error = TextOf(caption, row, c.error);
     ++(outcome.imported ? summary.importedDocuments : summary.rejectedDocuments);
-    if (!id.IsNull() && !id.IsText()) documentById.try_emplace(id.ToFloat(), index);
+    documents.Add(row, index);
     summary.documents.push_back(std::move(outcome));
   }
 
@@ -124,8 +143,8 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const Value ref = detail.Get(row, d.recordInd);
-    const auto document = ref.IsNull() || ref.IsText() ? documentById.end() : documentById.find(ref.ToFloat());
-    if (document == documentById.end()) {
+    const std::optional<std::size_t> document = documents.Find(ref);
+    if (!document) {
       const RowFate fate = ref.IsNull() || ref.IsText()
                                ? RowFate::kOrphan
                                : LineFate(caption.HeaderStateOf(ref.ToFloat()), detail.IsEmptyText(row, d.error));
@@ -138,14 +157,14 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
       orphanRows.push_back(row);
       continue;
     }
-    DocumentOutcome& outcome = summary.documents[document->second];
+    DocumentOutcome& outcome = summary.documents[*document];
     const HeaderState header = outcome.imported ? HeaderState::kValid : HeaderState::kRejected;
     if (LineFate(header, detail.IsEmptyText(row, d.error)) == RowFate::kTransferred) {
       ++outcome.lines;
       ++summary.importedLines;
     }
   }
-  NameFailedLines(detail, summary, documentById);
+  NameFailedLines(detail, documents, summary);
   AddLeftLines(validated, orphanRows, false, summary);
   return summary;
 }
