@@ -1,8 +1,8 @@
 #include "app/batch_run.h"
 
-#include "app/error_text.h"
-#include "app/status_texts.h"
-#include "app/summary_text.h"
+#include "presentation/error_text.h"
+#include "presentation/status_texts.h"
+#include "presentation/summary_text.h"
 
 namespace paytrans {
 

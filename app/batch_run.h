@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/run_job.h"
+#include "run_record/run_job.h"
 
 namespace paytrans {
 

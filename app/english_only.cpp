@@ -1,4 +1,4 @@
-#include "app/translation.h"
+#include "app/program_window.h"
 
 namespace paytrans {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <iostream>
 
-#include "app/error_text.h"
 #include "import/import_run.h"
 #include "platform/termination_signals.h"
+#include "presentation/error_text.h"
 #include "startup/exchange_and_target.h"
 #include "startup/exchange_compaction.h"
 #include "startup/settings.h"
@@ -26,6 +26,10 @@ std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::fil
 }
 
 const Settings& ImportSession::Config() const { return *settings_; }
+
+std::function<const Settings*()> SettingsOnceStarted(const std::unique_ptr<ImportSession>& session) {
+  return [&session]() -> const Settings* { return session ? &session->Config() : nullptr; };
+}
 
 void ImportSession::Run(RunEvents& events) {
   try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,5 +40,9 @@ class ImportSession {
   std::unique_ptr<ExchangeAndTarget> opened_;  // until the run ends
   std::optional<Settings> settings_;
 };
+
+// The settings of `session` once it holds a started session, null before
+// (see RecordedJob). `session` must outlive what this returns.
+std::function<const Settings*()> SettingsOnceStarted(const std::unique_ptr<ImportSession>& session);
 
 }  // namespace paytrans

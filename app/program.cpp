@@ -9,11 +9,11 @@
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/import_session.h"
-#include "app/recorded_job.h"
-#include "app/report_place.h"
-#include "app/run_log.h"
-#include "app/window_run.h"
+#include "app/program_window.h"
 #include "base/failure.h"
+#include "run_record/recorded_job.h"
+#include "run_record/report_place.h"
+#include "run_record/run_log.h"
 #include "startup/exchange_compaction.h"
 #include "startup/settings.h"
 
@@ -36,7 +36,9 @@ int RunWithoutWindow(const CommandLine& options) {
     session = ImportSession::Start(options.configFile);
     session->Run(events);
   };
-  return RunBatch(RecordedJob(job, session, RecordPlacesOf(options), std::cerr), std::cout, std::cerr);
+  return RunBatch(
+      RecordedJob(job, SettingsOnceStarted(session), RecordPlacesOf(options.reportFile, options.configFile), std::cerr),
+      std::cout, std::cerr);
 }
 
 // Compacts the exchange files and says what went.

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/window_run.h"
+#include "app/program_window.h"
 
 namespace paytrans {
 

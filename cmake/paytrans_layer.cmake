@@ -9,7 +9,14 @@
 #   target_database  reading and writing the target database (firebird)
 #   startup          settings, opening both ends             (exchange, target_database)
 #   import           the run and its passes                  (exchange, target_database)
-#   app              the window, batch mode, the entry point (startup, import)
+#   presentation     what the user is told of a run, without Qt: the summary,
+#                    the status and error texts, the rejected documents'
+#                    rows and CSV                            (import)
+#   run_record       what is kept of a run: the job, its report, the run log
+#                                                            (presentation, startup)
+#   window           the Qt window, built only with Qt       (run_record, presentation)
+#   app              the entry point, the command line, batch mode, the
+#                    session                                 (run_record, window when built)
 #
 # A layer's headers are included as "<layer>/<file>.h" through an include
 # root that holds that one folder and nothing else. A library passes its root

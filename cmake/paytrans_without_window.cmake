@@ -1,6 +1,6 @@
-# The build without the window: every layer, the batch-only program
-# (app/window_unavailable.cpp stands in for the window) and the tests that
-# need neither a database nor the window. The Windows cross build is one:
+# The build without the window: every layer but window/, the batch-only
+# program (app/window_unavailable.cpp stands in for the window) and the tests
+# that need neither a database nor the window. The Windows cross build is one:
 # there the Firebird client is loaded at run time, so only its headers are
 # needed, and GoogleTest is built from Debian's sources (package googletest)
 # with the project's compiler.
@@ -42,5 +42,7 @@ add_subdirectory(target_database)
 add_subdirectory(demo)
 add_subdirectory(startup)
 add_subdirectory(import)
+add_subdirectory(presentation)
+add_subdirectory(run_record)
 add_subdirectory(app)
 add_subdirectory(tests)

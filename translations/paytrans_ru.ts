@@ -2,37 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>QObject</name>
-    <message>
-        <source>Document</source>
-        <translation>Документ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Дата</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Сумма</translation>
-    </message>
-    <message>
-        <source>Recipient</source>
-        <translation>Получатель</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Строка</translation>
-    </message>
-    <message>
-        <source>Line code</source>
-        <translation>Код строки</translation>
-    </message>
-</context>
-<context>
     <name>paytrans</name>
     <message>
         <source>Invalid variant type conversion</source>
@@ -663,6 +632,34 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>The database file %2 is open in another database engine (a server, or another program that opens it itself). Close it there, or reach it through that server: host:path as &quot;server&quot; under [tolm] in the settings file %1.</source>
         <translation>Файл базы данных %2 открыт другим сервером баз данных (сервером или другой программой, которая открывает его сама). Закройте его там или обращайтесь к нему через этот сервер: хост:путь в &quot;server&quot; в разделе [tolm] файла настроек %1.</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Документ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сумма</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Получатель</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Line code</source>
+        <translation>Код строки</translation>
     </message>
 </context>
 <context>

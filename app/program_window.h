@@ -1,0 +1,26 @@
+#pragma once
+
+// What the program asks of its window, which the build chooses: the Qt
+// window (window/, joined by qt_window.cpp) or, in a build without one,
+// window_unavailable.cpp and english_only.cpp.
+
+#include "app/command_line.h"
+
+namespace paytrans {
+
+// Puts the program's own messages into the user's language: Russian when the
+// system locale (LC_ALL, LC_MESSAGES, LANG) is Russian, English otherwise;
+// always English without the window. Installs the translation that
+// Message::Localized uses; call once at start. The texts of the exchange
+// files and of the status label are never translated.
+void UseUserLanguage();
+
+// Starts the program with its window: creates the application, the hidden
+// main window, then the import session, whose run keeps its record (see
+// RecordedJob). A start-up error is shown in an error box and the window
+// never appears. Returns the exit code: 0 when the run succeeded (or never
+// began), 1 after a start-up or run error, 2 when the program has no window.
+// `argc` and `argv` must stay alive until it returns.
+int RunWindow(const CommandLine& options, int& argc, char** argv);
+
+}  // namespace paytrans

@@ -1,0 +1,96 @@
+#include "run_record/run_log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "base/failure.h"
+#include "platform/local_time.h"
+#include "platform/user_names.h"
+#include "run_record/json_text.h"
+#include "run_record/run_report.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kLogNotWritten = PAYTRANS_TEXT("The run log %1 could not be written: %2");
+
+std::string Count(const char* name, std::size_t value) {
+  return std::string(",\"") + name + "\":" + std::to_string(value);
+}
+
+}  // namespace
+
+std::string LogTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm local = LocalTime(now);
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return std::string(text, length);
+}
+
+std::string CurrentUser() { return CurrentUserName(); }
+
+std::string CurrentHost() { return CurrentHostName(); }
+
+std::string TargetName(const Settings& settings) { return settings.server + " (user " + settings.user + ")"; }
+
+std::optional<std::filesystem::path> RunLogPath(const EnvironmentLookup& environment) {
+  const std::filesystem::path tail = std::filesystem::path("paytrans") / "runs.log";
+#ifdef _WIN32
+  if (auto local = environment("LOCALAPPDATA"); local && !local->empty()) return *local / tail;
+#endif
+  if (auto state = environment("XDG_STATE_HOME"); state && !state->empty()) return *state / tail;
+  if (auto home = environment("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / ".local/state" / tail;
+  return std::nullopt;
+}
+
+std::string RunRecordLine(const RunRecord& record) {
+  const RunOutcome& outcome = record.outcome;
+  std::string line = "{\"start\":" + JsonString(record.start) + ",\"end\":" + JsonString(record.end) +
+                     ",\"user\":" + JsonString(record.user) + ",\"host\":" + JsonString(record.host) +
+                     ",\"exchange_folder\":" + JsonString(record.exchangeFolder) +
+                     ",\"target\":" + JsonString(record.target) + ",\"outcome\":" + JsonString(RunOutcomeName(outcome));
+  if (const auto& s = outcome.summary) {
+    const bool imported = DocumentsImported(outcome);
+    line += Count("imported_documents", imported ? s->importedDocuments : 0);
+    line += Count("imported_lines", imported ? s->importedLines : 0);
+    line += Count("rejected_documents", s->rejectedDocuments);
+    line += Count("orphan_lines_removed", imported ? s->orphanLinesRemoved : 0);
+    line += Count("lines_held_back", s->linesHeldBack);
+    line += Count("recalled_rows_deleted", imported ? s->recalledRowsDeleted : 0);
+    if (imported && !s->leftLines.empty()) {
+      line += ",\"left_lines\":[";
+      for (std::size_t i = 0; i < s->leftLines.size(); ++i) line += (i ? "," : "") + LeftLineJson(s->leftLines[i]);
+      line += "]";
+    }
+  }
+  return line + ",\"error\":" + JsonString(outcome.failure.value_or("")) + "}\n";
+}
+
+void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) {
+  const auto fail = [&log](const std::string& why) { throw Failure(Message::Of(kLogNotWritten, log.string(), why)); };
+  std::error_code error;
+  std::filesystem::create_directories(log.parent_path(), error);
+  if (error) fail(error.message());
+  const auto size = std::filesystem::file_size(log, error);
+  if (!error && size >= kRunLogLimit) {
+    std::filesystem::rename(log, log.string() + ".1", error);
+    if (error) fail(error.message());
+  }
+  const std::string line = RunRecordLine(record);
+  // One write of the whole line in append mode, so that two programs logging
+  // at once do not mix their lines.
+  std::FILE* file = std::fopen(log.string().c_str(), "ab");
+  if (file == nullptr) fail(std::strerror(errno));
+  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0 || !written) fail(std::strerror(written ? errno : savedErrno));
+}
+
+}  // namespace paytrans

@@ -1,0 +1,35 @@
+#include "presentation/error_text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace paytrans {
+namespace {
+
+// The full stop is added exactly when the last code point is above '.'.
+TEST(ErrorTextTest, AddsFullStopAboveDot) {
+  struct Case {
+    const char* message;
+    const char* expected;
+  } cases[] = {
+      {"", ""},
+      {"Нет связи с базой", "Нет связи с базой."},
+      {"Файл не найден.", "Файл не найден."},
+      {"Стоп!", "Стоп!"},
+      {"blank at the end ", "blank at the end "},
+      {"dash-", "dash-"},
+      {"comma,", "comma,"},
+      {"slash/", "slash/."},
+      {"code 42", "code 42."},
+      {"Ошибка: ё", "Ошибка: ё."},
+      {"сумма 5 €", "сумма 5 €."},
+      {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82."},
+      {"a", "a."},
+      {".", "."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorText(c.message), std::string(c.expected)) << c.message;
+}
+
+}  // namespace
+}  // namespace paytrans

@@ -1,0 +1,306 @@
+#include "window/import_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <future>
+
+#include "base/failure.h"
+#include "presentation/rejected_documents_csv.h"
+#include "tests/app/app_test.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/box_confirmer.h"
+#include "window/rejected_documents_view.h"
+
+namespace paytrans {
+namespace {
+
+using test_support::BoxConfirmer;
+using test_support::SeenBox;
+
+// A fake run: counts its starts and does what the test asks.
+struct FakeRun {
+  std::atomic<int> runs{0};
+  RunJob Job(std::function<void(RunEvents&)> body) {
+    return [this, body](RunEvents& o) {
+      ++runs;
+      body(o);
+    };
+  }
+};
+
+// What the real run reports once it has counted the rows.
+void SayWait(RunEvents& o) { o.RunStarted(); }
+
+// A summary of `rejected` rejected documents beside two imported ones.
+RunSummary SummaryWith(int rejected) {
+  RunSummary summary;
+  summary.importedDocuments = 2;
+  summary.importedLines = 4;
+  summary.rejectedDocuments = static_cast<std::size_t>(rejected);
+  summary.documents.resize(2);
+  summary.documents[0].imported = summary.documents[1].imported = true;
+  for (int i = 0; i < rejected; ++i) {
+    DocumentOutcome d;
+    d.docNumber = std::to_string(20 + i);
+    d.date = "14.12.2026";
+    d.amount = "10.5";
+    d.recipient = "7702000002, 4070";
+    d.error = "Неверный КЦСР";
+    d.failedLine = "905";
+    d.failedCode = "SOURCEKCS 999";
+    summary.documents.push_back(d);
+  }
+  return summary;
+}
+
+QLabel* Label(ImportWindow& form) { return form.findChild<QLabel*>(QStringLiteral("Label1")); }
+QPushButton* Button(ImportWindow& form) { return form.findChild<QPushButton*>(QStringLiteral("Button1")); }
+
+// Activations a user can cause after the first: another window takes the
+// focus and gives it back, plus plain activation events. False when the
+// window did not get active again.
+bool Reactivate(ImportWindow& form) {
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  if (!QTest::qWaitForWindowActive(&other)) return false;
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) return false;
+  for (int i = 0; i < 3; ++i) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+  }
+  QApplication::processEvents();
+  return true;
+}
+
+class ImportWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LooksLikeTheForm() {
+    FakeRun fake;
+    ImportWindow form(fake.Job(SayWait));
+    QCOMPARE(form.objectName(), QStringLiteral("form2"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Импорт,версия 2.0"));
+    const Qt::WindowFlags wanted = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                                   Qt::MSWindowsFixedSizeDialogHint;
+    QCOMPARE(form.windowFlags() & wanted, wanted);
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(form.windowType(), Qt::Window);
+    QCOMPARE(form.minimumSize(), QSize(418, 183));
+    QCOMPARE(form.maximumSize(), QSize(418, 183));
+    QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form.font().pixelSize(), 11);
+
+    QLabel* label = Label(form);
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Label1"));
+    QCOMPARE(label->pos(), QPoint(32, 32));
+    if (QFontInfo(label->font()).family() == QStringLiteral("MS Sans Serif"))
+      QCOMPARE(label->size(), QSize(32, 13));
+    else
+      QCOMPARE(label->size(), label->sizeHint());
+
+    QPushButton* button = Button(form);
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Хорошо!"));
+    QCOMPARE(button->geometry(), QRect(16, 144, 75, 25));
+    QVERIFY(button->isEnabled());
+    QWidget* firstTab = form.nextInFocusChain();
+    while (firstTab != &form && !(firstTab->focusPolicy() & Qt::TabFocus)) firstTab = firstTab->nextInFocusChain();
+    QCOMPARE(firstTab, button);
+    QVERIFY(form.findChild<QProgressBar*>()->isHidden());
+
+    QCOMPARE(fake.runs.load(), 0);  // Nothing runs before the window is active.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(418, 183));
+    const QPoint offCentre = form.frameGeometry().center() - form.screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+  }
+
+  void SucceedsOnceAndEndsWithZero() {
+    BoxConfirmer boxes;
+    FakeRun fake;
+    ImportWindow form(fake.Job([](RunEvents& o) {
+      SayWait(o);
+      o.PassDone(1, 4);
+      o.PassDone(3, 4);
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    const QRect labelPos = Label(form)->geometry(), buttonPos = Button(form)->geometry();
+    form.show();
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QCOMPARE(Label(form)->text(), QStringLiteral("Готово!!!"));
+    QCOMPARE(Label(form)->size(), Label(form)->sizeHint());
+    QVERIFY(Button(form)->isEnabled());
+    auto* bar = form.findChild<QProgressBar*>();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), bar->maximum() * 3 / 4);
+    QVERIFY(!bar->geometry().intersects(Label(form)->geometry()));
+    QVERIFY(!bar->geometry().intersects(Button(form)->geometry()));
+    QCOMPARE(Label(form)->pos(), labelPos.topLeft());
+    QCOMPARE(Button(form)->geometry(), buttonPos);
+
+    QVERIFY(Reactivate(form));
+    QCOMPARE(fake.runs.load(), 1);
+    QVERIFY(boxes.Seen().empty());
+    QVERIFY(exits.isEmpty());
+    QTest::mouseClick(Button(form), Qt::LeftButton);
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), 0);
+  }
+
+  void CloseIsIgnoredWhileRunning() {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    FakeRun fake;
+    ImportWindow form(fake.Job([released](RunEvents& o) {
+      SayWait(o);
+      released.wait();
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    form.show();
+    QTRY_COMPARE(Label(form)->text(), QStringLiteral("Ждите!!!"));
+    QCOMPARE(form.CurrentState(), ImportWindow::State::Running);
+    QVERIFY(!Button(form)->isEnabled());
+    QVERIFY(!form.close());
+    QTest::mouseClick(Button(form), Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(exits.isEmpty());
+
+    release.set_value();
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QVERIFY(form.close());
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), 0);
+    QCOMPARE(fake.runs.load(), 1);
+  }
+
+  void FailureShowsOneBoxAndEndsWithOne_data() {
+    QTest::addColumn<bool>("saysWaitFirst");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("after the status") << true << "Нет связи с базой"
+                                      << "Нет связи с базой.";
+    QTest::newRow("before the status") << false << "Файл detail.DBF не найден!"
+                                       << "Файл detail.DBF не найден!";
+    const QString longer = QStringLiteral("Строка с ошибкой. ").repeated(30).trimmed();
+    QTest::newRow("long") << true << longer << longer;
+  }
+
+  void FailureShowsOneBoxAndEndsWithOne() {
+    QFETCH(bool, saysWaitFirst);
+    QFETCH(QString, message);
+    QFETCH(QString, boxText);
+    BoxConfirmer boxes;
+    FakeRun fake;
+    ImportWindow form(fake.Job([saysWaitFirst, message = message.toStdString()](RunEvents& o) {
+      if (saysWaitFirst) SayWait(o);
+      throw Failure(message);
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    form.show();
+    QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Failed);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    const SeenBox& box = boxes.Seen().front();
+    QCOMPARE(box.title, QStringLiteral("paytrans"));
+    QCOMPARE(box.text, boxText);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons.size(), 1);
+    QVERIFY(box.okButton);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+
+    // The window says the run failed and keeps the error readable, whole.
+    QCOMPARE(Label(form)->text(), QStringLiteral("Ошибка!!!"));
+    QVERIFY(Button(form)->isEnabled());
+    QVERIFY(form.findChild<QProgressBar*>()->isHidden());
+    auto* error = form.findChild<QLabel*>(QStringLiteral("Summary"));
+    QCOMPARE(error->text(), boxText);
+    QVERIFY(error->height() >= error->heightForWidth(error->width()));
+    QVERIFY(error->geometry().bottom() < Button(form)->y());
+    QVERIFY(Button(form)->geometry().bottom() < form.height());
+    QVERIFY(Reactivate(form));
+    QCOMPARE(fake.runs.load(), 1);
+    QCOMPARE(boxes.Seen().size(), std::size_t{1});
+
+    // The button ends the program and reports the failure.
+    QTest::mouseClick(Button(form), Qt::LeftButton);
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), 1);
+  }
+
+  // After a run the counts stand under the status; the window grows only to
+  // show rejected documents, which can be copied and saved.
+  void ShowsTheSummaryAndTheRejectedDocuments() {
+    for (int rejected : {0, 3}) {
+      FakeRun fake;
+      ImportWindow form(fake.Job([rejected](RunEvents& o) {
+        SayWait(o);
+        o.DocumentsChecked(SummaryWith(rejected));
+      }));
+      const QPoint centre = [&] {
+        form.show();
+        return form.frameGeometry().center();
+      }();
+      QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+      auto* summary = form.findChild<QLabel*>(QStringLiteral("Summary"));
+      QVERIFY(summary && summary->isVisible());
+      QCOMPARE(summary->text(), QStringLiteral("Imported documents: 2 (lines: 4). Rejected documents: %1. "
+                                               "Orphan lines removed: 0.")
+                                    .arg(rejected));
+      QVERIFY(!summary->geometry().intersects(Label(form)->geometry()));
+      QCOMPARE(Label(form)->text(), QStringLiteral("Готово!!!"));
+      auto* view = form.findChild<RejectedDocumentsView*>();
+      if (rejected == 0) {
+        QCOMPARE(form.size(), QSize(418, 183));
+        QVERIFY(view == nullptr);
+        continue;
+      }
+      QVERIFY(view && view->isVisible());
+      QVERIFY(form.height() > 183 && form.width() > 418);
+      QVERIFY((form.frameGeometry().center() - centre).manhattanLength() <= 2);
+      QVERIFY(!view->geometry().intersects(Button(form)->geometry()));
+      auto* table = view->findChild<QTableWidget*>();
+      QCOMPARE(table->rowCount(), 3);
+      QCOMPARE(table->item(2, 0)->text(), QStringLiteral("22"));
+      QCOMPARE(table->item(0, 4)->text(), QStringLiteral("Неверный КЦСР"));
+      QCOMPARE(table->item(0, 6)->text(), QStringLiteral("SOURCEKCS 999"));
+      QCOMPARE(view->TabSeparatedText().split(QLatin1Char('\n'))[1],
+               QStringLiteral("20\t14.12.2026\t10.5\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999"));
+      view->CopyToClipboard();
+      QCOMPARE(QApplication::clipboard()->text(), view->TabSeparatedText());
+      test_support::TempDir dir;
+      const auto file = dir / "rejected.csv";
+      QCOMPARE(view->SaveCsv(QString::fromStdString(file.string())), QString());
+      QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(SummaryWith(3)));
+      QVERIFY(!view->SaveCsv(QString::fromStdString((dir / "no/such/folder/x.csv").string())).isEmpty());
+      QTest::mouseClick(Button(form), Qt::LeftButton);
+    }
+  }
+};
+
+PAYTRANS_APP_TEST(ImportWindowTest);
+
+}  // namespace
+}  // namespace paytrans
+
+#include "import_window_test.moc"

@@ -1,0 +1,260 @@
+#include "window/import_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+#include "presentation/error_text.h"
+#include "presentation/status_texts.h"
+#include "presentation/summary_text.h"
+#include "window/form_font.h"
+#include "window/rejected_documents_view.h"
+#include "window/worker_hand_over.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr int kClientWidth = 418;
+constexpr int kClientHeight = 183;
+constexpr int kDesignDpi = 96;
+constexpr int kProgressRange = 1000;
+// The window with the table of rejected documents below the usual area.
+constexpr int kRejectedWidth = 760;
+constexpr int kRejectedHeight = 240;
+constexpr const char* kCaption = "Импорт,версия 2.0";
+constexpr const char* kCreatedStatus = "Label1";
+constexpr const char* kErrorCaption = "paytrans";
+
+}  // namespace
+
+// Runs on the worker thread: it never touches a widget, it queues each event
+// to the window's thread. Passes are coalesced so that a run that reports
+// often posts at most one pending update.
+class ImportWindow::Events : public RunEvents {
+ public:
+  explicit Events(ImportWindow* window) : window_(window) {}
+
+  void RunStarted() override {
+    Post([window = window_] { window->ShowStarted(); });
+  }
+  void DocumentsChecked(const RunSummary& summary) override {
+    Post([window = window_, summary] { window->summary_ = summary; });
+  }
+  void RunFinished() override {
+    Post([window = window_] { window->ShowFinished(); });
+  }
+  void RunFailed(const std::string& message) override {
+    Post([window = window_, message] { window->ShowFailure(message); });
+  }
+
+  void PassDone(int done, int total) override {
+    done_.store(done);
+    total_.store(total);
+    if (pending_.exchange(true)) return;
+    Post([this] {
+      pending_.store(false);
+      window_->ShowProgress(done_.load(), total_.load());
+    });
+  }
+
+ private:
+  template <typename F>
+  void Post(F&& call) {
+    // Qt's event queue hands the call to the window's thread (see
+    // window/worker_hand_over.h).
+    ReleaseHandOver();
+    UnrecordedWrites queued;
+    QMetaObject::invokeMethod(
+        window_,
+        [call = std::forward<F>(call)]() mutable {
+          AcquireHandOver();
+          call();
+        },
+        Qt::QueuedConnection);
+  }
+
+  ImportWindow* window_;
+  std::atomic<int> done_{0};
+  std::atomic<int> total_{0};
+  std::atomic<bool> pending_{false};
+};
+
+ImportWindow::ImportWindow(RunJob job, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      job_(std::move(job)),
+      statusLabel_(new QLabel(this)),
+      exitButton_(new QPushButton(QStringLiteral("Хорошо!"), this)),
+      progressBar_(new QProgressBar(this)),
+      summaryLabel_(new QLabel(this)),
+      events_(std::make_unique<Events>(this)) {
+  setObjectName(QStringLiteral("form2"));
+  setWindowTitle(QString::fromUtf8(kCaption));
+  setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
+  setFont(FormFont(logicalDpiY()));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  statusLabel_->setObjectName(QStringLiteral("Label1"));
+  statusLabel_->move(Scaled(32), Scaled(32));
+  SetStatus(QString::fromUtf8(kCreatedStatus));
+
+  exitButton_->setObjectName(QStringLiteral("Button1"));
+  exitButton_->setGeometry(Scaled(16), Scaled(144), Scaled(75), Scaled(25));
+  exitButton_->setFocus();
+  connect(exitButton_, &QPushButton::clicked, this, [this] { emit ExitRequested(ExitCode()); });
+
+  progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+  progressBar_->setGeometry(Scaled(32), Scaled(96), Scaled(354), Scaled(16));
+  progressBar_->setRange(0, kProgressRange);
+  progressBar_->setTextVisible(false);
+  progressBar_->setFocusPolicy(Qt::NoFocus);
+  progressBar_->hide();
+
+  summaryLabel_->setObjectName(QStringLiteral("Summary"));
+  summaryLabel_->setGeometry(Scaled(32), Scaled(56), Scaled(kClientWidth - 64), Scaled(32));
+  summaryLabel_->setWordWrap(true);
+  summaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  summaryLabel_->hide();
+}
+
+ImportWindow::~ImportWindow() { run_.waitForFinished(); }
+
+int ImportWindow::ExitCode() const { return state_ == State::Failed ? 1 : 0; }
+
+bool ImportWindow::event(QEvent* event) {
+  // Every activation comes here (switching back, a message box closing,
+  // restore); only the first one starts the run.
+  if (event->type() == QEvent::WindowActivate && state_ == State::Created) StartRun();
+  return QWidget::event(event);
+}
+
+void ImportWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (const QScreen* s = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  // Without a window manager nothing activates a new X11 window, and the run
+  // waits for the first activation.
+  activateWindow();
+}
+
+void ImportWindow::closeEvent(QCloseEvent* event) {
+  if (state_ == State::Running) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit ExitRequested(ExitCode());
+}
+
+void ImportWindow::EndWhenNoRunWorks() {
+  endRequested_ = true;
+  if (state_ != State::Running) emit ExitRequested(ExitCode());
+}
+
+void ImportWindow::StartRun() {
+  state_ = State::Running;
+  // Qt's thread pool hands the job to the worker (see window/worker_hand_over.h).
+  ReleaseHandOver();
+  UnrecordedWrites queued;
+  run_ = QtConcurrent::run([job = job_, events = events_.get()] {
+    AcquireHandOver();
+    PerformRun(job, *events);
+  });
+}
+
+void ImportWindow::ShowStarted() {
+  SetStatus(QString::fromUtf8(kStatusWaiting));
+  exitButton_->setEnabled(false);
+}
+
+void ImportWindow::ShowFinished() {
+  state_ = State::Done;
+  SetStatus(QString::fromUtf8(kStatusDone));
+  exitButton_->setEnabled(true);
+  if (summary_) ShowSummary(*summary_);
+  if (endRequested_) emit ExitRequested(ExitCode());
+}
+
+void ImportWindow::ShowSummary(const RunSummary& summary) {
+  summaryLabel_->setText(QString::fromStdString(SummaryText(summary)));
+  summaryLabel_->show();
+  if (summary.rejectedDocuments == 0) return;
+  // Grows below the button, which keeps its place; the window stays centred.
+  auto* rejected = new RejectedDocumentsView(summary, this);
+  rejected->setGeometry(Scaled(16), Scaled(kClientHeight), Scaled(kRejectedWidth - 32), Scaled(kRejectedHeight));
+  const QPoint centre = frameGeometry().center();
+  setFixedSize(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16));
+  QRect frame = frameGeometry();
+  frame.moveCenter(centre);
+  move(frame.topLeft());
+  rejected->show();
+}
+
+void ImportWindow::ShowFailure(const std::string& message) {
+  // From now on the close box and the button end the program with code 1;
+  // the window says that the run failed, and keeps the error readable under
+  // the status once the box is closed.
+  state_ = State::Failed;
+  const QString error = QString::fromStdString(ErrorText(message));
+  SetStatus(QString::fromUtf8(kStatusFailed));
+  progressBar_->hide();
+  ShowError(error);
+  exitButton_->setEnabled(true);
+  if (endRequested_) {
+    emit ExitRequested(ExitCode());
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), error, QMessageBox::Ok, this);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void ImportWindow::ShowError(const QString& error) {
+  summaryLabel_->setText(error);
+  summaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const int width = summaryLabel_->width();
+  const int needed = summaryLabel_->heightForWidth(width);
+  const int room = exitButton_->y() - summaryLabel_->y() - Scaled(8);
+  summaryLabel_->resize(width, std::max(needed, summaryLabel_->height()));
+  summaryLabel_->show();
+  if (needed <= room) return;
+  // A longer text moves the button down and the window grows to match; the
+  // window stays centred.
+  const int grow = needed - room;
+  const QPoint centre = frameGeometry().center();
+  exitButton_->move(exitButton_->x(), exitButton_->y() + grow);
+  setFixedSize(this->width(), height() + grow);
+  QRect frame = frameGeometry();
+  frame.moveCenter(centre);
+  move(frame.topLeft());
+}
+
+void ImportWindow::SetStatus(const QString& text) {
+  statusLabel_->setText(text);
+  statusLabel_->adjustSize();
+}
+
+void ImportWindow::ShowProgress(int done, int total) {
+  progressBar_->setValue(total > 0 ? std::clamp(done, 0, total) * kProgressRange / total : 0);
+  progressBar_->show();
+}
+
+int ImportWindow::Scaled(int pixels) const { return pixels * logicalDpiY() / kDesignDpi; }
+
+}  // namespace paytrans

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QFuture>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "import/run_summary.h"
+#include "run_record/run_job.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace paytrans {
+
+// The import window (object name "form2"): the status label ("Label1"), the
+// button that ends the program ("Button1", "Хорошо!") and, once the run
+// reports a pass done, a progress bar. A fixed 418 x 183 client area (at
+// 96 dpi), centred when first shown, with a close box and no minimise or
+// maximise box, on top of other windows. It turns the run's events into its
+// label, button and error box. After a run that finished, a line under the
+// status gives its counts; when documents were rejected, the window grows to
+// show them in a table (RejectedDocumentsView) below the button. After a run
+// that failed, the status reads "Ошибка!!!" and the error stays under it,
+// the window growing to show it whole, and the button ends the program.
+class ImportWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Where the one run of this start is.
+  enum class State { Created, Running, Done, Failed };
+
+  // Builds the window hidden, in state Created, its label reading "Label1".
+  // `job` runs once, on a worker thread, the first time the window becomes
+  // active.
+  explicit ImportWindow(RunJob job, QWidget* parent = nullptr);
+
+  // Waits for a run that is still working.
+  ~ImportWindow() override;
+
+  // For tests: where the run is now; Running from the first activation until
+  // the window has shown how the run ended.
+  State CurrentState() const { return state_; }
+
+  // The exit code that ending the program now gives: 1 after a failed run,
+  // 0 otherwise.
+  int ExitCode() const;
+
+  // Ends the program as the button does: at once while no run works, else
+  // as soon as the run has ended, without the error box of a failed run.
+  void EndWhenNoRunWorks();
+
+ signals:
+  // The user ended the program: with the button, or with the close box while
+  // no run is working. `exitCode` is ExitCode() at that moment.
+  void ExitRequested(int exitCode);
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Events;
+
+  void StartRun();
+  void ShowStarted();
+  void ShowFinished();
+  void ShowSummary(const RunSummary& summary);
+  void ShowFailure(const std::string& message);
+  void ShowError(const QString& error);
+  void SetStatus(const QString& text);
+  void ShowProgress(int done, int total);
+  int Scaled(int pixels) const;
+
+  RunJob job_;
+  State state_ = State::Created;
+  bool shown_ = false;
+  bool endRequested_ = false;  // by EndWhenNoRunWorks
+  QLabel* statusLabel_;
+  QPushButton* exitButton_;
+  QProgressBar* progressBar_;
+  QLabel* summaryLabel_;
+  std::optional<RunSummary> summary_;  // once the run has checked its documents
+  std::unique_ptr<Events> events_;
+  QFuture<void> run_;
+};
+
+}  // namespace paytrans

@@ -1,0 +1,18 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace paytrans {
+
+// Puts the program's own messages into the user's language: Russian when the
+// system locale (LC_ALL, LC_MESSAGES, LANG) is Russian, English otherwise.
+// Installs the translation that Message::Localized uses; call once at start.
+// The texts of the exchange files and of the status label are never
+// translated.
+void InstallUserTranslation();
+
+// Gives the window's tr() texts the same language; call once the
+// application object exists.
+void UseUserLanguage(QCoreApplication& application);
+
+}  // namespace paytrans
