@@ -1,54 +1,38 @@
 // The built program, started as a user or a scheduler would start it.
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "tests/app/app_test.h"
+#include "tests/support/paytrans_process.h"
 
 namespace paytrans {
 namespace {
 
+// How a child ended and what it printed, as the texts Qt Test compares.
 struct Outcome {
   int exitCode = -1;
   QString out, err;
 };
 
-// Runs the built program through QProcess to its end; `withoutDisplay`
-// removes every variable that would let it open a window.
-Outcome RunPaytransQProcess(const QStringList& args, bool withoutDisplay = false) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (withoutDisplay) {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
-  }
-  // The run log goes to a folder of the test's own.
-  static QTemporaryDir state;
-  env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
-  // The messages these tests compare are the English ones.
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(var);
-  env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(PAYTRANS_PROGRAM), args);
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return {};
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+// Runs `program` (the built paytrans unless another is named) with `args`
+// to its end as test_support::RunPaytransProcess does, in English and with a
+// run log of its own; `withoutDisplay` removes every variable that would let
+// it open a window. The exit code is -1 when a signal ended it.
+Outcome RunBuiltProgram(const QStringList& args, bool withoutDisplay = false, const char* program = PAYTRANS_BINARY) {
+  std::vector<std::string> argv;
+  for (const QString& arg : args) argv.push_back(arg.toStdString());
+  const test_support::ProcessOutcome o =
+      test_support::RunPaytransProcess(argv, {}, {.program = program, .withoutDisplay = withoutDisplay});
+  return {o.exitCode, QString::fromStdString(o.out), QString::fromStdString(o.err)};
 }
 
 class PaytransProgramTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // QProcess starts a program through a clone that shares this process's
-  // memory until the exec; ThreadSanitizer (clang 14) cannot follow it and
-  // stops the test process. These tests run no thread of the program's, so
-  // the ThreadSanitizer build leaves them out.
-  void init() {
-#ifdef PAYTRANS_THREAD_SANITIZER
-    QSKIP("QProcess cannot start a program under ThreadSanitizer");
-#endif
-  }
-
   void AnswersHelpVersionAndWrongOptions() {
     struct Case {
       QStringList args;
@@ -66,7 +50,7 @@ class PaytransProgramTest : public QObject {
     };
     for (const auto& c : cases) {
       const QString name = c.args.join(' ');
-      const Outcome o = RunPaytransQProcess(c.args, true);
+      const Outcome o = RunBuiltProgram(c.args, true);
       QVERIFY2(o.exitCode == c.exitCode, qPrintable(name + ": " + o.err));
       QVERIFY2(c.prefix ? o.out.startsWith(c.out) : o.out == c.out, qPrintable(name + ": " + o.out));
       for (const QString& part : c.errParts) QVERIFY2(o.err.contains(part), qPrintable(name + ": " + o.err));
@@ -83,7 +67,7 @@ class PaytransProgramTest : public QObject {
     const QString build = QStringLiteral(PAYTRANS_BUILD);
     static const QRegularExpression kOneWord(QStringLiteral("^[^\\s()]+$"));
     QVERIFY2(kOneWord.match(build).hasMatch(), qPrintable(build));
-    const Outcome o = RunPaytransQProcess({"--version"}, true);
+    const Outcome o = RunBuiltProgram({"--version"}, true);
     QCOMPARE(o.exitCode, 0);
     QCOMPARE(o.out, QStringLiteral("paytrans " PAYTRANS_VERSION " (build ") + build + QStringLiteral(")\n"));
   }
@@ -93,7 +77,7 @@ class PaytransProgramTest : public QObject {
   void ReportsStartUpErrorWithoutWindow() {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.ini"));
-    const Outcome batch = RunPaytransQProcess({"--batch", "--config", missing});
+    const Outcome batch = RunBuiltProgram({"--batch", "--config", missing});
     QCOMPARE(batch.exitCode, 1);
     QCOMPARE(batch.out, QString());
     QVERIFY2(batch.err.contains(missing), qPrintable(batch.err));
@@ -101,7 +85,7 @@ class PaytransProgramTest : public QObject {
     const QChar last = batch.err.at(batch.err.size() - 2);
     QVERIFY2(last.unicode() <= '.', qPrintable(batch.err));
 
-    const Outcome headless = RunPaytransQProcess({"--config", missing}, true);
+    const Outcome headless = RunBuiltProgram({"--config", missing}, true);
     QCOMPARE(headless.exitCode, 1);
     QCOMPARE(headless.out, QString());
     QCOMPARE(headless.err, batch.err);
@@ -117,13 +101,11 @@ class PaytransProgramTest : public QObject {
     const QString expected = QStringLiteral("Ждите!!!\nГотово!!!\n");
     for (bool withoutDisplay : {false, true}) {
       const QString folder = dir.filePath(withoutDisplay ? QStringLiteral("headless") : QStringLiteral("batch"));
-      QProcess demo;
-      demo.start(QStringLiteral(PAYTRANS_DEMO_TOOL), {folder});
-      QVERIFY(demo.waitForFinished(-1));
-      QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+      const Outcome demo = RunBuiltProgram({folder}, false, PAYTRANS_DEMO_TOOL);
+      QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
       QStringList args = {"--config", folder + QStringLiteral("/paytrans.ini")};
       if (!withoutDisplay) args.prepend(QStringLiteral("--batch"));
-      const Outcome o = RunPaytransQProcess(args, withoutDisplay);
+      const Outcome o = RunBuiltProgram(args, withoutDisplay);
       QVERIFY2(o.exitCode == 0, qPrintable(o.err));
       QVERIFY2(o.out.startsWith(expected + QStringLiteral("Imported documents: ")), qPrintable(o.out));
       QCOMPARE(o.err, QString());

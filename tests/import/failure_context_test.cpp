@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo_folder.h"
+#include "tests/support/cheque.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
@@ -17,11 +18,6 @@ using demo::Fields;
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
-
-Fields Cheque(int id, int docNumber, Value period) {
-  Fields cheque = With(With(OrdinaryHeader(id, docNumber), "PROGINDEX", 64), "PERIOD", std::move(period));
-  return With(With(cheque, "INNPOLUCH", Value::Null()), "RS", Value::Null());
-}
 
 // FACIALFINCAPTION made again as the demo schema has it, but with the NOTE
 // column declared as `note`.
@@ -97,7 +93,7 @@ std::vector<MessageCase> Cases() {
        conversion + "detail.DBF, row 1, field SOURCEKCS"},
       {"cheque PERIOD that is no number",
        "",
-       {OrdinaryHeader(1), Cheque(2, 102, "abc")},
+       {OrdinaryHeader(1), Cheque(2, 102, 100, "Чек", "abc")},
        {},
        conversion + "caption.DBF, row 2, field PERIOD"},
       {"operation type missing",

@@ -10,6 +10,7 @@
 #include "demo/demo_folder.h"
 #include "demo/exchange_layout.h"
 #include "import/clean_up_exchange.h"
+#include "tests/support/cheque.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
@@ -17,10 +18,10 @@
 namespace paytrans {
 namespace {
 
-using demo::Fields;
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
+using test_support::Cheque;
 using test_support::ImportFixture;
 using test_support::RowsOf;
 
@@ -138,9 +139,7 @@ std::vector<std::string> Positions(const ImportFixture& fixture, const std::stri
 TEST(ImportRunTest, HeaderAndLineLayoutsByPosition) {
   ImportFixture fixture(GenericTargetTables());
   fixture.AddHeader(With(With(OrdinaryHeader(1, -7, 15000.5, "Оплата"), "PAYTYPE", 9), "TAXNOTE", "Налог"));
-  Fields cheque = With(With(OrdinaryHeader(2, 0, 300, "Чек"), "PROGINDEX", 64), "PERIOD", "3");
-  cheque = With(With(cheque, "TRUSTNUMBE", -17), "DOCNUMBER", Value::Null());
-  fixture.AddHeader(cheque);
+  fixture.AddHeader(With(With(Cheque(2, 0, 300), "TRUSTNUMBE", -17), "DOCNUMBER", Value::Null()));
   fixture.AddLine(With(With(Line(1, 1, 10.25, "Строка"), "PROMISE", 4), "SURCSBKES", 77));
 
   fixture.Run();
@@ -192,7 +191,7 @@ TEST(ImportRunTest, ChequeMonthsFromPeriod) {
   } cases[] = {{"3", "Март"}, {"12", "Декабрь"}, {"0", ""}, {"13", ""}, {"-1", ""}};
   ImportFixture fixture;
   int id = 1;
-  for (const auto& c : cases) fixture.AddHeader(With(With(OrdinaryHeader(id++), "PROGINDEX", 64), "PERIOD", c.period));
+  for (const auto& c : cases) fixture.AddHeader(Cheque(id++, 1, 100, "Чек", c.period));
   fixture.Run();
   const auto rows = fixture.Query("SELECT MONTHNAME FROM FACIALFINCAPTION WHERE ID > 500 ORDER BY ID");
   ASSERT_EQ(rows.size(), std::size(cases));

@@ -23,6 +23,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "tests/support/case_copy.h"
+#include "tests/support/cheque.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
@@ -37,12 +38,6 @@ using demo::Fields;
 using demo::Line;
 using demo::OrdinaryHeader;
 using demo::With;
-
-Fields Cheque(int id, int docNumber, double summa, const char* note, Value period = "3") {
-  Fields cheque = With(With(OrdinaryHeader(id, docNumber, summa, note), "PROGINDEX", 64), "PERIOD", period);
-  cheque = With(cheque, "TRUSTNUMBE", 17);
-  return With(With(cheque, "INNPOLUCH", Value::Null()), "RS", Value::Null());
-}
 
 // Appends many rows with one write of each file.
 void AppendRows(const std::filesystem::path& file, const std::vector<Fields>& rows) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -447,16 +446,11 @@ TEST(ProgramTest, AReportIntoAPipeOrADeviceIsWrittenIntoIt) {
   EXPECT_EQ(fromFifo.rfind(kCsvStart, 0), 0u) << fromFifo;
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
-  // The program's standard output, a pipe to the shell's cat.
-  const std::string command = "XDG_STATE_HOME=" + fixture.dir.Path().string() + " " + PAYTRANS_BINARY +
-                              " --batch --config " + config.string() + " --report /dev/stdout | cat";
-  FILE* output = ::popen(command.c_str(), "r");
-  ASSERT_NE(output, nullptr);
-  std::string fromStdout;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output)) > 0;) fromStdout.append(buffer, got);
-  EXPECT_EQ(::pclose(output), 0);
-  EXPECT_NE(fromStdout.find(kCsvStart), std::string::npos) << fromStdout;
+  // The program's standard output, a pipe that the test reads.
+  const ProcessOutcome toStdout = test_support::RunPaytransProcess(
+      {"--batch", "--config", config.string(), "--report", "/dev/stdout"}, {}, {.outputToPipe = true});
+  EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+  EXPECT_NE(toStdout.out.find(kCsvStart), std::string::npos) << toStdout.out;
 
   // A device node of the test's own, like /dev/null (only where the test
   // may make one).

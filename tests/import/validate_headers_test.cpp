@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cheque.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/import_fixture.h"
 
@@ -11,6 +12,7 @@ namespace {
 using demo::Fields;
 using demo::OrdinaryHeader;
 using demo::With;
+using test_support::Cheque;
 using test_support::FailureOf;
 using test_support::ImportFixture;
 using test_support::RowsOf;
@@ -25,7 +27,10 @@ Fields Prefilled(Fields header) {
   return header;
 }
 
-Fields Cheque(int id) { return With(With(OrdinaryHeader(id), "PROGINDEX", 64), "PERIOD", "3"); }
+// A cheque that names a recipient, the one demo::OrdinaryHeader names.
+Fields ChequeWithRecipient(int id) {
+  return With(With(Cheque(id), "INNPOLUCH", "7702000002"), "RS", "40702810900000000001");
+}
 
 TEST(ValidateHeadersTest, EachCheckAndTheChequeSplit) {
   ImportFixture fixture(
@@ -36,9 +41,8 @@ TEST(ValidateHeadersTest, EachCheckAndTheChequeSplit) {
     const char* expected;
   } cases[] = {
       {OrdinaryHeader(1), "ID=901 ERROR= ACCAZNA=10 DESTACCOUN=20 PAYTYPE=1 OPERATYPE=1 BUHPAY=5"},
-      {Cheque(2), "ID=902 ERROR= ACCAZNA=10 DESTACCOUN=30 PAYTYPE=1 OPERATYPE=2 BUHPAY=5"},
-      {With(With(Cheque(3), "INNPOLUCH", Value::Null()), "RS", "nothing"),
-       "ID=903 ERROR= ACCAZNA=10 DESTACCOUN=30 PAYTYPE=1 OPERATYPE=2 BUHPAY=5"},
+      {ChequeWithRecipient(2), "ID=902 ERROR= ACCAZNA=10 DESTACCOUN=30 PAYTYPE=1 OPERATYPE=2 BUHPAY=5"},
+      {With(Cheque(3), "RS", "nothing"), "ID=903 ERROR= ACCAZNA=10 DESTACCOUN=30 PAYTYPE=1 OPERATYPE=2 BUHPAY=5"},
       {With(OrdinaryHeader(4), "SOURCEFACI", 999),
        "ID=904 ERROR=Неверный Л.С. ACCAZNA=7 DESTACCOUN=7 PAYTYPE=7 OPERATYPE=7 BUHPAY=7"},
       {With(OrdinaryHeader(5), "SOURCEACC", "40101810800000010042"),

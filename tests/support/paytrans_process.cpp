@@ -1,6 +1,7 @@
 #include "tests/support/paytrans_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -31,19 +32,27 @@ bool ChoosesLanguage(const std::string& name) {
   return name == "LC_ALL" || name == "LC_MESSAGES" || name == "LANGUAGE";
 }
 
-std::vector<std::string> ChildEnvironment(const std::filesystem::path& state, const std::vector<std::string>& extra) {
+// The variables that would let a program open a window.
+bool GivesADisplay(const std::string& name) {
+  return name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM";
+}
+
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& state, const std::vector<std::string>& extra,
+                                          bool withoutDisplay) {
+  std::vector<std::string> given = {"XDG_STATE_HOME=" + state.string(), "LANG=C.UTF-8"};
+  if (!withoutDisplay) given.emplace_back("QT_QPA_PLATFORM=offscreen");
   std::vector<std::string> wanted;
-  for (const std::string& given :
-       {std::string("QT_QPA_PLATFORM=offscreen"), "XDG_STATE_HOME=" + state.string(), std::string("LANG=C.UTF-8")}) {
+  for (const std::string& variable : given) {
     bool overridden = false;
-    for (const auto& e : extra) overridden = overridden || NameOf(e) == NameOf(given);
-    if (!overridden) wanted.push_back(given);
+    for (const auto& e : extra) overridden = overridden || NameOf(e) == NameOf(variable);
+    if (!overridden) wanted.push_back(variable);
   }
   wanted.insert(wanted.end(), extra.begin(), extra.end());
   std::vector<std::string> env;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string name = NameOf(*variable);
-    bool replaced = name == "PAYTRANS_CRASH_AT" || name == "PAYTRANS_STOP_AT" || ChoosesLanguage(name);
+    bool replaced = name == "PAYTRANS_CRASH_AT" || name == "PAYTRANS_STOP_AT" || ChoosesLanguage(name) ||
+                    (withoutDisplay && GivesADisplay(name));
     for (const auto& w : wanted) replaced = replaced || NameOf(w) == name;
     if (!replaced) env.emplace_back(*variable);
   }
@@ -68,42 +77,83 @@ void PrintStacks(pid_t pid) {
 
 }  // namespace
 
-PaytransProcess::PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<std::string> argv = {PAYTRANS_BINARY};
+PaytransProcess::PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 const ProcessOptions& options) {
+  std::vector<std::string> argv = {options.program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> envp = ChildEnvironment(output_ / "state", env);
+  std::vector<std::string> envp = ChildEnvironment(output_ / "state", env, options.withoutDisplay);
   const auto out = output_ / "out";
   const auto err = output_ / "err";
+  int pipeEnds[2] = {-1, -1};
+  if (options.outputToPipe) {
+    std::ofstream created(out);  // what the pipe brings is appended to it
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (options.outputToPipe) {
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int error =
       posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(envp).data());
   posix_spawn_file_actions_destroy(&actions);
+  if (options.outputToPipe) {
+    ::close(pipeEnds[1]);
+    outputPipe_ = pipeEnds[0];
+    ::fcntl(outputPipe_, F_SETFL, O_NONBLOCK);
+  }
   if (error != 0) {
     pid_ = -1;
+    if (outputPipe_ >= 0) ::close(outputPipe_);
+    outputPipe_ = -1;
     throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
   }
 }
 
 PaytransProcess::~PaytransProcess() {
-  if (pid_ < 0) return;
-  Kill();
-  Wait();
+  if (pid_ >= 0) {
+    Kill();
+    Wait();
+  }
+  if (outputPipe_ >= 0) ::close(outputPipe_);
 }
 
 bool PaytransProcess::WaitFor(const std::function<bool()>& holds) {
-  while (!holds()) {
+  for (DrainOutputPipe(false); !holds(); DrainOutputPipe(false)) {
     if (ended_ || ::waitpid(pid_, &status_, WNOHANG) == pid_) {
       ended_ = true;
+      DrainOutputPipe(true);
       return holds();
     }
     ::usleep(500);
   }
   return true;
+}
+
+void PaytransProcess::DrainOutputPipe(bool toTheEnd) {
+  if (outputPipe_ < 0) return;
+  std::ofstream out((output_ / "out").c_str(), std::ios::binary | std::ios::app);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(outputPipe_, buffer, sizeof buffer);
+    if (got > 0) {
+      out.write(buffer, got);
+    } else if (got == 0) {
+      ::close(outputPipe_);
+      outputPipe_ = -1;
+      return;
+    } else if (errno == EAGAIN && toTheEnd) {
+      pollfd readable = {outputPipe_, POLLIN, 0};
+      ::poll(&readable, 1, -1);
+    } else if (errno != EINTR) {
+      return;
+    }
+  }
 }
 
 bool PaytransProcess::WaitForOutput(const std::string& text) {
@@ -141,6 +191,7 @@ ProcessOutcome PaytransProcess::Wait() {
   // hung, and its threads' stacks say where before it is killed.
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
   while (!ended_) {
+    DrainOutputPipe(false);
     const pid_t ended = ::waitpid(pid_, &status_, WNOHANG);
     if (ended == pid_) break;
     if (ended < 0 && errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
@@ -153,6 +204,7 @@ ProcessOutcome PaytransProcess::Wait() {
   }
   pid_ = -1;
   ended_ = true;
+  DrainOutputPipe(true);
   ProcessOutcome outcome;
   if (WIFEXITED(status_)) outcome.exitCode = WEXITSTATUS(status_);
   if (WIFSIGNALED(status_)) outcome.signal = WTERMSIG(status_);
@@ -163,8 +215,9 @@ ProcessOutcome PaytransProcess::Wait() {
   return outcome;
 }
 
-ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  return PaytransProcess(args, env).Wait();
+ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                  const ProcessOptions& options) {
+  return PaytransProcess(args, env, options).Wait();
 }
 
 ProcessOutcome RunBatchProcess(const std::filesystem::path& config, const std::vector<std::string>& env) {

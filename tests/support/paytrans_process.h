@@ -11,7 +11,7 @@
 
 namespace paytrans::test_support {
 
-// How a paytrans child process ended and what it printed.
+// How a child process ended and what it printed.
 struct ProcessOutcome {
   int exitCode = -1;  // the exit code when it exited, -1 when a signal ended it
   int signal = 0;     // the signal that ended it, 0 when it exited
@@ -19,18 +19,33 @@ struct ProcessOutcome {
   std::string runLog;  // what the run log held after the run
 };
 
+// How a child process is started, besides its arguments and environment.
+struct ProcessOptions {
+  // The program started: the built paytrans, or another built tool (the
+  // demo tool, say).
+  std::filesystem::path program = PAYTRANS_BINARY;
+  // As on a machine without a display: no DISPLAY, WAYLAND_DISPLAY or
+  // QT_QPA_PLATFORM, instead of QT_QPA_PLATFORM=offscreen.
+  bool withoutDisplay = false;
+  // Standard output a pipe, which this process drains, instead of a file.
+  bool outputToPipe = false;
+};
+
 // The built paytrans started as a child process, its standard input empty and
 // its standard output and error collected. The child gets this process's
 // environment without PAYTRANS_CRASH_AT and PAYTRANS_STOP_AT, with
-// QT_QPA_PLATFORM=offscreen and XDG_STATE_HOME in a folder of its own (so that
-// its run log stays out of the user's), in English (LANG=C.UTF-8, no LC_ALL,
-// LC_MESSAGES or LANGUAGE), and then `env` ("NAME=value" each, overriding). The child is started with
-// posix_spawn, so it is safe after this process has used the Firebird client.
+// QT_QPA_PLATFORM=offscreen (unless `options` say without a display) and
+// XDG_STATE_HOME in a folder of its own (so that its run log stays out of the
+// user's), in English (LANG=C.UTF-8, no LC_ALL, LC_MESSAGES or LANGUAGE), and
+// then `env` ("NAME=value" each, overriding). The child is started with
+// posix_spawn, so it is safe after this process has used the Firebird client
+// and under ThreadSanitizer.
 class PaytransProcess {
  public:
-  // Starts PAYTRANS_BINARY with `args`; throws std::runtime_error when it
+  // Starts `options.program` with `args`; throws std::runtime_error when it
   // cannot be started.
-  explicit PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  explicit PaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                           const ProcessOptions& options = {});
   // Kills and reaps the child if it is still running.
   ~PaytransProcess();
   PaytransProcess(const PaytransProcess&) = delete;
@@ -64,15 +79,21 @@ class PaytransProcess {
   // Waits until `holds`: true then, false when the child ends first.
   bool WaitFor(const std::function<bool()>& holds);
 
+  // Moves what the child has written into the output pipe so far to the
+  // output file; with `toTheEnd`, waits for the pipe's end.
+  void DrainOutputPipe(bool toTheEnd);
+
   TempDir output_;
+  int outputPipe_ = -1;  // the read end, when the output goes through a pipe
   pid_t pid_ = -1;
   bool ended_ = false;
   int status_ = 0;
 };
 
-// Starts the built paytrans as a PaytransProcess with `args` and `env` and
-// waits for it to end. Not paytrans::RunProgram, the program's own entry.
-ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// Starts a PaytransProcess with `args`, `env` and `options` and waits for it
+// to end. Not paytrans::RunProgram, the program's own entry.
+ProcessOutcome RunPaytransProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                                  const ProcessOptions& options = {});
 
 // Runs `paytrans --batch --config <config>` as a child process to its end,
 // as RunPaytransProcess does. Not paytrans::RunBatch, the batch front end

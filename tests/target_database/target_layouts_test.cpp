@@ -1,70 +1,267 @@
+// The row layouts as the accounting system sees them: rows laid out by
+// HeaderLayout and LineLayout go through TargetWriter into a target made from
+// demo/target_schema.sql and are read back column by column, by name.
 #include "target_database/target_layouts.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/sample_transfer_values.h"
+#include "firebird/fb_connection.h"
+#include "firebird/fb_statement.h"
+#include "firebird/fb_transaction.h"
+#include "target_database/target_writer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_database.h"
 
 namespace paytrans {
 namespace {
 
-using test_support::SampleHeader;
-using test_support::SampleLine;
+// A row's values by column name.
+using ColumnValues = std::map<std::string, Value>;
 
-TEST(TargetLayoutsTest, HeaderLayoutsDifferOnlyWhereTheyShould) {
-  const HeaderTransferValues h = SampleHeader();
-  const auto ordinary = HeaderLayout(h, false);
-  const auto cheque = HeaderLayout(h, true);
-  ASSERT_EQ(ordinary.size(), 42u);
-  ASSERT_EQ(cheque.size(), 42u);
-  const std::map<std::size_t, Value> common = {
-      {0, h.id},         {1, Value("101")}, {4, h.documentD},     {6, h.summa},      {7, h.acCazna},
-      {8, h.sourceFaci}, {9, h.destAccoun}, {10, Value(2.0)},     {11, h.progIndex}, {15, h.note},
-      {17, h.operaType}, {18, h.buhPay},    {19, Value(46371.5)}, {29, Value(0)},    {30, Value(0)},
-      {31, Value(0)}};
-  const std::map<std::size_t, Value> ordinaryOnly = {
-      {2, h.payDate}, {14, h.payType}, {16, h.payPrior}, {34, h.taxNote}, {35, h.nds}};
-  const std::map<std::size_t, Value> chequeOnly = {{14, Value(0)}, {24, Value("Март")}, {26, Value("17")}};
-  for (std::size_t position = 0; position < 42; ++position) {
-    auto expect = [&](const std::map<std::size_t, Value>& own, const std::vector<Value>& row) {
-      Value expected;
-      if (auto it = common.find(position); it != common.end()) expected = it->second;
-      if (auto it = own.find(position); it != own.end()) expected = it->second;
-      EXPECT_EQ(row[position], expected) << "position " << position;
-    };
-    expect(ordinaryOnly, ordinary);
-    expect(chequeOnly, cheque);
+// Header values all different from each other and none of them zero, so that
+// a value in another column, or a fixed zero in its place, shows.
+HeaderTransferValues DistinctHeader(std::int64_t id) {
+  HeaderTransferValues h;
+  h.id = Value(id);
+  h.documentD = Value(46370.0);
+  h.summa = Value(15000.5);
+  h.acCazna = Value(std::int64_t{11});
+  h.sourceFaci = Value(std::int64_t{12});
+  h.destAccoun = Value(std::int64_t{13});
+  h.progIndex = Value(std::int64_t{64});
+  h.note = Value("Примечание");
+  h.operaType = Value(std::int64_t{2});
+  h.buhPay = Value(std::int64_t{5});
+  h.payDate = Value(46371.0);
+  h.payType = Value(std::int64_t{1});
+  h.payPrior = Value(std::int64_t{6});
+  h.taxNote = Value("Налог");
+  h.nds = Value("НДС");
+  h.docNumberText = "101";
+  h.monthName = "Март";
+  h.trustNumberText = "17";
+  h.constant7 = 14.5;
+  h.creationTime = 46371.5;
+  return h;
+}
+
+// Line values all different from each other and none of them zero.
+LineTransferValues DistinctLine(std::int64_t id) {
+  LineTransferValues l;
+  l.id = Value(id);
+  l.sourceFaci = Value(std::int64_t{100});
+  l.sourceKvr = Value(std::int64_t{244});
+  l.sourceKes = Value(std::int64_t{226});
+  l.sourceKvs = Value(std::int64_t{801});
+  l.sourceKcs = Value(std::int64_t{4219900});
+  l.sourceKfs = Value(std::int64_t{702});
+  l.sourceFac = Value(std::int64_t{31});
+  l.surcMnstp = Value(std::int64_t{32});
+  l.surFinSur = Value(std::int64_t{33});
+  l.surFinTyp = Value(std::int64_t{34});
+  l.direction = Value(std::int64_t{1});
+  l.summa = Value(10.5);
+  l.note = Value("Строка");
+  l.progIndex = Value(std::int64_t{35});
+  l.recordInd = Value(std::int64_t{901});
+  l.promise = Value(std::int64_t{3});
+  l.constant7 = 36.5;
+  l.creationTime = 46371.25;
+  return l;
+}
+
+// What FACIALFINCAPTION holds for `h` in the columns the transfer fills;
+// every other column stays empty.
+ColumnValues HeaderColumns(const HeaderTransferValues& h, bool cheque) {
+  ColumnValues columns = {
+      {"ID", h.id},
+      {"DOCNUMBER", Value(h.docNumberText)},
+      {"DOCDATE", h.documentD},
+      {"SUMMA", h.summa},
+      {"SOURCEACCOUNT", h.acCazna},
+      {"FACIALACCOUNT", h.sourceFaci},
+      {"DESTACCOUNT", h.destAccoun},
+      {"BUDGETLEVEL", Value(h.constant7)},
+      {"PROGINDEX", h.progIndex},
+      {"NOTE", h.note},
+      {"OPERATIONTYPE", h.operaType},
+      {"BUHPAYMENT", h.buhPay},
+      {"CREATED", Value(h.creationTime)},
+      {"STATE", Value(0)},
+      {"PRINTED", Value(0)},
+      {"EXPORTED", Value(0)},
+  };
+  if (cheque) {
+    columns.merge(ColumnValues{
+        {"PAYTYPE", Value(0)}, {"MONTHNAME", Value(h.monthName)}, {"TRUSTNUMBER", Value(h.trustNumberText)}});
+  } else {
+    columns.merge(ColumnValues{{"PAYDATE", h.payDate},
+                               {"PAYTYPE", h.payType},
+                               {"PAYPRIORITY", h.payPrior},
+                               {"TAXNOTE", h.taxNote},
+                               {"NDS", h.nds}});
   }
-  EXPECT_TRUE(ordinary[29].IsInteger());
+  return columns;
 }
 
-TEST(TargetLayoutsTest, LineLayoutPositions) {
-  const LineTransferValues l = SampleLine();
-  const auto row = LineLayout(l);
-  ASSERT_EQ(row.size(), 41u);
-  const std::vector<Value> leading = {l.id,        l.sourceFaci, l.sourceKvr, l.sourceKes, l.sourceKvs,
-                                      l.sourceKcs, l.sourceKfs,  Value(0),    l.sourceFac, l.surcMnstp,
-                                      l.surFinSur, l.surFinTyp,  l.direction, Value(2.0)};
-  for (std::size_t i = 0; i < leading.size(); ++i) EXPECT_EQ(row[i], leading[i]) << i;
-  for (std::size_t i = 14; i <= 26; ++i) EXPECT_EQ(row[i], Value(0)) << i;
-  EXPECT_EQ(row[27], l.summa);
-  EXPECT_EQ(row[30], l.note);
-  EXPECT_EQ(row[31], l.progIndex);
-  EXPECT_EQ(row[32], l.recordInd);
-  EXPECT_EQ(row[33], Value(46371.25));
-  EXPECT_EQ(row[37], l.promise);
-  for (std::size_t i : {28, 29, 34, 35, 36, 38, 39, 40}) EXPECT_TRUE(row[i].IsNull()) << i;
+// What FACIALFINDETAIL holds for `l` in the columns the transfer fills;
+// every other column stays empty.
+ColumnValues LineColumns(const LineTransferValues& l) {
+  ColumnValues columns = {
+      {"ID", l.id},
+      {"FACIALACCOUNT", l.sourceFaci},
+      {"KVR", l.sourceKvr},
+      {"KESR", l.sourceKes},
+      {"KVSR", l.sourceKvs},
+      {"KCSR", l.sourceKcs},
+      {"KFSR", l.sourceKfs},
+      {"KOSGU", Value(0)},
+      {"SOURCEFAC", l.sourceFac},
+      {"STEWARD", l.surcMnstp},
+      {"FINSOURCE", l.surFinSur},
+      {"FINTYPE", l.surFinTyp},
+      {"DIRECTION", l.direction},
+      {"BUDGETLEVEL", Value(l.constant7)},
+      {"SUMMA", l.summa},
+      {"NOTE", l.note},
+      {"PROGINDEX", l.progIndex},
+      {"CAPTIONID", l.recordInd},
+      {"CREATED", Value(l.creationTime)},
+      {"PROMISE", l.promise},
+  };
+  for (int flag = 14; flag <= 26; ++flag) columns["FLAG" + std::to_string(flag)] = Value(0);
+  return columns;
 }
 
-TEST(TargetLayoutsTest, MonthNamesAndNumberTexts) {
-  const char* names[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                         "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-  for (int month = 1; month <= 12; ++month) EXPECT_EQ(MonthName(month), names[month - 1]);
-  for (int month : {0, 13, -1}) EXPECT_EQ(MonthName(month), "") << month;
-  EXPECT_EQ(IntegerText(1234), "1234");
-  EXPECT_EQ(IntegerText(0), "0");
-  EXPECT_EQ(IntegerText(-56), "-56");
+// Each column of `stored` against `expected`: texts alike, numbers equal
+// (dates and times as day numbers), a column `expected` leaves out empty.
+void ExpectColumns(const ColumnValues& stored, const ColumnValues& expected) {
+  for (const auto& [column, value] : stored) {
+    const auto wanted = expected.find(column);
+    if (wanted == expected.end()) {
+      EXPECT_TRUE(value.IsNull()) << column << " holds " << value.ToText();
+    } else if (wanted->second.IsText()) {
+      EXPECT_EQ(value.ToText(), wanted->second.Text()) << column;
+    } else {
+      EXPECT_FALSE(value.IsNull()) << column;
+      EXPECT_EQ(value.IsNull() ? 0.0 : value.ToFloat(), wanted->second.ToFloat()) << column;
+    }
+  }
+  for (const auto& [column, value] : expected) EXPECT_TRUE(stored.contains(column)) << "no column " << column;
+}
+
+// The fixed zeros of a row laid out from values none of which is zero: an
+// integer wherever the row holds a zero, never a float.
+void ExpectIntegerZeros(const std::vector<Value>& row) {
+  for (std::size_t position = 0; position < row.size(); ++position) {
+    const Value& v = row[position];
+    const bool zero = !v.IsNull() && !v.IsText() && v.ToFloat() == 0;
+    EXPECT_TRUE(!zero || v.IsInteger()) << "position " << position;
+  }
+}
+
+class TargetLayoutsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection_ = FbConnection::Open(test_support::EmbeddedParams(test_support::CreateTargetDatabase(dir_)));
+  }
+
+  // Appends `rows` to `table` through the program's writer and commits.
+  void Append(const std::string& table, const std::vector<std::vector<Value>>& rows) {
+    TargetWriter writer(*connection_);
+    for (const auto& row : rows) writer.AppendRecord(table, row);
+    writer.Commit();
+  }
+
+  // Every column of the row of `table` whose ID is `id`, read by name.
+  ColumnValues ReadRow(const std::string& table, std::int64_t id) {
+    FbTransaction read(*connection_, TransactionKind::kReadSnapshot);
+    std::vector<std::string> names;
+    FbStatement columns(*connection_, read,
+                        "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?");
+    columns.ForEachRow({Value(table)}, [&](const std::vector<Value>& row) {
+      names.push_back(row.at(0).ToText());
+      return true;
+    });
+    std::string select;
+    for (const std::string& name : names) select += (select.empty() ? "SELECT " : ", ") + QuotedIdentifier(name);
+    FbStatement byName(*connection_, read, select + " FROM " + table + " WHERE ID = ?");
+    const std::vector<Value> values = byName.FetchFirst({Value(id)}).value_or(std::vector<Value>{});
+    ColumnValues row;
+    for (std::size_t i = 0; i < values.size(); ++i) row[names[i]] = values[i];
+    return row;
+  }
+
+  test_support::TempDir dir_;
+  std::unique_ptr<FbConnection> connection_;
+};
+
+TEST_F(TargetLayoutsTest, EachHeaderValueLandsInItsColumn) {
+  const HeaderTransferValues ordinary = DistinctHeader(901);
+  const HeaderTransferValues cheque = DistinctHeader(902);
+  ExpectIntegerZeros(HeaderLayout(ordinary, false));
+  ExpectIntegerZeros(HeaderLayout(cheque, true));
+
+  Append("FACIALFINCAPTION", {HeaderLayout(ordinary, false), HeaderLayout(cheque, true)});
+
+  {
+    SCOPED_TRACE("ordinary header");
+    ExpectColumns(ReadRow("FACIALFINCAPTION", 901), HeaderColumns(ordinary, false));
+  }
+  {
+    SCOPED_TRACE("cheque header");
+    ExpectColumns(ReadRow("FACIALFINCAPTION", 902), HeaderColumns(cheque, true));
+  }
+}
+
+TEST_F(TargetLayoutsTest, EachLineValueLandsInItsColumn) {
+  const LineTransferValues line = DistinctLine(903);
+  ExpectIntegerZeros(LineLayout(line));
+
+  Append("FACIALFINDETAIL", {LineLayout(line)});
+
+  ExpectColumns(ReadRow("FACIALFINDETAIL", 903), LineColumns(line));
+}
+
+// The texts the transfer makes for a cheque, as MONTHNAME, DOCNUMBER and
+// TRUSTNUMBER hold them.
+TEST_F(TargetLayoutsTest, MonthNamesAndNumberTextsOfCheques) {
+  struct Case {
+    std::int64_t number;  // the month, and the document and trust numbers
+    const char* month;
+    const char* numberText;
+  } cases[] = {
+      {1, "Январь", "1"},   {2, "Февраль", "2"},   {3, "Март", "3"},   {4, "Апрель", "4"},   {5, "Май", "5"},
+      {6, "Июнь", "6"},     {7, "Июль", "7"},      {8, "Август", "8"}, {9, "Сентябрь", "9"}, {10, "Октябрь", "10"},
+      {11, "Ноябрь", "11"}, {12, "Декабрь", "12"}, {0, "", "0"},       {13, "", "13"},       {-1, "", "-1"},
+      {1234, "", "1234"},   {-56, "", "-56"},
+  };
+  std::vector<std::vector<Value>> rows;
+  std::int64_t id = 1;
+  for (const Case& c : cases) {
+    HeaderTransferValues h = DistinctHeader(id++);
+    h.monthName = MonthName(c.number);
+    h.docNumberText = IntegerText(c.number);
+    h.trustNumberText = IntegerText(c.number);
+    rows.push_back(HeaderLayout(h, true));
+  }
+
+  Append("FACIALFINCAPTION", rows);
+
+  id = 1;
+  for (const Case& c : cases) {
+    const ColumnValues row = ReadRow("FACIALFINCAPTION", id++);
+    ASSERT_FALSE(row.empty()) << c.number;
+    EXPECT_EQ(row.at("MONTHNAME").ToText(), c.month) << c.number;
+    EXPECT_EQ(row.at("DOCNUMBER").ToText(), c.numberText) << c.number;
+    EXPECT_EQ(row.at("TRUSTNUMBER").ToText(), c.numberText) << c.number;
+  }
 }
 
 }  // namespace
