@@ -43,13 +43,15 @@ constexpr const char* kOtherEngine = PAYTRANS_TEXT(
     "settings file %1.");
 
 // The engine's codes this file tells apart (from iberror.h).
-constexpr std::intptr_t kIoError = 335544344;     // isc_io_error
-constexpr std::intptr_t kSysRequest = 335544373;  // isc_sys_request
-constexpr std::intptr_t kLogin = 335544472;       // isc_login
-constexpr std::intptr_t kNetLookup = 335544704;   // isc_net_lookup_err
-constexpr std::intptr_t kNetwork = 335544721;     // isc_network_error
-constexpr std::intptr_t kNetConnect = 335544722;  // isc_net_connect_err
-constexpr std::intptr_t kLockDir = 335544992;     // isc_lock_dir_access
+constexpr std::intptr_t kBadDpbContent = 335544325;    // isc_bad_dpb_content
+constexpr std::intptr_t kIoError = 335544344;          // isc_io_error
+constexpr std::intptr_t kSysRequest = 335544373;       // isc_sys_request
+constexpr std::intptr_t kLogin = 335544472;            // isc_login
+constexpr std::intptr_t kNetLookup = 335544704;        // isc_net_lookup_err
+constexpr std::intptr_t kNetwork = 335544721;          // isc_network_error
+constexpr std::intptr_t kNetConnect = 335544722;       // isc_net_connect_err
+constexpr std::intptr_t kCharsetNotFound = 335544509;  // isc_charset_not_found
+constexpr std::intptr_t kLockDir = 335544992;          // isc_lock_dir_access
 
 // Whether `server` is a Windows path: a drive letter and a colon.
 bool IsWindowsPath(const std::string& server) {
@@ -84,7 +86,11 @@ std::optional<Message> Advice(const Settings& s, const DatabaseFailure& failure)
 #ifndef _WIN32
   if (IsWindowsPath(s.server)) return Message::Of(kWindowsPath, file, s.server);
 #endif
-  if (network && !s.server.empty() && IsPlainPath(s.server)) return Message::Of(kNoEmbeddedEngine, file, s.server);
+  // Without the engine's package the client has no character sets either,
+  // and refuses the connection's before it looks for an engine.
+  const bool noCharacterSets = failure.Has(kBadDpbContent) && failure.Has(kCharsetNotFound);
+  if ((network || noCharacterSets) && !s.server.empty() && IsPlainPath(s.server))
+    return Message::Of(kNoEmbeddedEngine, file, s.server);
   if (network) return Message::Of(kNoServer, file, s.server);
   if (failure.Has(kIoError) && !s.server.empty() && IsPlainPath(s.server)) {
     std::error_code error;

@@ -126,12 +126,28 @@ TEST(ProgramTest, StartUpFailuresTouchNothing) {
   }
 }
 
+// The Firebird client's installation as the client's package alone leaves
+// it, without the embedded engine's (firebird3.0-server-core: the plugins,
+// the character sets, firebird.conf): its messages and its library, in
+// `root`, for the client to take as its own through the environment's
+// FIREBIRD.
+void InstallClientWithoutEngine(const std::filesystem::path& root) {
+  const std::filesystem::path installed = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+  std::filesystem::create_directories(root);
+  for (const char* name : {"firebird.msg", "lib"}) std::filesystem::create_symlink(installed / name, root / name);
+}
+
 // The database cannot be opened: the message names the settings file and
 // what to correct, in the user's language, and the engine's text follows.
 TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
   ImportFixture fixture;
   const std::string settings = (fixture.dir / "paytrans.ini").string();
   const std::string missing = (fixture.dir / "missing.fdb").string();
+  const std::string database = fixture.database.string();
+  // A lock folder the engine cannot use: a file stands where it would be.
+  const std::filesystem::path lockFolder = fixture.dir / "engine-lock";
+  std::ofstream(lockFolder) << "not a folder";
+  InstallClientWithoutEngine(fixture.dir / "client-only");
   const struct {
     std::string server;
     std::vector<std::string> env;
@@ -150,6 +166,19 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
        "No database server answers at 127.0.0.1/1:/data/tolm.fdb, named by "
        "\"server\" under [tolm] in the settings file " +
            settings + "."},
+      {database,
+       {"FIREBIRD_LOCK=" + lockFolder.string()},
+       "This user cannot enter the database engine's lock folder " + lockFolder.string() +
+           ", which the engine needs to open the database file " + database +
+           ". Add the user to the group firebird (sudo adduser USER firebird, then log in again), or name a "
+           "database server (host:path) as \"server\" under [tolm] in the settings file " +
+           settings + ". The database engine says: "},
+      {database,
+       {"FIREBIRD=" + (fixture.dir / "client-only").string()},
+       "The database file " + database + ", named by \"server\" under [tolm] in the settings file " + settings +
+           ", needs the embedded database engine, which is not installed: install the package "
+           "firebird3.0-server-core, or name a database server (host:path) there instead. The database engine "
+           "says: "},
       {missing,
        {"LANG=ru_RU.UTF-8"},
        "Файл базы данных " + missing +
