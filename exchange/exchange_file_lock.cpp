@@ -16,7 +16,14 @@ namespace {
 constexpr const char* kInFolder = PAYTRANS_TEXT("%1 in %2");
 constexpr const char* kReadOnly = PAYTRANS_TEXT(
     "%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be "
-    "able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.");
+    "able to write it: make %3 writable for %2, then start paytrans again.");
+constexpr const char* kReadOnlyOwnFile = PAYTRANS_TEXT(
+    "%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be "
+    "able to write it: make it writable with chmod u+w %3, then start paytrans again.");
+constexpr const char* kReadOnlyOthersFile = PAYTRANS_TEXT(
+    "%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be "
+    "able to write it: %3 belongs to the user %4, so %4 or an administrator must make it writable for %2, then "
+    "start paytrans again.");
 constexpr const char* kNotFoundIn = PAYTRANS_TEXT("%1 was not found in %2");
 constexpr const char* kCannotWrite = PAYTRANS_TEXT("%1 cannot be written by paytrans: %2");
 constexpr const char* kLockedByOther = PAYTRANS_TEXT(
@@ -52,7 +59,10 @@ void CheckWritable(const std::filesystem::path& file) {
   if (error) return;
   if (MayWriteFile(real).value_or(true)) return;
   const std::string user = CurrentUserName();
-  throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real.string()));
+  const std::optional<std::string> owner = FileOwnerName(real);
+  if (!owner) throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real.string()));
+  if (*owner == user) throw Failure(Message::Of(kReadOnlyOwnFile, ExchangeFileName(file), user, real.string()));
+  throw Failure(Message::Of(kReadOnlyOthersFile, ExchangeFileName(file), user, real.string(), *owner));
 }
 
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience,

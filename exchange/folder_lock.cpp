@@ -2,12 +2,20 @@
 
 #include "base/failure.h"
 #include "platform/file_lock.h"
+#include "platform/user_names.h"
 
 namespace paytrans {
 
 namespace {
 
 constexpr const char* kLockNotOpened = PAYTRANS_TEXT("The lock file %1 could not be opened: %2");
+constexpr const char* kFolderNotWritable = PAYTRANS_TEXT(
+    "paytrans (user %2) may not write in the exchange folder %1. It keeps its lock file paytrans.lock there and "
+    "marks the documents it imports in the exchange files, so it must be able to write there: make the folder "
+    "writable for %2, then start paytrans again.");
+constexpr const char* kLockFileNotWritable = PAYTRANS_TEXT(
+    "paytrans (user %2) may not write its lock file %1, which another user's paytrans made. Make it writable for "
+    "%2, or remove it while no paytrans runs, then start paytrans again.");
 constexpr const char* kAlreadyImporting = PAYTRANS_TEXT(
     "Another paytrans is already importing from %1. Wait until it has finished, then start paytrans "
     "again.");
@@ -19,6 +27,16 @@ constexpr const char* kLockFileReplaced = PAYTRANS_TEXT(
 // lock would be locked in vain: the next paytrans opens the new one.
 constexpr int kTries = 5;
 
+// Why the lock file could not be opened, and what to do: a folder or a lock
+// file paytrans may not write is named as such.
+Failure LockFileFailure(const std::filesystem::path& file, const std::error_code& error) {
+  if (!IsWriteRefused(error)) return Failure(Message::Of(kLockNotOpened, file.string(), SystemMessage(error)));
+  std::error_code ignored;
+  if (std::filesystem::exists(file, ignored))
+    return Failure(Message::Of(kLockFileNotWritable, file.string(), CurrentUserName()));
+  return Failure(Message::Of(kFolderNotWritable, file.parent_path().string(), CurrentUserName()));
+}
+
 }  // namespace
 
 std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder) {
@@ -26,7 +44,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& fol
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
     FileHandle lockFile = FileHandle::OpenLockFile(file, error);
-    if (error) throw Failure(Message::Of(kLockNotOpened, file.string(), SystemMessage(error)));
+    if (error) throw LockFileFailure(file, error);
     if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder.string()));
     if (IsFileAt(lockFile, file)) return std::unique_ptr<FolderLock>(new FolderLock(file, std::move(lockFile)));
     if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, file.string()));

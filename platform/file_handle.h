@@ -83,6 +83,10 @@ class FileHandle {
 // does not exist.
 bool IsMissingFile(const std::error_code& error);
 
+// Whether `error`, from opening or making a file, says that the user may not
+// write there (no permission, or a read-only file system).
+bool IsWriteRefused(const std::error_code& error);
+
 // `error` as the system words it.
 std::string SystemMessage(const std::error_code& error);
 

@@ -150,6 +150,11 @@ bool IsMissingFile(const std::error_code& error) {
   return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
+bool IsWriteRefused(const std::error_code& error) {
+  return error == std::errc::permission_denied || error == std::errc::read_only_file_system ||
+         error == std::errc::operation_not_permitted;
+}
+
 std::string SystemMessage(const std::error_code& error) { return std::strerror(error.value()); }
 
 }  // namespace paytrans

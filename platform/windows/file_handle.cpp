@@ -143,6 +143,11 @@ void FileHandle::Close() {
 
 bool IsMissingFile(const std::error_code& error) { return error == std::errc::no_such_file_or_directory; }
 
+bool IsWriteRefused(const std::error_code& error) {
+  return error.category() == std::system_category() &&
+         (error.value() == ERROR_ACCESS_DENIED || error.value() == ERROR_WRITE_PROTECT);
+}
+
 std::string SystemMessage(const std::error_code& error) { return error.message(); }
 
 }  // namespace paytrans

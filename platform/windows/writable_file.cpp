@@ -16,4 +16,6 @@ std::optional<bool> MayWriteFile(const std::filesystem::path& file) {
   return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
+std::optional<std::string> FileOwnerName(const std::filesystem::path&) { return std::nullopt; }
+
 }  // namespace paytrans

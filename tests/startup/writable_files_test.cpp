@@ -37,18 +37,31 @@ class WritableFilesTest : public ::testing::Test {
   ImportFixture fixture_;
 };
 
-TEST_F(WritableFilesTest, ReadOnlyFileIsRefused) {
+// The advice fits the file's owner: the user's own file takes chmod, another
+// user's needs that user or an administrator.
+TEST_F(WritableFilesTest, ReadOnlyFileIsRefusedWithAdviceForItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the files are given to another user; checked as root";
   const auto caption = fixture_.exchange / "caption.DBF";
   ASSERT_EQ(::chmod(caption.c_str(), 0444), 0);
-  const std::string user = ::geteuid() == 0 ? "root" : "";
-  if (user.empty()) GTEST_SKIP() << "the message names the user; checked as root";
-  ExpectRefused("caption.DBF in " + fixture_.exchange.string() +
-                " is read-only for paytrans (user root). paytrans marks the documents it imports in this file, so "
-                "it must be able to write it: make " +
-                caption.string() + " writable for root (for instance chmod u+w), then start paytrans again.");
-  struct stat info {};
-  ASSERT_EQ(::stat(caption.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  const std::string start = "caption.DBF in " + fixture_.exchange.string() +
+                            " is read-only for paytrans (user root). paytrans marks the documents it imports in this "
+                            "file, so it must be able to write it: ";
+  const struct {
+    uid_t owner;
+    std::string advice;
+  } cases[] = {
+      {0, "make it writable with chmod u+w " + caption.string() + ", then start paytrans again."},
+      {65534, caption.string() +
+                  " belongs to the user nobody, so nobody or an administrator must make it writable for root, then "
+                  "start paytrans again."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(::chown(caption.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    ExpectRefused(start + c.advice);
+    struct stat info {};
+    ASSERT_EQ(::stat(caption.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+  }
 }
 
 TEST_F(WritableFilesTest, AHardLinkedFileIsChangedUnderEveryName) {
