@@ -4,6 +4,7 @@
 #include "exchange/row_fate.h"
 #include "import/cheque_header.h"
 #include "import/creation_time.h"
+#include "import/document_cells.h"
 #include "target_database/target_layouts.h"
 
 namespace paytrans {
@@ -17,31 +18,31 @@ std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : val
 // (`cheque`) takes its month name and trust number, any other document its
 // payment fields.
 HeaderTransferValues ReadHeader(const CaptionTable& caption, std::size_t row, bool cheque,
-                                const RegionalSettings& regional) {
+                                const RegionalSettings& regional, const DocumentCells& cells) {
   const CaptionColumns& c = caption.Columns();
   HeaderTransferValues header;
   header.docNumberText = IntegerText(ReadCell(caption, row, c.docNumber, IntegerOrZero));
-  header.progIndex = caption.Get(row, c.progIndex);
+  header.progIndex = cells.Get(c.progIndex);
   if (cheque) {
     const auto regionalInteger = [&regional](const Value& period) { return ReadRegionalInteger(period, regional); };
     header.monthName = MonthName(ReadCell(caption, row, c.period, regionalInteger));
     header.trustNumberText = IntegerText(ReadCell(caption, row, c.trustNumbe, IntegerOrZero));
   } else {
-    header.payDate = caption.Get(row, c.payDate);
-    header.payType = caption.Get(row, c.payType);
-    header.payPrior = caption.Get(row, c.payPrior);
-    header.taxNote = caption.Get(row, c.taxNote);
-    header.nds = caption.Get(row, c.nds);
+    header.payDate = cells.Get(c.payDate);
+    header.payType = cells.Get(c.payType);
+    header.payPrior = cells.Get(c.payPrior);
+    header.taxNote = cells.Get(c.taxNote);
+    header.nds = cells.Get(c.nds);
   }
-  header.id = caption.Get(row, c.id);
-  header.documentD = caption.Get(row, c.documentD);
-  header.summa = caption.Get(row, c.summa);
-  header.acCazna = caption.Get(row, c.acCazna);
-  header.sourceFaci = caption.Get(row, c.sourceFaci);
-  header.destAccoun = caption.Get(row, c.destAccoun);
-  header.note = caption.Get(row, c.note);
-  header.operaType = caption.Get(row, c.operaType);
-  header.buhPay = caption.Get(row, c.buhPay);
+  header.id = cells.Get(c.id);
+  header.documentD = cells.Get(c.documentD);
+  header.summa = cells.Get(c.summa);
+  header.acCazna = cells.Get(c.acCazna);
+  header.sourceFaci = cells.Get(c.sourceFaci);
+  header.destAccoun = cells.Get(c.destAccoun);
+  header.note = cells.Get(c.note);
+  header.operaType = cells.Get(c.operaType);
+  header.buhPay = cells.Get(c.buhPay);
   return header;
 }
 
@@ -55,11 +56,12 @@ std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& w
   std::vector<std::int64_t> appended;
   for (std::size_t row = 0; row < caption.RowCount(); ++row) {
     if (caption.IsDeleted(row) || HeaderFate(caption, row) != RowFate::kTransferred) continue;
+    const std::string docNumber = caption.Get(row, c.docNumber).ToText();
     const bool cheque = ReadCell(caption, row, c.progIndex, IsChequeHeader);
-    HeaderTransferValues header = ReadHeader(caption, row, cheque, regional);
+    HeaderTransferValues header = ReadHeader(caption, row, cheque, regional, DocumentCells(caption, row, docNumber));
     header.constant7 = context.constant7;
     header.creationTime = clock.Now();
-    RowOrigin origin{file, row, header.id.ToText(), caption.Get(row, c.docNumber).ToText()};
+    RowOrigin origin{file, row, header.id.ToText(), docNumber};
     if (!header.id.IsNull()) appended.push_back(static_cast<std::int64_t>(header.id.ToFloat()));
     writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(header, cheque), std::move(origin));
   }

@@ -3,32 +3,32 @@
 #include "exchange/cell_number.h"
 #include "exchange/row_fate.h"
 #include "import/creation_time.h"
+#include "import/document_cells.h"
 #include "target_database/target_layouts.h"
 
 namespace paytrans {
 
 namespace {
 
-LineTransferValues ReadLine(const DetailTable& detail, std::size_t row) {
-  const DetailColumns& c = detail.Columns();
+LineTransferValues ReadLine(const DocumentCells& cells, const DetailColumns& c) {
   LineTransferValues line;
-  line.id = detail.Get(row, c.id);
-  line.sourceFaci = detail.Get(row, c.sourceFaci);
-  line.sourceKvr = detail.Get(row, c.sourceKvr);
-  line.sourceKes = detail.Get(row, c.sourceKes);
-  line.sourceKvs = detail.Get(row, c.sourceKvs);
-  line.sourceKcs = detail.Get(row, c.sourceKcs);
-  line.sourceKfs = detail.Get(row, c.sourceKfs);
-  line.sourceFac = detail.Get(row, c.sourceFac);
-  line.surcMnstp = detail.Get(row, c.surcMnstp);
-  line.surFinSur = detail.Get(row, c.surFinSur);
-  line.surFinTyp = detail.Get(row, c.surFinTyp);
-  line.direction = detail.Get(row, c.direction);
-  line.summa = detail.Get(row, c.summa);
-  line.note = detail.Get(row, c.note);
-  line.progIndex = detail.Get(row, c.progIndex);
-  line.recordInd = detail.Get(row, c.recordInd);
-  line.promise = detail.Get(row, c.promise);
+  line.id = cells.Get(c.id);
+  line.sourceFaci = cells.Get(c.sourceFaci);
+  line.sourceKvr = cells.Get(c.sourceKvr);
+  line.sourceKes = cells.Get(c.sourceKes);
+  line.sourceKvs = cells.Get(c.sourceKvs);
+  line.sourceKcs = cells.Get(c.sourceKcs);
+  line.sourceKfs = cells.Get(c.sourceKfs);
+  line.sourceFac = cells.Get(c.sourceFac);
+  line.surcMnstp = cells.Get(c.surcMnstp);
+  line.surFinSur = cells.Get(c.surFinSur);
+  line.surFinTyp = cells.Get(c.surFinTyp);
+  line.direction = cells.Get(c.direction);
+  line.summa = cells.Get(c.summa);
+  line.note = cells.Get(c.note);
+  line.progIndex = cells.Get(c.progIndex);
+  line.recordInd = cells.Get(c.recordInd);
+  line.promise = cells.Get(c.promise);
   return line;
 }
 
@@ -52,11 +52,12 @@ std::vector<std::int64_t> TransferLines(const DetailTable& detail, CaptionTable&
     if (detail.IsDeleted(row)) continue;
     if (LineFate(caption, detail, row) != RowFate::kTransferred) continue;
     const double headerRef = CellFloat(detail, row, detail.Columns().recordInd);
-    LineTransferValues line = ReadLine(detail, row);
+    RowOrigin origin = LineOrigin(file, detail, row, headerRef, caption);
+    LineTransferValues line = ReadLine(DocumentCells(detail, row, origin.docNumber), detail.Columns());
     line.constant7 = context.constant7;
     line.creationTime = clock.Now();
     if (!line.id.IsNull()) appended.push_back(static_cast<std::int64_t>(line.id.ToFloat()));
-    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), LineOrigin(file, detail, row, headerRef, caption));
+    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), std::move(origin));
   }
   return appended;
 }

@@ -420,10 +420,6 @@
         <translation>Не удалось загрузить клиент Firebird fbclient.dll: %1</translation>
     </message>
     <message>
-        <source>%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be able to write it: make %3 writable for %2 (for instance chmod u+w), then start paytrans again.</source>
-        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans помечает в этом файле перенесённые документы, поэтому должен иметь право записи: разрешите пользователю %2 запись в %3 (например, chmod u+w) и запустите paytrans снова.</translation>
-    </message>
-    <message>
         <source>%1 cannot be locked: %2. paytrans imports only from files it can lock, so that the program that writes them knows to wait; keep the exchange folder on a file system that keeps locks.</source>
         <translation>Файл %1 не удаётся заблокировать: %2. paytrans переносит только из файлов, которые может заблокировать, чтобы записывающая их программа знала, что нужно подождать; держите папку обмена на файловой системе, поддерживающей блокировки.</translation>
     </message>
@@ -660,6 +656,30 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>Line code</source>
         <translation>Код строки</translation>
+    </message>
+    <message>
+        <source>%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be able to write it: make %3 writable for %2, then start paytrans again.</source>
+        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans помечает в этом файле перенесённые документы, поэтому должен иметь право записи: разрешите пользователю %2 запись в %3 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be able to write it: make it writable with chmod u+w %3, then start paytrans again.</source>
+        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans помечает в этом файле перенесённые документы, поэтому должен иметь право записи: разрешите запись командой chmod u+w %3 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 is read-only for paytrans (user %2). paytrans marks the documents it imports in this file, so it must be able to write it: %3 belongs to the user %4, so %4 or an administrator must make it writable for %2, then start paytrans again.</source>
+        <translation>Файл %1 доступен paytrans (пользователь %2) только для чтения. paytrans помечает в этом файле перенесённые документы, поэтому должен иметь право записи: %3 принадлежит пользователю %4, поэтому разрешить пользователю %2 запись в него должен %4 или администратор; затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>paytrans (user %2) may not write in the exchange folder %1. It keeps its lock file paytrans.lock there and marks the documents it imports in the exchange files, so it must be able to write there: make the folder writable for %2, then start paytrans again.</source>
+        <translation>paytrans (пользователь %2) не может писать в папку обмена %1. paytrans держит там файл блокировки paytrans.lock и помечает перенесённые документы в файлах обмена, поэтому должен иметь право записи в этой папке: разрешите пользователю %2 запись в папку и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>paytrans (user %2) may not write its lock file %1, which another user&apos;s paytrans made. Make it writable for %2, or remove it while no paytrans runs, then start paytrans again.</source>
+        <translation>paytrans (пользователь %2) не может писать в файл блокировки %1, созданный paytrans другого пользователя. Разрешите пользователю %2 запись в него или удалите его, пока paytrans не работает, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 (document number %2)</source>
+        <translation>%1 (документ номер %2)</translation>
     </message>
 </context>
 <context>

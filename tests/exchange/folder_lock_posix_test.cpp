@@ -44,7 +44,7 @@ TEST(FolderLockTest, AFolderOrALockFileTheUserMayNotWriteIsNamed) {
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
   const struct {
     const char* name;
-    bool lockFileThere;  // left by another user's paytrans, readable only
+    bool lockFileThere;   // left by another user's paytrans, readable only
     std::string message;  // %1 the folder, %2 the user
   } cases[] = {
       {"read-only folder", false,

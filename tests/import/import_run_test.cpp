@@ -345,7 +345,8 @@ TEST(ImportRunTest, UnreadableExchangeFilesAreRefusedBeforeAnythingChanges) {
 
 // A value the run cannot use as it stands ends the run before anything is
 // written: a fraction where a whole number belongs, an ID that would leave
-// its 32 bits, an amount lost to asterisks.
+// its 32 bits, an amount lost to asterisks (named with its document's
+// number, as the accountant finds it in the producing program).
 TEST(ImportRunTest, NumbersTheRunCannotUseEndItBeforeAnythingIsWritten) {
   const struct {
     const char* file;
@@ -369,17 +370,17 @@ TEST(ImportRunTest, NumbersTheRunCannotUseEndItBeforeAnythingIsWritten) {
        "the 32 bits of an ID (0 to 4294967295)"},
       {"caption.DBF", "SUMMA", 0, "***************",
        "caption.DBF: field SUMMA (N 15.2) in row 1 holds asterisks: the number was too wide for the field when it "
-       "was written"},
+       "was written (document number 101)"},
       {"detail.DBF", "SUMMA", 1, "*****",
        "detail.DBF: field SUMMA (N 15.2) in row 2 holds asterisks: the number was too wide for the field when it "
-       "was written"},
+       "was written (document number 101)"},
       {"caption.DBF", "DOCNUMBER", 0, "12x",
        "caption.DBF: field DOCNUMBER (N 10.0) in row 1 holds \"12x\", which is not a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     ImportFixture fixture;
-    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddHeader(OrdinaryHeader(1, 101));
     fixture.AddLine(Line(1, 1));
     fixture.AddLine(Line(2, 1));
     PatchField(fixture.exchange / c.file, c.row, c.field, c.raw);
