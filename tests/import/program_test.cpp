@@ -193,6 +193,43 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
   }
 }
 
+// An ordinary user outside the engine's group, as Debian's server package
+// leaves its lock folder (mode 0770, group firebird): told what to do, with
+// the folder named, and nothing touched.
+TEST(ProgramTest, AnOrdinaryUserWhoCannotEnterTheEnginesLockFolderIsToldWhatToDo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the run is started as nobody; checked as root";
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const std::filesystem::path config = WriteConfig(fixture);
+  const uid_t nobody = 65534;
+  // Everything the run needs is the user's; the lock folder is not.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture.dir.Path()))
+    ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+  ASSERT_EQ(::chown(fixture.dir.Path().c_str(), nobody, nobody), 0);
+  const std::filesystem::path lockFolder = fixture.dir / "engine-lock";
+  std::filesystem::create_directory(lockFolder);
+  ASSERT_EQ(::chmod(lockFolder.c_str(), 0770), 0);
+  const std::string bytes = fixture.ExchangeBytes();
+
+  test_support::PaytransProcess run(
+      {"--reuid=65534", "--regid=65534", "--clear-groups", PAYTRANS_BINARY, "--batch", "--config", config.string()},
+      {"FIREBIRD_LOCK=" + lockFolder.string()}, {.program = "/usr/bin/setpriv"});
+  const ProcessOutcome refused = run.Wait();
+
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err.rfind("This user cannot enter the database engine's lock folder " + lockFolder.string() +
+                                  ", which the engine needs to open the database file " + fixture.database.string() +
+                                  ". Add the user to the group firebird (sudo adduser USER firebird, then log in "
+                                  "again), or name a database server (host:path) as \"server\" under [tolm] in the "
+                                  "settings file " +
+                                  config.string() + ". The database engine says: ",
+                              0),
+            0u)
+      << refused.err;
+  EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+}
+
 TEST(ProgramTest, ARunEndsWithTheDoneStatus) {
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));
