@@ -239,7 +239,7 @@ TEST_F(InterruptedRunTest, KilledAtAnyMomentIsFinishedOrUndoneByTheNextStart) {
     SCOPED_TRACE(std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(kill.delay).count()) +
                  " µs after " + (kill.afterRunBegins ? "the run began" : "the start"));
     CaseCopy copy(large.database, large.exchange);
-    PaytransProcess run({"--batch", "--config", copy.config.string()});
+    PaytransProcess run({"--batch", "--config", copy.config.string()}, {}, {.ownEngineLocks = true});
     if (kill.afterRunBegins) {
       EXPECT_TRUE(run.WaitForOutput(kRunBegins));
     }

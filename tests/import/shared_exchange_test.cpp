@@ -493,7 +493,7 @@ TEST(SharedExchangeKillTest, KilledRunsBesideAWritingProducerLoseAndDoubleNothin
     SCOPED_TRACE(std::to_string(delayMs) + " ms");
     CaseCopy copy(fixture.database, fixture.exchange);
     LockingProducer producer(copy.exchange, 1);
-    PaytransProcess run({"--batch", "--config", copy.config.string()});
+    PaytransProcess run({"--batch", "--config", copy.config.string()}, {}, {.ownEngineLocks = true});
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     run.Kill();
     const ProcessOutcome killed = run.Wait();

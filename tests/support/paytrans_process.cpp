@@ -81,7 +81,12 @@ PaytransProcess::PaytransProcess(const std::vector<std::string>& args, const std
                                  const ProcessOptions& options) {
   std::vector<std::string> argv = {options.program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> envp = ChildEnvironment(output_ / "state", env, options.withoutDisplay);
+  std::vector<std::string> extra = env;
+  if (options.ownEngineLocks) {
+    std::filesystem::create_directory(output_ / "engine-locks");
+    extra.insert(extra.begin(), "FIREBIRD_LOCK=" + (output_ / "engine-locks").string());
+  }
+  std::vector<std::string> envp = ChildEnvironment(output_ / "state", extra, options.withoutDisplay);
   const auto out = output_ / "out";
   const auto err = output_ / "err";
   int pipeEnds[2] = {-1, -1};

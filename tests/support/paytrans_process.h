@@ -29,6 +29,12 @@ struct ProcessOptions {
   bool withoutDisplay = false;
   // Standard output a pipe, which this process drains, instead of a file.
   bool outputToPipe = false;
+  // The embedded engine's lock files in a folder of the child's own
+  // (FIREBIRD_LOCK), for a child the test kills at any moment: one that dies
+  // inside the engine holding a mutex of the shared lock files would stall
+  // every later process that shares them. Only for a child whose database
+  // nothing else opens while it runs.
+  bool ownEngineLocks = false;
 };
 
 // The built paytrans started as a child process, its standard input empty and

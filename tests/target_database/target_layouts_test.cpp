@@ -15,6 +15,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "target_database/target_writer.h"
+#include "tests/support/sample_transfer_values.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_database.h"
 
@@ -23,57 +24,34 @@ namespace {
 
 // A row's values by column name.
 using ColumnValues = std::map<std::string, Value>;
+using test_support::SampleHeader;
+using test_support::SampleLine;
 
-// Header values all different from each other and none of them zero, so that
-// a value in another column, or a fixed zero in its place, shows.
+// The sample values made all different from each other and none of them
+// zero, so that a value in another column, or a fixed zero in its place,
+// shows.
 HeaderTransferValues DistinctHeader(std::int64_t id) {
-  HeaderTransferValues h;
-  h.id = Value(id);
-  h.documentD = Value(46370.0);
-  h.summa = Value(15000.5);
-  h.acCazna = Value(std::int64_t{11});
-  h.sourceFaci = Value(std::int64_t{12});
-  h.destAccoun = Value(std::int64_t{13});
-  h.progIndex = Value(std::int64_t{64});
-  h.note = Value("Примечание");
-  h.operaType = Value(std::int64_t{2});
-  h.buhPay = Value(std::int64_t{5});
-  h.payDate = Value(46371.0);
-  h.payType = Value(std::int64_t{1});
-  h.payPrior = Value(std::int64_t{6});
-  h.taxNote = Value("Налог");
-  h.nds = Value("НДС");
-  h.docNumberText = "101";
-  h.monthName = "Март";
-  h.trustNumberText = "17";
-  h.constant7 = 14.5;
-  h.creationTime = 46371.5;
-  return h;
+  HeaderTransferValues header = SampleHeader();
+  header.id = Value(id);
+  header.acCazna = Value(std::int64_t{11});
+  header.sourceFaci = Value(std::int64_t{12});
+  header.destAccoun = Value(std::int64_t{13});
+  header.payPrior = Value(std::int64_t{6});
+  header.constant7 = 14.5;
+  return header;
 }
 
-// Line values all different from each other and none of them zero.
 LineTransferValues DistinctLine(std::int64_t id) {
-  LineTransferValues l;
-  l.id = Value(id);
-  l.sourceFaci = Value(std::int64_t{100});
-  l.sourceKvr = Value(std::int64_t{244});
-  l.sourceKes = Value(std::int64_t{226});
-  l.sourceKvs = Value(std::int64_t{801});
-  l.sourceKcs = Value(std::int64_t{4219900});
-  l.sourceKfs = Value(std::int64_t{702});
-  l.sourceFac = Value(std::int64_t{31});
-  l.surcMnstp = Value(std::int64_t{32});
-  l.surFinSur = Value(std::int64_t{33});
-  l.surFinTyp = Value(std::int64_t{34});
-  l.direction = Value(std::int64_t{1});
-  l.summa = Value(10.5);
-  l.note = Value("Строка");
-  l.progIndex = Value(std::int64_t{35});
-  l.recordInd = Value(std::int64_t{901});
-  l.promise = Value(std::int64_t{3});
-  l.constant7 = 36.5;
-  l.creationTime = 46371.25;
-  return l;
+  LineTransferValues line = SampleLine();
+  line.id = Value(id);
+  line.sourceFac = Value(std::int64_t{31});
+  line.surcMnstp = Value(std::int64_t{32});
+  line.surFinSur = Value(std::int64_t{33});
+  line.surFinTyp = Value(std::int64_t{34});
+  line.progIndex = Value(std::int64_t{35});
+  line.recordInd = Value(std::int64_t{901});
+  line.constant7 = 36.5;
+  return line;
 }
 
 // What FACIALFINCAPTION holds for `h` in the columns the transfer fills;
