@@ -1,11 +1,13 @@
 #include "window/import_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
@@ -16,6 +18,7 @@
 #include "presentation/summary_text.h"
 #include "window/form_font.h"
 #include "window/rejected_documents_view.h"
+#include "window/remembered_window_size.h"
 #include "window/worker_hand_over.h"
 
 namespace paytrans {
@@ -128,7 +131,10 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
   summaryLabel_->hide();
 }
 
-ImportWindow::~ImportWindow() { run_.waitForFinished(); }
+ImportWindow::~ImportWindow() {
+  run_.waitForFinished();
+  if (rejectedView_) RememberWindowSize(isMaximized() ? normalGeometry().size() : size());
+}
 
 int ImportWindow::ExitCode() const { return state_ == State::Failed ? 1 : 0; }
 
@@ -160,6 +166,21 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   emit ExitRequested(ExitCode());
+}
+
+void ImportWindow::keyPressEvent(QKeyEvent* event) {
+  const bool ended = state_ == State::Done || state_ == State::Failed;
+  const int key = event->key();
+  if (ended && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+    exitButton_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ImportWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceRejected();
 }
 
 void ImportWindow::EndWhenNoRunWorks() {
@@ -194,16 +215,43 @@ void ImportWindow::ShowFinished() {
 void ImportWindow::ShowSummary(const RunSummary& summary) {
   summaryLabel_->setText(QString::fromStdString(SummaryText(summary)));
   summaryLabel_->show();
-  if (summary.rejectedDocuments == 0) return;
+  if (summary.rejectedDocuments != 0) ShowRejected(summary);
+}
+
+void ImportWindow::ShowRejected(const RunSummary& summary) {
   // Grows below the button, which keeps its place; the window stays centred.
-  auto* rejected = new RejectedDocumentsView(summary, this);
-  rejected->setGeometry(Scaled(16), Scaled(kClientHeight), Scaled(kRejectedWidth - 32), Scaled(kRejectedHeight));
+  rejectedView_ = new RejectedDocumentsView(summary, this);
   const QPoint centre = frameGeometry().center();
-  setFixedSize(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16));
+  AllowResizing();
+  const QSize smallest(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16));
+  setMinimumSize(smallest);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  QSize wanted = RememberedWindowSize().value_or(smallest).expandedTo(smallest);
+  if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size()).expandedTo(smallest);
+  resize(wanted);
+  PlaceRejected();
+  KeepCentre(centre);
+  rejectedView_->show();
+}
+
+void ImportWindow::AllowResizing() {
+  // setWindowFlags would hide the window and take its activation; the
+  // window system is told of the new flags directly instead.
+  const Qt::WindowFlags flags = (windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint;
+  overrideWindowFlags(flags);
+  if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+}
+
+void ImportWindow::PlaceRejected() {
+  if (rejectedView_ == nullptr) return;
+  rejectedView_->setGeometry(Scaled(16), Scaled(kClientHeight), width() - Scaled(32),
+                             height() - Scaled(kClientHeight + 16));
+}
+
+void ImportWindow::KeepCentre(const QPoint& centre) {
   QRect frame = frameGeometry();
   frame.moveCenter(centre);
   move(frame.topLeft());
-  rejected->show();
 }
 
 void ImportWindow::ShowFailure(const std::string& message) {
@@ -240,9 +288,7 @@ void ImportWindow::ShowError(const QString& error) {
   const QPoint centre = frameGeometry().center();
   exitButton_->move(exitButton_->x(), exitButton_->y() + grow);
   setFixedSize(this->width(), height() + grow);
-  QRect frame = frameGeometry();
-  frame.moveCenter(centre);
-  move(frame.topLeft());
+  KeepCentre(centre);
 }
 
 void ImportWindow::SetStatus(const QString& text) {

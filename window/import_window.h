@@ -12,8 +12,11 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QResizeEvent;
 
 namespace paytrans {
+
+class RejectedDocumentsView;
 
 // The import window (object name "form2"): the status label ("Label1"), the
 // button that ends the program ("Button1", "Хорошо!") and, once the run
@@ -22,7 +25,12 @@ namespace paytrans {
 // maximise box, on top of other windows. It turns the run's events into its
 // label, button and error box. After a run that finished, a line under the
 // status gives its counts; when documents were rejected, the window grows to
-// show them in a table (RejectedDocumentsView) below the button. After a run
+// show them in a table (RejectedDocumentsView) below the button, and from then
+// on the user may resize and maximise it: 760 x 439 (at 96 dpi) is its
+// smallest size and the one it starts with until the user has given it
+// another, which it remembers for the next start (RememberedWindowSize); the
+// table takes the room the window gains. Once the run has ended, Enter and
+// Esc act as the button does; before that they do nothing. After a run
 // that failed, the status reads "Ошибка!!!" and the error stays under it,
 // the window growing to show it whole, and the button ends the program.
 class ImportWindow : public QWidget {
@@ -37,7 +45,8 @@ class ImportWindow : public QWidget {
   // active.
   explicit ImportWindow(RunJob job, QWidget* parent = nullptr);
 
-  // Waits for a run that is still working.
+  // Waits for a run that is still working, and remembers the window's size
+  // when it showed rejected documents.
   ~ImportWindow() override;
 
   // For tests: where the run is now; Running from the first activation until
@@ -61,6 +70,8 @@ class ImportWindow : public QWidget {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class Events;
@@ -69,6 +80,10 @@ class ImportWindow : public QWidget {
   void ShowStarted();
   void ShowFinished();
   void ShowSummary(const RunSummary& summary);
+  void ShowRejected(const RunSummary& summary);
+  void AllowResizing();
+  void PlaceRejected();
+  void KeepCentre(const QPoint& centre);
   void ShowFailure(const std::string& message);
   void ShowError(const QString& error);
   void SetStatus(const QString& text);
@@ -83,7 +98,8 @@ class ImportWindow : public QWidget {
   QPushButton* exitButton_;
   QProgressBar* progressBar_;
   QLabel* summaryLabel_;
-  std::optional<RunSummary> summary_;  // once the run has checked its documents
+  RejectedDocumentsView* rejectedView_ = nullptr;  // once documents were rejected
+  std::optional<RunSummary> summary_;              // once the run has checked its documents
   std::unique_ptr<Events> events_;
   QFuture<void> run_;
 };

@@ -14,6 +14,7 @@
 
 #include "presentation/rejected_documents.h"
 #include "presentation/rejected_documents_csv.h"
+#include "window/rejected_document_item.h"
 
 namespace paytrans {
 
@@ -30,7 +31,7 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, QWidget*
   table_->setRowCount(static_cast<int>(rows.size()));
   for (std::size_t row = 0; row < rows.size(); ++row) {
     for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(rows[row][column]));
+      auto* item = new RejectedDocumentItem(static_cast<int>(column), QString::fromStdString(rows[row][column]));
       item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
       table_->setItem(static_cast<int>(row), static_cast<int>(column), item);
     }
@@ -39,6 +40,11 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, QWidget*
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->resizeColumnsToContents();
+  // Tab moves on to the buttons rather than from cell to cell. A click on a
+  // column's title sorts by it; the rows come in the run's order until then.
+  table_->setTabKeyNavigation(false);
+  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  table_->setSortingEnabled(true);
 
   auto* copy = new QPushButton(tr("Copy"), this);
   copy->setObjectName(QStringLiteral("CopyButton"));

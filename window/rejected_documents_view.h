@@ -11,7 +11,9 @@ namespace paytrans {
 // The documents a run rejected, as a table (RejectedDocumentRows under
 // RejectedDocumentTitles) with a button that copies it to the clipboard as
 // tab-separated text, which spreadsheet programs paste into cells, and one
-// that saves it as CSV (see RejectedDocumentsCsv).
+// that saves it as CSV (see RejectedDocumentsCsv). A click on a column's
+// title sorts the rows by it, amounts as numbers and dates as dates
+// (RejectedDocumentItem); Tab passes from the table to the buttons.
 class RejectedDocumentsView : public QWidget {
   Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "window/translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -12,12 +13,21 @@ namespace {
 
 // The translations built into the program, as Qt resources.
 constexpr const char* kRussianTranslation = ":/i18n/paytrans_ru.qm";
+// Qt's own translations, named for their module.
+constexpr const char* kQtTranslation = "qtbase";
 // The context lupdate gives the templates marked with PAYTRANS_TEXT.
 constexpr const char* kMessageContext = "paytrans";
 
 // The one translator of the program; empty when the user's language is
 // English, the templates' own.
 QTranslator& UserTranslator() {
+  static QTranslator translator;
+  return translator;
+}
+
+// The translator of Qt's own texts; empty when the user's language is
+// English or Qt's translations are not installed.
+QTranslator& QtTranslator() {
   static QTranslator translator;
   return translator;
 }
@@ -35,7 +45,11 @@ void InstallUserTranslation() {
 }
 
 void UseUserLanguage(QCoreApplication& application) {
-  if (!UserTranslator().isEmpty()) application.installTranslator(&UserTranslator());
+  if (UserTranslator().isEmpty()) return;
+  application.installTranslator(&UserTranslator());
+  if (QtTranslator().load(QLocale(QLocale::Russian), QString::fromUtf8(kQtTranslation), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    application.installTranslator(&QtTranslator());
 }
 
 }  // namespace paytrans

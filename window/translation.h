@@ -11,8 +11,11 @@ namespace paytrans {
 // translated.
 void InstallUserTranslation();
 
-// Gives the window's tr() texts the same language; call once the
-// application object exists.
+// Gives the window's tr() texts the same language, and with the Russian
+// translation Qt's own texts too (the buttons and titles of its dialogs) when
+// Qt's translations are installed (Debian package qt6-translations-l10n);
+// without them Qt's texts stay English. Call once the application object
+// exists.
 void UseUserLanguage(QCoreApplication& application);
 
 }  // namespace paytrans

@@ -1,5 +1,8 @@
 // Runs every registered Qt Test class in one QApplication.
 #include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/app/app_test.h"
@@ -36,6 +39,11 @@ bool Selected(const QObject& test, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the window remembers, and the settings of the programs the tests
+  // start, go to a folder of the tests' own, never into the user's.
+  QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("paytrans"));
   const QStringList args = QCoreApplication::arguments();

@@ -3,17 +3,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <future>
+#include <memory>
 
 #include "base/failure.h"
 #include "presentation/rejected_documents_csv.h"
@@ -85,6 +90,44 @@ bool Reactivate(ImportWindow& form) {
   QApplication::processEvents();
   return true;
 }
+
+// Presses `key` where the keyboard's input goes: the focused control of
+// `form`, else the window itself.
+void Press(ImportWindow& form, Qt::Key key) {
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused && focused->window() == &form ? focused : &form, key);
+}
+
+// A window whose run reports `summary` and finishes, shown, active, and with
+// the run done.
+std::unique_ptr<ImportWindow> DoneWith(FakeRun& fake, const RunSummary& summary) {
+  auto form = std::make_unique<ImportWindow>(fake.Job([summary](RunEvents& o) {
+    SayWait(o);
+    o.DocumentsChecked(summary);
+  }));
+  form->show();
+  if (!QTest::qWaitFor([&] { return form->CurrentState() == ImportWindow::State::Done; })) return nullptr;
+  form->activateWindow();
+  if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+  return form;
+}
+
+// The texts of `column` of the rejected documents' table, top to bottom.
+QStringList ColumnTexts(const QTableWidget& table, int column) {
+  QStringList texts;
+  for (int row = 0; row < table.rowCount(); ++row) texts << table.item(row, column)->text();
+  return texts;
+}
+
+// Clicks the title of `column`.
+void ClickTitle(QTableWidget& table, int column) {
+  QHeaderView* header = table.horizontalHeader();
+  const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+}
+
+// Forgets what windows remembered (in the tests' own settings folder).
+void ForgetRememberedSizes() { QSettings(QStringLiteral("paytrans"), QStringLiteral("paytrans")).clear(); }
 
 class ImportWindowTest : public QObject {
   Q_OBJECT
@@ -295,6 +338,159 @@ class ImportWindowTest : public QObject {
       QVERIFY(!view->SaveCsv(QString::fromStdString((dir / "no/such/folder/x.csv").string())).isEmpty());
       QTest::mouseClick(Button(form), Qt::LeftButton);
     }
+  }
+  // Enter and Esc act as the button once the run has ended, and do nothing
+  // while it works.
+  void EnterAndEscEndOnlyAfterTheRun_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("Return, done") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter, done") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Esc, done") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Return, failed") << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc, failed") << int(Qt::Key_Escape) << true;
+  }
+
+  void EnterAndEscEndOnlyAfterTheRun() {
+    QFETCH(int, key);
+    QFETCH(bool, fails);
+    BoxConfirmer boxes;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    FakeRun fake;
+    ImportWindow form(fake.Job([released, fails](RunEvents& o) {
+      SayWait(o);
+      released.wait();
+      if (fails) throw Failure("Нет связи с базой");
+    }));
+    QSignalSpy exits(&form, &ImportWindow::ExitRequested);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(Label(form)->text(), QStringLiteral("Ждите!!!"));
+    for (Qt::Key any : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) Press(form, any);
+    QApplication::processEvents();
+    QVERIFY(exits.isEmpty());
+    QVERIFY(form.isVisible());
+
+    release.set_value();
+    const auto ended = fails ? ImportWindow::State::Failed : ImportWindow::State::Done;
+    QTRY_COMPARE(form.CurrentState(), ended);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Press(form, static_cast<Qt::Key>(key));
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits.at(0).at(0).toInt(), fails ? 1 : 0);
+  }
+
+  // Tab passes from the button through the table to its buttons and back,
+  // and Enter ends the program from the table as well.
+  void TabReachesEveryControl() {
+    FakeRun fake;
+    const std::unique_ptr<ImportWindow> form = DoneWith(fake, SummaryWith(3));
+    QVERIFY(form);
+    QSignalSpy exits(form.get(), &ImportWindow::ExitRequested);
+    Button(*form)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), Button(*form));
+    QStringList reached;
+    for (int i = 0; i < 4; ++i) {
+      Press(*form, Qt::Key_Tab);
+      reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(reached, QStringList({"RejectedTable", "CopyButton", "SaveButton", "Button1"}));
+    QVERIFY(exits.isEmpty());
+    Press(*form, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RejectedTable"));
+    Press(*form, Qt::Key_Return);
+    QCOMPARE(exits.count(), 1);
+  }
+
+  // With rejected documents shown the window can be resized and maximised,
+  // never below its first size; the table takes the room, and the next
+  // window starts at the size the user left.
+  void ResizesAndRemembersItsSize() {
+    ForgetRememberedSizes();
+    const QSize first(760, 439), chosen(790, 560);
+    {
+      FakeRun fake;
+      const std::unique_ptr<ImportWindow> form = DoneWith(fake, SummaryWith(3));
+      QVERIFY(form);
+      QCOMPARE(form->size(), first);
+      QCOMPARE(form->minimumSize(), first);
+      QCOMPARE(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+      QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+      QVERIFY(!(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+      auto* table = form->findChild<QTableWidget*>();
+      auto* copy = form->findChild<QPushButton*>(QStringLiteral("CopyButton"));
+      const QSize tableBefore = table->size();
+      const QRect buttonBefore = Button(*form)->geometry();
+
+      form->resize(chosen);
+      QTRY_COMPARE(form->size(), chosen);
+      QTRY_COMPARE(table->size(), tableBefore + (chosen - first));
+      QCOMPARE(Button(*form)->geometry(), buttonBefore);
+      QVERIFY(copy->isVisible());
+      QVERIFY(form->rect().contains(QRect(copy->mapTo(form.get(), QPoint(0, 0)), copy->size())));
+
+      form->resize(500, 300);
+      QTRY_COMPARE(form->size(), first);
+      form->resize(chosen);
+      QTRY_COMPARE(form->size(), chosen);
+    }
+    FakeRun fake;
+    const std::unique_ptr<ImportWindow> again = DoneWith(fake, SummaryWith(3));
+    QVERIFY(again);
+    QCOMPARE(again->size(), chosen);
+    again->resize(first);
+    QTRY_COMPARE(again->size(), first);
+  }
+
+  // A click on a column's title sorts by it, amounts as numbers and dates as
+  // dates, the text shown as the run gave it; a second click reverses.
+  void SortsByTheClickedColumn() {
+    RunSummary summary = SummaryWith(3);
+    const std::array<std::array<const char*, 3>, 3> documents = {{
+        {"10", "01.02.2026", "999.00"},
+        {"9", "15.01.2026", "1000.00"},
+        {"100", "03.12.2025", "5.50"},
+    }};
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      DocumentOutcome& document = summary.documents[2 + i];
+      document.docNumber = documents[i][0];
+      document.date = documents[i][1];
+      document.amount = documents[i][2];
+    }
+    FakeRun fake;
+    const std::unique_ptr<ImportWindow> form = DoneWith(fake, summary);
+    QVERIFY(form);
+    auto* table = form->findChild<QTableWidget*>();
+    QCOMPARE(ColumnTexts(*table, 0), QStringList({"10", "9", "100"}));  // the run's order until a click
+
+    struct Case {
+      int column;
+      QStringList ascending;
+    };
+    const Case cases[] = {
+        {2, {"5.50", "999.00", "1000.00"}},
+        {1, {"03.12.2025", "15.01.2026", "01.02.2026"}},
+        {0, {"9", "10", "100"}},
+    };
+    for (const Case& c : cases) {
+      for (int click = 0; click < 2; ++click) {
+        ClickTitle(*table, c.column);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), c.column);
+        QStringList expected = c.ascending;
+        if (table->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder)
+          std::reverse(expected.begin(), expected.end());
+        QVERIFY2(
+            ColumnTexts(*table, c.column) == expected,
+            qPrintable(QStringLiteral("column %1: %2").arg(c.column).arg(ColumnTexts(*table, c.column).join(' '))));
+      }
+    }
+    // Each row keeps its cells together.
+    const int amountOf1000 = static_cast<int>(ColumnTexts(*table, 2).indexOf(QStringLiteral("1000.00")));
+    QCOMPARE(table->item(amountOf1000, 0)->text(), QStringLiteral("9"));
+    QCOMPARE(table->item(amountOf1000, 1)->text(), QStringLiteral("15.01.2026"));
   }
 };
 
