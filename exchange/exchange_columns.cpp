@@ -12,34 +12,53 @@ constexpr const char* kNotANumberField =
 // A field the run reads as a number. A number kept in a C field would be
 // read as a text: a text ID matches no header and names none, so its
 // document would be taken apart.
-std::size_t NumberField(const DbfTable& t, std::string_view name) {
-  const std::size_t index = t.Field(name);
-  const DbfField& field = t.Fields()[index];
+std::size_t NumberField(const DbfTable& table, std::string_view name) {
+  const std::size_t index = table.Field(name);
+  const DbfField& field = table.Fields()[index];
   if (field.type != DbfFieldType::kNumeric && field.type != DbfFieldType::kFloat)
-    throw Failure(Message::Of(kNotANumberField, t.Path().filename().string(), field.name,
+    throw Failure(Message::Of(kNotANumberField, table.Path().filename().string(), field.name,
                               std::string(1, static_cast<char>(field.type))));
   return index;
 }
 
 }  // namespace
 
-CaptionColumns CaptionColumns::Resolve(const DbfTable& t) {
-  const auto n = [&](std::string_view name) { return NumberField(t, name); };
+CaptionColumns CaptionColumns::Resolve(const DbfTable& table) {
+  const auto number = [&](std::string_view name) { return NumberField(table, name); };
   return CaptionColumns{
-      n("ID"),         n("DOCNUMBER"),      n("DOCUMENTD"),       n("SUMMA"),       t.Field("SOURCEACC"),
-      n("SOURCEFACI"), t.Field("INNKAZNA"), t.Field("INNPOLUCH"), t.Field("RS"),    n("PROGINDEX"),
-      t.Field("NOTE"), t.Field("PERIOD"),   n("TRUSTNUMBE"),      t.Field("ERROR"), n("PAYDATE"),
-      n("PAYPRIOR"),   t.Field("NDS"),      t.Field("TAXNOTE"),   n("ACCAZNA"),     n("DESTACCOUN"),
-      n("PAYTYPE"),    n("OPERATYPE"),      n("BUHPAY"),
+      number("ID"),
+      number("DOCNUMBER"),
+      number("DOCUMENTD"),
+      number("SUMMA"),
+      table.Field("SOURCEACC"),
+      number("SOURCEFACI"),
+      table.Field("INNKAZNA"),
+      table.Field("INNPOLUCH"),
+      table.Field("RS"),
+      number("PROGINDEX"),
+      table.Field("NOTE"),
+      table.Field("PERIOD"),
+      number("TRUSTNUMBE"),
+      table.Field("ERROR"),
+      number("PAYDATE"),
+      number("PAYPRIOR"),
+      table.Field("NDS"),
+      table.Field("TAXNOTE"),
+      number("ACCAZNA"),
+      number("DESTACCOUN"),
+      number("PAYTYPE"),
+      number("OPERATYPE"),
+      number("BUHPAY"),
   };
 }
 
-DetailColumns DetailColumns::Resolve(const DbfTable& t) {
-  const auto n = [&](std::string_view name) { return NumberField(t, name); };
+DetailColumns DetailColumns::Resolve(const DbfTable& table) {
+  const auto number = [&](std::string_view name) { return NumberField(table, name); };
   return DetailColumns{
-      n("ID"),        n("SOURCEFACI"), n("SOURCEKVR"), n("SOURCEKES"), n("SOURCEKVS"), n("SOURCEKCS"),
-      n("SOURCEKFS"), n("SOURCEFAC"),  n("SURCMNSTP"), n("SURFINSUR"), n("SURFINTYP"), n("DIRECTION"),
-      n("SUMMA"),     t.Field("NOTE"), n("PROGINDEX"), n("RECORDIND"), n("PROMISE"),   t.Field("ERROR"),
+      number("ID"),        number("SOURCEFACI"), number("SOURCEKVR"),  number("SOURCEKES"), number("SOURCEKVS"),
+      number("SOURCEKCS"), number("SOURCEKFS"),  number("SOURCEFAC"),  number("SURCMNSTP"), number("SURFINSUR"),
+      number("SURFINTYP"), number("DIRECTION"),  number("SUMMA"),      table.Field("NOTE"), number("PROGINDEX"),
+      number("RECORDIND"), number("PROMISE"),    table.Field("ERROR"),
   };
 }
 

@@ -74,18 +74,18 @@ class DocumentsOfHeaders {
 // The first live line, in table order, that carries its header's own
 // rejection text: the line whose check rejected the document.
 void NameFailedLines(const DetailTable& detail, const DocumentsOfHeaders& documents, RunSummary& summary) {
-  const DetailColumns& c = detail.Columns();
+  const DetailColumns& columns = detail.Columns();
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
-    if (detail.IsDeleted(row) || detail.IsEmptyText(row, c.error)) continue;
-    const std::optional<std::size_t> document = documents.Find(detail.Get(row, c.recordInd));
+    if (detail.IsDeleted(row) || detail.IsEmptyText(row, columns.error)) continue;
+    const std::optional<std::size_t> document = documents.Find(detail.Get(row, columns.recordInd));
     if (!document) continue;
     DocumentOutcome& outcome = summary.documents[*document];
     if (outcome.imported || !outcome.failedLine.empty()) continue;
-    const std::string text = TextOf(detail, row, c.error);
+    const std::string text = TextOf(detail, row, columns.error);
     const LineCheck* check = CheckOfLineText(text);
     if (check == nullptr || text != outcome.error) continue;
-    outcome.failedLine = TextOf(detail, row, c.id);
-    outcome.failedCode = std::string(check->field) + " " + TextOf(detail, row, c.*check->column);
+    outcome.failedLine = TextOf(detail, row, columns.id);
+    outcome.failedCode = std::string(check->field) + " " + TextOf(detail, row, columns.*check->column);
   }
 }
 
@@ -95,10 +95,10 @@ void AddLeftLines(const ExchangeTables& exchange, const std::vector<std::size_t>
                   RunSummary& summary) {
   if (rows.empty()) return;
   const DetailTable asRead = exchange.DetailAsRead();
-  const DetailColumns& c = asRead.Columns();
+  const DetailColumns& columns = asRead.Columns();
   for (const std::size_t row : rows)
-    summary.leftLines.push_back({row + 1, TextOf(asRead, row, c.id), TextOf(asRead, row, c.recordInd),
-                                 TextOf(asRead, row, c.summa), TextOf(asRead, row, c.note), heldBack});
+    summary.leftLines.push_back({row + 1, TextOf(asRead, row, columns.id), TextOf(asRead, row, columns.recordInd),
+                                 TextOf(asRead, row, columns.summa), TextOf(asRead, row, columns.note), heldBack});
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ std::vector<Value> HeaderIds(const CaptionTable& caption) {
 
 RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exchangeIds) {
   CaptionTable& caption = validated.Caption();
-  const CaptionColumns& c = caption.Columns();
+  const CaptionColumns& headerColumns = caption.Columns();
   RunSummary summary;
   DocumentsOfHeaders documents(caption);
   for (std::size_t row = 0; row < caption.RowCount(); ++row) {
@@ -120,34 +120,34 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     DocumentOutcome outcome;
     const std::size_t index = summary.documents.size();
     if (index < exchangeIds.size()) outcome.exchangeId = exchangeIds[index].ToText();
-    const Value id = caption.Get(row, c.id);
+    const Value id = caption.Get(row, headerColumns.id);
     outcome.newId = id.ToText();
-    outcome.docNumber = TextOf(caption, row, c.docNumber);
+    outcome.docNumber = TextOf(caption, row, headerColumns.docNumber);
     try {
-      outcome.date = DayText(caption.Get(row, c.documentD));
+      outcome.date = DayText(caption.Get(row, headerColumns.documentD));
     } catch (const Failure&) {
       outcome.date = kUnreadable;
     }
-    outcome.amount = TextOf(caption, row, c.summa);
-    outcome.recipient = TextOf(caption, row, c.innPoluch) + ", " + TextOf(caption, row, c.rs);
+    outcome.amount = TextOf(caption, row, headerColumns.summa);
+    outcome.recipient = TextOf(caption, row, headerColumns.innPoluch) + ", " + TextOf(caption, row, headerColumns.rs);
     outcome.imported = HeaderFate(caption, row) == RowFate::kTransferred;
-    if (!outcome.imported) outcome.error = TextOf(caption, row, c.error);
+    if (!outcome.imported) outcome.error = TextOf(caption, row, headerColumns.error);
     ++(outcome.imported ? summary.importedDocuments : summary.rejectedDocuments);
     documents.Add(row, index);
     summary.documents.push_back(std::move(outcome));
   }
 
   const DetailTable& detail = validated.Detail();
-  const DetailColumns& d = detail.Columns();
+  const DetailColumns& lineColumns = detail.Columns();
   std::vector<std::size_t> orphanRows;
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
-    const Value ref = detail.Get(row, d.recordInd);
+    const Value ref = detail.Get(row, lineColumns.recordInd);
     const std::optional<std::size_t> document = documents.Find(ref);
     if (!document) {
-      const RowFate fate = ref.IsNull() || ref.IsText()
-                               ? RowFate::kOrphan
-                               : LineFate(caption.HeaderStateOf(ref.ToFloat()), detail.IsEmptyText(row, d.error));
+      const RowFate fate = ref.IsNull() || ref.IsText() ? RowFate::kOrphan
+                                                        : LineFate(caption.HeaderStateOf(ref.ToFloat()),
+                                                                   detail.IsEmptyText(row, lineColumns.error));
       if (fate != RowFate::kOrphan) {
         // A late line that follows a header imported before.
         if (fate == RowFate::kTransferred) ++summary.importedLines;
@@ -159,7 +159,7 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
     }
     DocumentOutcome& outcome = summary.documents[*document];
     const HeaderState header = outcome.imported ? HeaderState::kValid : HeaderState::kRejected;
-    if (LineFate(header, detail.IsEmptyText(row, d.error)) == RowFate::kTransferred) {
+    if (LineFate(header, detail.IsEmptyText(row, lineColumns.error)) == RowFate::kTransferred) {
       ++outcome.lines;
       ++summary.importedLines;
     }

@@ -19,30 +19,30 @@ std::int64_t IntegerOrZero(const Value& value) { return value.IsNull() ? 0 : val
 // payment fields.
 HeaderTransferValues ReadHeader(const CaptionTable& caption, std::size_t row, bool cheque,
                                 const RegionalSettings& regional, const DocumentCells& cells) {
-  const CaptionColumns& c = caption.Columns();
+  const CaptionColumns& columns = caption.Columns();
   HeaderTransferValues header;
-  header.docNumberText = IntegerText(ReadCell(caption, row, c.docNumber, IntegerOrZero));
-  header.progIndex = cells.Get(c.progIndex);
+  header.docNumberText = IntegerText(ReadCell(caption, row, columns.docNumber, IntegerOrZero));
+  header.progIndex = cells.Get(columns.progIndex);
   if (cheque) {
     const auto regionalInteger = [&regional](const Value& period) { return ReadRegionalInteger(period, regional); };
-    header.monthName = MonthName(ReadCell(caption, row, c.period, regionalInteger));
-    header.trustNumberText = IntegerText(ReadCell(caption, row, c.trustNumbe, IntegerOrZero));
+    header.monthName = MonthName(ReadCell(caption, row, columns.period, regionalInteger));
+    header.trustNumberText = IntegerText(ReadCell(caption, row, columns.trustNumbe, IntegerOrZero));
   } else {
-    header.payDate = cells.Get(c.payDate);
-    header.payType = cells.Get(c.payType);
-    header.payPrior = cells.Get(c.payPrior);
-    header.taxNote = cells.Get(c.taxNote);
-    header.nds = cells.Get(c.nds);
+    header.payDate = cells.Get(columns.payDate);
+    header.payType = cells.Get(columns.payType);
+    header.payPrior = cells.Get(columns.payPrior);
+    header.taxNote = cells.Get(columns.taxNote);
+    header.nds = cells.Get(columns.nds);
   }
-  header.id = cells.Get(c.id);
-  header.documentD = cells.Get(c.documentD);
-  header.summa = cells.Get(c.summa);
-  header.acCazna = cells.Get(c.acCazna);
-  header.sourceFaci = cells.Get(c.sourceFaci);
-  header.destAccoun = cells.Get(c.destAccoun);
-  header.note = cells.Get(c.note);
-  header.operaType = cells.Get(c.operaType);
-  header.buhPay = cells.Get(c.buhPay);
+  header.id = cells.Get(columns.id);
+  header.documentD = cells.Get(columns.documentD);
+  header.summa = cells.Get(columns.summa);
+  header.acCazna = cells.Get(columns.acCazna);
+  header.sourceFaci = cells.Get(columns.sourceFaci);
+  header.destAccoun = cells.Get(columns.destAccoun);
+  header.note = cells.Get(columns.note);
+  header.operaType = cells.Get(columns.operaType);
+  header.buhPay = cells.Get(columns.buhPay);
   return header;
 }
 
@@ -50,14 +50,14 @@ HeaderTransferValues ReadHeader(const CaptionTable& caption, std::size_t row, bo
 
 std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
                                           const RegionalSettings& regional) {
-  const CaptionColumns& c = caption.Columns();
+  const CaptionColumns& columns = caption.Columns();
   CreationClock clock(regional);
   const std::string file = caption.Path().filename().string();
   std::vector<std::int64_t> appended;
   for (std::size_t row = 0; row < caption.RowCount(); ++row) {
     if (caption.IsDeleted(row) || HeaderFate(caption, row) != RowFate::kTransferred) continue;
-    const std::string docNumber = caption.Get(row, c.docNumber).ToText();
-    const bool cheque = ReadCell(caption, row, c.progIndex, IsChequeHeader);
+    const std::string docNumber = caption.Get(row, columns.docNumber).ToText();
+    const bool cheque = ReadCell(caption, row, columns.progIndex, IsChequeHeader);
     HeaderTransferValues header = ReadHeader(caption, row, cheque, regional, DocumentCells(caption, row, docNumber));
     header.constant7 = context.constant7;
     header.creationTime = clock.Now();

@@ -10,25 +10,25 @@ namespace paytrans {
 
 namespace {
 
-LineTransferValues ReadLine(const DocumentCells& cells, const DetailColumns& c) {
+LineTransferValues ReadLine(const DocumentCells& cells, const DetailColumns& columns) {
   LineTransferValues line;
-  line.id = cells.Get(c.id);
-  line.sourceFaci = cells.Get(c.sourceFaci);
-  line.sourceKvr = cells.Get(c.sourceKvr);
-  line.sourceKes = cells.Get(c.sourceKes);
-  line.sourceKvs = cells.Get(c.sourceKvs);
-  line.sourceKcs = cells.Get(c.sourceKcs);
-  line.sourceKfs = cells.Get(c.sourceKfs);
-  line.sourceFac = cells.Get(c.sourceFac);
-  line.surcMnstp = cells.Get(c.surcMnstp);
-  line.surFinSur = cells.Get(c.surFinSur);
-  line.surFinTyp = cells.Get(c.surFinTyp);
-  line.direction = cells.Get(c.direction);
-  line.summa = cells.Get(c.summa);
-  line.note = cells.Get(c.note);
-  line.progIndex = cells.Get(c.progIndex);
-  line.recordInd = cells.Get(c.recordInd);
-  line.promise = cells.Get(c.promise);
+  line.id = cells.Get(columns.id);
+  line.sourceFaci = cells.Get(columns.sourceFaci);
+  line.sourceKvr = cells.Get(columns.sourceKvr);
+  line.sourceKes = cells.Get(columns.sourceKes);
+  line.sourceKvs = cells.Get(columns.sourceKvs);
+  line.sourceKcs = cells.Get(columns.sourceKcs);
+  line.sourceKfs = cells.Get(columns.sourceKfs);
+  line.sourceFac = cells.Get(columns.sourceFac);
+  line.surcMnstp = cells.Get(columns.surcMnstp);
+  line.surFinSur = cells.Get(columns.surFinSur);
+  line.surFinTyp = cells.Get(columns.surFinTyp);
+  line.direction = cells.Get(columns.direction);
+  line.summa = cells.Get(columns.summa);
+  line.note = cells.Get(columns.note);
+  line.progIndex = cells.Get(columns.progIndex);
+  line.recordInd = cells.Get(columns.recordInd);
+  line.promise = cells.Get(columns.promise);
   return line;
 }
 

@@ -179,6 +179,14 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
            ", needs the embedded database engine, which is not installed: install the package "
            "firebird3.0-server-core, or name a database server (host:path) there instead. The database engine "
            "says: "},
+      {database,
+       {"FIREBIRD_LOCK=" + lockFolder.string(), "LANG=ru_RU.UTF-8"},
+       "У этого пользователя нет доступа к папке блокировок сервера баз данных " + lockFolder.string() +
+           ", без которой нельзя открыть файл базы данных " + database + "."},
+      {database,
+       {"FIREBIRD=" + (fixture.dir / "client-only").string(), "LANG=ru_RU.UTF-8"},
+       "Для файла базы данных " + database + ", указанного в \"server\" в разделе [tolm] файла настроек " + settings +
+           ", нужен встроенный сервер баз данных, а он не установлен: установите пакет firebird3.0-server-core"},
       {missing,
        {"LANG=ru_RU.UTF-8"},
        "Файл базы данных " + missing +
