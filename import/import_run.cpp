@@ -80,6 +80,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   const RunContext context = ValidateExchange(exchange, target, events, leftOut.followers).context;
   RunSummary summary = SummarizeRun(exchange, exchangeIds);
   AddHeldBackLines(exchange, leftOut.heldBack, summary);
+  NameRecipients(target, summary);
   summary.linesHeldBack = leftOut.heldBack.size();
   summary.recalledRowsDeleted = leftOut.recalledRows;
   events.DocumentsChecked(summary);

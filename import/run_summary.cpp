@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "base/failure.h"
 #include "exchange/row_fate.h"
 #include "import/error_texts.h"
+#include "target_database/organization_names.h"
 
 namespace paytrans {
 
@@ -16,19 +18,21 @@ namespace {
 
 constexpr const char* kUnreadable = "(unreadable)";
 
-// The line field whose check writes each line rejection text.
+// The line field whose check writes each line rejection text, and the
+// name of the classifier (or the facial account) that field holds a code of,
+// as the rejection text names it.
 struct LineCheck {
   const char* text;
-  const char* field;
+  const char* classifier;
   std::size_t DetailColumns::*column;
 };
 constexpr std::array<LineCheck, 6> kLineChecks = {{
-    {kBadFacialAccount, "SOURCEFACI", &DetailColumns::sourceFaci},
-    {kBadKvr, "SOURCEKVR", &DetailColumns::sourceKvr},
-    {kBadKesr, "SOURCEKES", &DetailColumns::sourceKes},
-    {kBadKvsr, "SOURCEKVS", &DetailColumns::sourceKvs},
-    {kBadKcsr, "SOURCEKCS", &DetailColumns::sourceKcs},
-    {kBadKfsr, "SOURCEKFS", &DetailColumns::sourceKfs},
+    {kBadFacialAccount, "Л.С.", &DetailColumns::sourceFaci},
+    {kBadKvr, "КВР", &DetailColumns::sourceKvr},
+    {kBadKesr, "КЭСР", &DetailColumns::sourceKes},
+    {kBadKvsr, "КВСР", &DetailColumns::sourceKvs},
+    {kBadKcsr, "КЦСР", &DetailColumns::sourceKcs},
+    {kBadKfsr, "КФСР", &DetailColumns::sourceKfs},
 }};
 
 const LineCheck* CheckOfLineText(const std::string& text) {
@@ -85,7 +89,7 @@ void NameFailedLines(const DetailTable& detail, const DocumentsOfHeaders& docume
     const LineCheck* check = CheckOfLineText(text);
     if (check == nullptr || text != outcome.error) continue;
     outcome.failedLine = TextOf(detail, row, columns.id);
-    outcome.failedCode = std::string(check->field) + " " + TextOf(detail, row, columns.*check->column);
+    outcome.failedCode = std::string(check->classifier) + " " + TextOf(detail, row, columns.*check->column);
   }
 }
 
@@ -129,7 +133,8 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
       outcome.date = kUnreadable;
     }
     outcome.amount = TextOf(caption, row, headerColumns.summa);
-    outcome.recipient = TextOf(caption, row, headerColumns.innPoluch) + ", " + TextOf(caption, row, headerColumns.rs);
+    outcome.recipientInn = TextOf(caption, row, headerColumns.innPoluch);
+    outcome.recipient = outcome.recipientInn + ", " + TextOf(caption, row, headerColumns.rs);
     outcome.imported = HeaderFate(caption, row) == RowFate::kTransferred;
     if (!outcome.imported) outcome.error = TextOf(caption, row, headerColumns.error);
     ++(outcome.imported ? summary.importedDocuments : summary.rejectedDocuments);
@@ -167,6 +172,25 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
   NameFailedLines(detail, documents, summary);
   AddLeftLines(validated, orphanRows, false, summary);
   return summary;
+}
+
+void NameRecipients(TargetReader& target, RunSummary& summary) {
+  std::vector<std::string> inns;
+  for (const DocumentOutcome& document : summary.documents)
+    if (!document.imported) inns.push_back(document.recipientInn);
+  std::map<std::string, std::string> names;
+  try {
+    names = OrganizationNames(target, inns);
+  } catch (const Failure&) {
+    // A NAME column the program cannot read (a blob, say) only costs the
+    // names: the documents are shown by INN.
+    return;
+  }
+  for (DocumentOutcome& document : summary.documents) {
+    if (document.imported) continue;
+    const auto name = names.find(document.recipientInn);
+    if (name != names.end()) document.recipient.insert(document.recipientInn.size(), " (" + name->second + ")");
+  }
 }
 
 void AddHeldBackLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, RunSummary& summary) {

@@ -6,6 +6,7 @@
 
 #include "base/value.h"
 #include "exchange/exchange_tables.h"
+#include "target_database/target_reader.h"
 
 namespace paytrans {
 
@@ -17,12 +18,16 @@ struct DocumentOutcome {
   std::string docNumber;   // DOCNUMBER
   std::string date;        // DOCUMENTD as DD.MM.YYYY (a day number counted from 30 December 1899)
   std::string amount;      // SUMMA
-  std::string recipient;   // INNPOLUCH and RS, as "INN, account"
-  bool imported = false;   // its ERROR was empty once the lines were checked
-  std::size_t lines = 0;   // its lines that go with it
-  std::string error;       // the ERROR text of a rejected document
+  // INNPOLUCH and RS, as "INN, account"; once NameRecipients found the
+  // organization, "INN (name), account".
+  std::string recipient;
+  std::string recipientInn;  // INNPOLUCH
+  bool imported = false;     // its ERROR was empty once the lines were checked
+  std::size_t lines = 0;     // its lines that go with it
+  std::string error;         // the ERROR text of a rejected document
   // For a rejection that one of its lines gave it: that line's ID (after
-  // renumbering) and the field and code it failed on, as "SOURCEKCS 999".
+  // renumbering) and the code it failed on with the name of its classifier,
+  // as "КЦСР 999" (a facial account as "Л.С. 12").
   std::string failedLine;
   std::string failedCode;
 };
@@ -57,6 +62,11 @@ struct RunSummary {
   // The orphan lines removed and the lines held back, in row order.
   std::vector<LeftLine> leftLines;
 };
+
+// Puts the name of each rejected document's recipient, the organization of
+// the target with its INN (see OrganizationNames), beside the INN in
+// `recipient`. Imported documents are left as they are.
+void NameRecipients(TargetReader& target, RunSummary& summary);
 
 // The live headers' IDs in table order, to be taken before validation
 // renumbers them.

@@ -5,6 +5,7 @@
 #include "base/code_page.h"
 #include "base/failure.h"
 #include "base/utf8.h"
+#include "target_database/catalog_queries.h"
 #include "target_database/target_writer.h"
 
 namespace paytrans {
@@ -58,30 +59,6 @@ std::vector<std::string> ColumnNames(TargetReader& target, const std::string& ta
         return true;
       });
   return names;
-}
-
-// A derived table of `count` rows, one column ID, each a parameter cast to
-// `type`: the keys the engine joins a reference table with.
-std::string KeysTable(std::size_t count, const std::string& type) {
-  std::string keys;
-  for (std::size_t i = 0; i < count; ++i)
-    keys += std::string(i ? " UNION ALL " : "") + "SELECT CAST(? AS " + type + ") AS ID FROM RDB$DATABASE";
-  return "(" + keys + ")";
-}
-
-// A column's type code in RDB$FIELDS and its scale; nullopt when there is no
-// such column.
-std::optional<std::pair<std::int64_t, std::int64_t>> ColumnType(TargetReader& target, const std::string& table,
-                                                                const std::string& column) {
-  const auto type = target
-                        .Statement(
-                            "SELECT f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SCALE, 0) FROM RDB$RELATION_FIELDS r "
-                            "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                            "WHERE r.RDB$RELATION_NAME = CAST(? AS VARCHAR(63)) "
-                            "AND r.RDB$FIELD_NAME = CAST(? AS VARCHAR(63))")
-                        .FetchFirst({Value(table), Value(column)});
-  if (!type) return std::nullopt;
-  return std::make_pair(type->at(0).ToInteger(), type->at(1).ToInteger());
 }
 
 // The INN an organization row or a question is compared by: trailing blanks
@@ -183,7 +160,7 @@ std::unordered_multimap<double, std::string> ReferenceChecks::ReadOrganizations(
     return true;
   };
   const auto type = ColumnType(target_, "ORGANIZATION", "INN");
-  const bool innIsText = type && (type->first == 14 || type->first == 37);  // CHAR, VARCHAR
+  const bool innIsText = type && IsTextType(type->first);
   if (expectedInns_ && innIsText && expectedInns_->size() <= kKeysPicked) {
     if (expectedInns_->empty()) return inns;
     const std::vector<Value> keys(expectedInns_->begin(), expectedInns_->end());

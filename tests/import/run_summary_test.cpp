@@ -56,7 +56,7 @@ TEST(RunSummaryTest, EveryDocumentWithItsOutcome) {
   } expected[] = {
       {"1", "901", "11", true, 2, "", "", ""},
       {"2", "902", "12", false, 0, "Неверный Л.С.", "", ""},
-      {"3", "903", "13", false, 0, "Неверный КЦСР", "908", "SOURCEKCS 999"},
+      {"3", "903", "13", false, 0, "Неверный КЦСР", "908", "КЦСР 999"},
       {"4", "904", "14", false, 0, "Исправить сумму", "", ""},
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -72,7 +72,9 @@ TEST(RunSummaryTest, EveryDocumentWithItsOutcome) {
     EXPECT_EQ(d.failedLine, e.failedLine);
     EXPECT_EQ(d.failedCode, e.failedCode);
     EXPECT_EQ(d.date, "14.12.2026");
-    EXPECT_EQ(d.recipient, "7702000002, 40702810900000000001");
+    // A rejected document's recipient is named beside its INN.
+    EXPECT_EQ(d.recipient,
+              e.imported ? "7702000002, 40702810900000000001" : "7702000002 (ООО \"Ромашка\"), 40702810900000000001");
   }
   EXPECT_EQ(summary.documents[0].amount, "250.5");
 }
