@@ -2,15 +2,16 @@
 
 // What the program asks of its window, which the build chooses: the Qt
 // window (window/, joined by qt_window.cpp) or, in a build without one,
-// window_unavailable.cpp and english_only.cpp.
+// window_unavailable.cpp and catalogue_language.cpp.
 
 #include "app/command_line.h"
 
 namespace paytrans {
 
 // Puts the program's own messages into the user's language: Russian when the
-// system locale (LC_ALL, LC_MESSAGES, LANG) is Russian, English otherwise;
-// always English without the window. Installs the translation that
+// system locale (LC_ALL, LC_MESSAGES, LANG) is Russian, or on Windows the
+// user's display language, English otherwise; without the window from the
+// catalogue the program carries (translations/). Installs the translation that
 // Message::Localized uses; call once at start. The texts of the exchange
 // files and of the status label are never translated.
 void UseUserLanguage();

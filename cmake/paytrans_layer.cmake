@@ -1,6 +1,7 @@
 # The program is built in layers, each a folder and a static library:
 #
 #   base             values, the one failure type, code pages, crash points
+#   translations     the message catalogues the build without Qt carries (base)
 #   platform         what paytrans asks of the operating system, POSIX or Windows
 #   files            whole files read in one go and replaced durably (base, platform)
 #   dbf              the dBase codec over whole-file images  (base, files)

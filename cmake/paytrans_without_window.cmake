@@ -33,6 +33,7 @@ paytrans_build_id(PAYTRANS_BUILD git_files)
 enable_testing()
 
 add_subdirectory(base)
+add_subdirectory(translations)
 add_subdirectory(platform)
 add_subdirectory(files)
 add_subdirectory(dbf)
