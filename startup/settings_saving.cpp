@@ -35,8 +35,7 @@ constexpr std::string_view kBlankChars = " \t";
 
 // What keeps the value of field `field` from being read back as it is.
 std::optional<Message> UnsavableValue(const std::string& value, const char* field) {
-  if (value.find_first_of(kLineBreaks) != std::string::npos)
-    return Message::Of(kLineBreak, Message::Of(field));
+  if (value.find_first_of(kLineBreaks) != std::string::npos) return Message::Of(kLineBreak, Message::Of(field));
   if (!value.empty() && (kBlankChars.find(value.front()) != std::string_view::npos ||
                          kBlankChars.find(value.back()) != std::string_view::npos))
     return Message::Of(kBlanks, Message::Of(field));
@@ -61,9 +60,9 @@ std::optional<Message> UnsavableSetting(const Settings& settings) {
   if (folder.empty()) return Message::Of(kNoFolder);
   if (settings.server.empty()) return Message::Of(kNoServer);
   if (settings.user.empty()) return Message::Of(kNoUser);
-  for (const auto& [value, field] : {std::pair{&folder, kFolderField}, std::pair{&settings.server, kServerField},
-                                     std::pair{&settings.user, kUserField},
-                                     std::pair{&settings.password, kPasswordField}})
+  for (const auto& [value, field] :
+       {std::pair{&folder, kFolderField}, std::pair{&settings.server, kServerField},
+        std::pair{&settings.user, kUserField}, std::pair{&settings.password, kPasswordField}})
     if (auto problem = UnsavableValue(*value, field)) return problem;
   return std::nullopt;
 }

@@ -763,16 +763,8 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
 <context>
     <name>paytrans::SettingsDialog</name>
     <message>
-        <source>Keep the password in the settings file (only you can read it); otherwise it is asked for at each start</source>
-        <translation>Хранить пароль в файле настроек (читать его сможете только вы); иначе он будет запрашиваться при каждом запуске</translation>
-    </message>
-    <message>
         <source>paytrans settings</source>
         <translation>Настройки paytrans</translation>
-    </message>
-    <message>
-        <source>database file, or host:path of a database server</source>
-        <translation>файл базы данных или хост:путь сервера баз данных</translation>
     </message>
     <message>
         <source>unchanged when left empty</source>
@@ -853,6 +845,18 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>The connection works: the database has every table paytrans needs.</source>
         <translation>Подключение работает: в базе данных есть все таблицы, нужные paytrans.</translation>
+    </message>
+    <message>
+        <source>Keep the password in the settings file</source>
+        <translation>Хранить пароль в файле настроек</translation>
+    </message>
+    <message>
+        <source>Only you can read the settings file. A password it does not keep is asked for at each start.</source>
+        <translation>Файл настроек можете читать только вы. Пароль, который в нём не хранится, запрашивается при каждом запуске.</translation>
+    </message>
+    <message>
+        <source>file, or host:path</source>
+        <translation>файл или хост:путь</translation>
     </message>
 </context>
 </TS>

@@ -62,9 +62,7 @@ SettingsDialog::SettingsDialog(const Settings& current, bool passwordStored, std
       database_(new QLineEdit(QString::fromStdString(current.server), this)),
       user_(new QLineEdit(QString::fromStdString(current.user), this)),
       password_(new QLineEdit(this)),
-      keepPassword_(new QCheckBox(tr("Keep the password in the settings file (only you can read it); "
-                                     "otherwise it is asked for at each start"),
-                                  this)),
+      keepPassword_(new QCheckBox(tr("Keep the password in the settings file"), this)),
       connectionResult_(WrappingLabel(QStringLiteral("ConnectionResult"), this)),
       problem_(WrappingLabel(QStringLiteral("Problem"), this)) {
   setObjectName(QStringLiteral("SettingsDialog"));
@@ -72,7 +70,7 @@ SettingsDialog::SettingsDialog(const Settings& current, bool passwordStored, std
   setMinimumWidth(560);
   folder_->setObjectName(QStringLiteral("ExchangeFolder"));
   database_->setObjectName(QStringLiteral("Database"));
-  database_->setPlaceholderText(tr("database file, or host:path of a database server"));
+  database_->setPlaceholderText(tr("file, or host:path"));
   user_->setObjectName(QStringLiteral("User"));
   password_->setObjectName(QStringLiteral("Password"));
   password_->setEchoMode(QLineEdit::Password);
@@ -99,12 +97,18 @@ SettingsDialog::SettingsDialog(const Settings& current, bool passwordStored, std
   form->addRow(QString(), exchangeFiles_);
   form->addRow(tr("Database:"), WithButton(database_, chooseDatabase, this));
   auto* databaseHint = WrappingLabel(QStringLiteral("DatabaseHint"), this);
-  databaseHint->setText(tr("A database file on this computer, or a database server: host:path, or "
-                           "host/port:path with a port (for example server:/var/lib/firebird/tolm.fdb)."));
+  databaseHint->setText(
+      tr("A database file on this computer, or a database server: host:path, or "
+         "host/port:path with a port (for example server:/var/lib/firebird/tolm.fdb)."));
   form->addRow(QString(), databaseHint);
   form->addRow(tr("User:"), user_);
   form->addRow(tr("Password:"), password_);
   form->addRow(QString(), keepPassword_);
+  auto* keepHint = WrappingLabel(QStringLiteral("KeepPasswordHint"), this);
+  keepHint->setText(
+      tr("Only you can read the settings file. A password it does not keep is asked for at each "
+         "start."));
+  form->addRow(QString(), keepHint);
   form->addRow(check, connectionResult_);
   auto* fileLabel = WrappingLabel(QStringLiteral("SettingsFile"), this);
   fileLabel->setText(tr("Saved in %1").arg(FromPath(file_)));

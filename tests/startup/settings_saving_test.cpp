@@ -57,8 +57,7 @@ TEST(SettingsSavingTest, RefusesValuesTheFileCannotKeep) {
     Settings settings;
     std::string message;
   } cases[] = {
-      {Make("", "/db.fdb", "u", ""),
-       "Choose the exchange folder, the one that holds caption.DBF and detail.DBF."},
+      {Make("", "/db.fdb", "u", ""), "Choose the exchange folder, the one that holds caption.DBF and detail.DBF."},
       {Make("/x", "", "u", ""),
        "Give the database: its file, or host:path of a database server (host/port:path with a port)."},
       {Make("/x", "/db.fdb", "", ""), "Give the database user."},

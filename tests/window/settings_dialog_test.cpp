@@ -2,6 +2,8 @@
 // start without a settings file that sets itself up and then runs, the
 // connection check, and the window of paytrans --settings over settings
 // that are there.
+#include "window/settings_dialog.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -19,7 +21,6 @@
 #include "tests/support/settings_files.h"
 #include "window/import_window.h"
 #include "window/settings_at_start.h"
-#include "window/settings_dialog.h"
 
 namespace paytrans {
 namespace {
@@ -143,7 +144,8 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("a missing database file") << false << QStringLiteral("does not exist. Correct the path there.");
     QTest::newRow("the database") << true
-                                  << QStringLiteral("The connection works: the database has every table paytrans needs.");
+                                  << QStringLiteral(
+                                         "The connection works: the database has every table paytrans needs.");
   }
 
   void CheckConnectionSaysWhatIsWrong() {
