@@ -22,13 +22,14 @@ struct FlagOption {
   std::string_view name;
   bool CommandLine::*flag;
 };
-constexpr std::array<FlagOption, 6> kFlagOptions = {{
+constexpr std::array<FlagOption, 7> kFlagOptions = {{
     {"--batch", &CommandLine::batch},
     {"--help", &CommandLine::help},
     {"-h", &CommandLine::help},
     {"--version", &CommandLine::version},
     {"--log", &CommandLine::log},
     {"--compact", &CommandLine::compact},
+    {"--settings", &CommandLine::settings},
 }};
 
 constexpr const char* kNeedsFile = PAYTRANS_TEXT("option %1 needs a file name");
@@ -37,12 +38,15 @@ constexpr const char* kUnknownOption = PAYTRANS_TEXT("unknown option: %1");
 constexpr const char* kUnexpectedArgument = PAYTRANS_TEXT("unexpected argument: %1");
 constexpr const char* kUsage = PAYTRANS_TEXT(
     "Usage: paytrans [--batch] [--config FILE] [--report FILE]\n"
+    "       paytrans --settings [--config FILE]\n"
     "Imports the payment documents of the exchange tables into the accounting database.\n"
     "\n"
     "  --batch        run once without a window; report on standard output and error\n"
     "  --config FILE  read the settings from FILE\n"
     "  --report FILE  write every document of the run and its outcome to FILE\n"
     "                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)\n"
+    "  --settings     set where the exchange files are and how to reach the database,\n"
+    "                 in the settings window, and exit\n"
     "  --log          show where the run log is and exit\n"
     "  --compact      remove the rows marked deleted from the exchange files and exit\n"
     "                 (with the producing program's tables closed)\n"
@@ -50,6 +54,7 @@ constexpr const char* kUsage = PAYTRANS_TEXT(
     "  --version      show the version and exit\n"
     "\n"
     "Without a display the program runs as with --batch.\n"
+    "Without a settings file the window first asks for the settings.\n"
     "Exit status: 0 done, 1 the import failed, 2 wrong command line.\n");
 
 ParsedCommandLine Failed(Message problem) {

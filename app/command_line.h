@@ -16,6 +16,7 @@ struct CommandLine {
   bool version = false;                             // --version: print the version and stop.
   bool log = false;                                 // --log: print where the run log is and stop.
   bool compact = false;                             // --compact: remove the rows marked deleted and stop.
+  bool settings = false;                            // --settings: show the settings window and stop.
   std::optional<std::filesystem::path> configFile;  // --config FILE
   std::optional<std::filesystem::path> reportFile;  // --report FILE
 };
@@ -28,7 +29,7 @@ struct ParsedCommandLine {
 };
 
 // Parses the arguments after the program name. Accepts --batch, --help (-h),
-// --version, --log, --compact, and --config FILE and --report FILE (also written
+// --version, --log, --compact, --settings, and --config FILE and --report FILE (also written
 // --config=FILE); anything else, a missing or empty FILE and an option given
 // twice are errors. Prints nothing.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -16,8 +16,12 @@ ImportSession::ImportSession() = default;
 ImportSession::~ImportSession() = default;
 
 std::unique_ptr<ImportSession> ImportSession::Start(const std::optional<std::filesystem::path>& configFile) {
+  return Start(LoadSettings(configFile));
+}
+
+std::unique_ptr<ImportSession> ImportSession::Start(Settings settings) {
   std::unique_ptr<ImportSession> session(new ImportSession());
-  session->settings_ = LoadSettings(configFile);
+  session->settings_ = std::move(settings);
   session->opened_ = ExchangeAndTarget::Create(*session->settings_);
   // Taken over once the target is open, from the Firebird client's handlers,
   // which are in place by then: a run asked to end stops before its commit.

@@ -24,6 +24,9 @@ class ImportSession {
   // Throws Failure with the message for the user.
   static std::unique_ptr<ImportSession> Start(const std::optional<std::filesystem::path>& configFile);
 
+  // Start-up as above with `settings` already read.
+  static std::unique_ptr<ImportSession> Start(Settings settings);
+
   // Performs the import run, reporting to `events`; when it ends, done or
   // failed, lets go of the folder's lock, the files' locks and the database,
   // so that another run (a scheduled one, say) may start while the window

@@ -29,6 +29,9 @@ constexpr const char* kDisplayUnreachable =
     PAYTRANS_TEXT("the display %1 does not answer, so paytrans runs without its window.");
 constexpr const char* kCompacted =
     PAYTRANS_TEXT("Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.");
+constexpr const char* kSettingsNeedDisplay = PAYTRANS_TEXT(
+    "the settings window needs a display. Write the settings file %1 by hand instead, starting from the example "
+    "/usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).");
 
 int RunWithoutWindow(const CommandLine& options) {
   std::unique_ptr<ImportSession> session;
@@ -51,6 +54,17 @@ int RunCompaction(const CommandLine& options) {
     std::cerr << failure.Text().Localized() << "\n";
     return 1;
   }
+}
+
+// paytrans --settings: the settings window, when there is a display to show
+// it on.
+int ShowSettingsWindow(const CommandLine& options, int& argc, char** argv) {
+  if (!FindDisplay().usable) {
+    const auto file = OwnSettingsFilePath(options.configFile, ProcessEnvironment);
+    std::cerr << "paytrans: " << Message::Of(kSettingsNeedDisplay, file.string()).Localized() << "\n";
+    return 1;
+  }
+  return RunSettingsWindow(options, argc, argv);
 }
 
 // The report's place checked before anything else: with the settings when
@@ -99,6 +113,7 @@ int RunProgram(int argc, char** argv) {
   }
   if (options.log) return ShowRunLog();
   if (options.compact) return RunCompaction(options);
+  if (options.settings) return ShowSettingsWindow(options, argc, argv);
   if (!ReportPlaceAccepted(options)) return kUsageExitCode;
   if (options.batch) return RunWithoutWindow(options);
   const DisplayFound display = FindDisplay();

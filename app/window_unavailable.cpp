@@ -11,4 +11,10 @@ int RunWindow(const CommandLine&, int&, char**) {
   return 2;
 }
 
+int RunSettingsWindow(const CommandLine&, int&, char**) {
+  std::cerr << "paytrans: this program is built without its window; write the settings file by hand "
+               "(see the example paytrans.ini).\n";
+  return 2;
+}
+
 }  // namespace paytrans

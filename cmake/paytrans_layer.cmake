@@ -15,7 +15,8 @@
 #                    rows and CSV                            (import)
 #   run_record       what is kept of a run: the job, its report, the run log
 #                                                            (presentation, startup)
-#   window           the Qt window, built only with Qt       (run_record, presentation)
+#   window           the Qt window, built only with Qt       (run_record, presentation,
+#                                                            startup)
 #   app              the entry point, the command line, batch mode, the
 #                    session                                 (run_record, window when built)
 #

@@ -51,7 +51,8 @@ FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& pat
   }
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts) {
+void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
+                 NewFileAccess access) {
   std::error_code ignored;
   std::filesystem::path target = std::filesystem::absolute(path, ignored);
   if (target.empty()) target = path;
@@ -61,7 +62,7 @@ void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::s
     if (!resolved.empty()) target = resolved;
   }
   try {
-    ReplaceDurably(target, parts);
+    ReplaceDurably(target, parts, access);
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotSavedIn, NameOf(path), FolderOf(path), SystemMessage(error.code())));
   }

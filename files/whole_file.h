@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/file_bytes_allocator.h"
+#include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
 
 namespace paytrans {
@@ -27,9 +28,11 @@ FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& pat
 // flushed to disk, renamed over the old file, and the folder flushed, so that
 // a crash leaves either the old or the new file. A replaced file keeps its
 // owner, group, permission bits and access control list (when it has one);
-// a new one gets 0666 less the umask. Throws Failure "<name> could not be
+// a new one gets 0666 less the umask; with NewFileAccess::kOwnerOnly either
+// is readable by its owner alone (see ReplaceDurably). Throws Failure "<name> could not be
 // saved in <folder>: <system error>" (for instance when the owner cannot be
 // kept) and leaves no temporary file behind.
-void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts);
+void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
+                 NewFileAccess access = NewFileAccess::kAsBefore);
 
 }  // namespace paytrans

@@ -6,22 +6,35 @@
 
 namespace paytrans {
 
+// Who may read and write the file that ReplaceDurably puts in place.
+enum class NewFileAccess {
+  // What the old file allowed, or the system's default for a new file (see
+  // ReplaceDurably).
+  kAsBefore,
+  // POSIX: its owner alone (mode 0600, which leaves an inherited access
+  // control list no effect), whatever the old file allowed; the owner is the user who runs paytrans. Windows: as
+  // kAsBefore, the folder's permissions.
+  kOwnerOnly,
+};
+
 // Puts a file of `parts`, written one after another, in place of the file
 // `target` (an absolute path of the file itself, not of a link to it): the
 // bytes go into a temporary file in the same folder, are flushed to disk,
 // and the temporary file is renamed over `target`, so that a crash leaves
 // either the old or the new file. Leaves no temporary file behind when it
 // fails. Throws std::system_error.
-// POSIX: a replaced file keeps its owner, group, permission bits and access
-// control list; a new one gets 0666 less the umask; the folder is flushed
-// after the rename.
+// POSIX: with kAsBefore a replaced file keeps its owner, group, permission
+// bits and access control list, and a new one gets 0666 less the umask; with
+// kOwnerOnly the bytes are written only once the file is private. The folder
+// is flushed after the rename.
 // Windows: FlushFileBuffers, then a rename with POSIX semantics through the
 // temporary file's handle (which replaces a file that other handles hold
 // open, as paytrans's locks do), or where the system has none MoveFileExW
 // with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH (which does not).
 // The new file has the permissions it inherits from the folder: the old
 // file's owner, attributes and own access control entries are not copied.
-void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts);
+void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
+                    NewFileAccess access = NewFileAccess::kAsBefore);
 
 // Whether ReplaceDurably can replace a file in `folder` while it is held
 // open. POSIX: always. Windows: where renames with POSIX semantics work

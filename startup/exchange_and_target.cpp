@@ -10,6 +10,12 @@ namespace paytrans {
 ExchangeAndTarget::ExchangeAndTarget(Settings settings, ExchangeTables exchange, std::unique_ptr<FbConnection> target)
     : settings_(std::move(settings)), exchange_(std::move(exchange)), target_(std::move(target)) {}
 
+std::unique_ptr<FbConnection> ExchangeAndTarget::CheckedTarget(const Settings& settings) {
+  std::unique_ptr<FbConnection> target = ConnectTarget(settings);
+  for (const char* table : kTargetTables) target->CheckTable(table);
+  return target;
+}
+
 std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& settings) {
   LockedExchangeFolder locked = LockExchangeFolder(settings);
   std::unique_ptr<FbConnection> target = RecoverInterruptedRun(settings, locked.files);
@@ -18,7 +24,7 @@ std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& set
   // a file that cannot be read is still what start-up reports first.
   std::future<std::unique_ptr<FbConnection>> checkedTarget =
       std::async(std::launch::async, [&settings, attached = std::move(target)]() mutable {
-        if (!attached) attached = ConnectTarget(settings);
+        if (!attached) return CheckedTarget(settings);
         for (const char* table : kTargetTables) attached->CheckTable(table);
         return std::move(attached);
       });

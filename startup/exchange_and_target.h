@@ -42,6 +42,12 @@ class ExchangeAndTarget {
   // byte of either exchange file.
   static std::unique_ptr<ExchangeAndTarget> Create(const Settings& settings);
 
+  // Connects to the target database of `settings` and checks that every
+  // table of kTargetTables exists, as Create does; the exchange folder is
+  // not looked at. Throws Failure with the message for the user (see
+  // ExplainedConnectionFailure) or the engine's.
+  static std::unique_ptr<FbConnection> CheckedTarget(const Settings& settings);
+
   FbConnection& Target() { return *target_; }
   ExchangeTables& Exchange() { return exchange_; }
   const Settings& Config() const { return settings_; }

@@ -1,5 +1,6 @@
 #include "startup/settings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -28,7 +29,9 @@ constexpr const char* kBadLockRanges = PAYTRANS_TEXT(
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
 constexpr const char* kNotFound = PAYTRANS_TEXT(
-    "The settings file %1 was not found. Create it (see the README) or name another one with --config FILE.");
+    "The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the "
+    "example /usr/share/doc/paytrans/examples/paytrans.ini there and fill it in (see man paytrans); or name "
+    "another file with --config FILE.");
 constexpr const char* kNotAFile =
     PAYTRANS_TEXT("The settings file %1 is %2. Name the settings file itself with --config FILE.");
 constexpr const char* kFolder = PAYTRANS_TEXT("a folder");
@@ -36,6 +39,9 @@ constexpr const char* kPipe = PAYTRANS_TEXT("a pipe");
 constexpr const char* kSocket = PAYTRANS_TEXT("a socket");
 constexpr const char* kDevice = PAYTRANS_TEXT("a device");
 constexpr const char* kNotRegular = PAYTRANS_TEXT("not a regular file");
+
+// Where the settings file lies in a configuration folder.
+const std::filesystem::path kSettingsFileTail = std::filesystem::path("paytrans") / "paytrans.ini";
 
 // The blanks around a line, a section name, a key or a value; a carriage
 // return is one of them, so a file saved with Windows line ends reads the same.
@@ -170,18 +176,24 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
   return settings;
 }
 
-std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
-                                       const EnvironmentLookup& environment) {
+std::filesystem::path OwnSettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
+                                          const EnvironmentLookup& environment) {
   if (commandLine) return *commandLine;
   if (auto named = environment("PAYTRANS_CONFIG"); named && !named->empty()) return *named;
-  const std::filesystem::path tail = std::filesystem::path("paytrans") / "paytrans.ini";
 #ifdef _WIN32
-  if (auto appData = environment("APPDATA"); appData && !appData->empty()) return *appData / tail;
+  if (auto appData = environment("APPDATA"); appData && !appData->empty()) return *appData / kSettingsFileTail;
 #endif
   const auto xdg = environment("XDG_CONFIG_HOME");
   const auto home = environment("HOME");
-  const std::filesystem::path own =
-      xdg && !xdg->empty() ? *xdg / tail : std::filesystem::path(home ? *home : ".") / ".config" / tail;
+  return xdg && !xdg->empty() ? *xdg / kSettingsFileTail
+                              : std::filesystem::path(home ? *home : ".") / ".config" / kSettingsFileTail;
+}
+
+std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
+                                       const EnvironmentLookup& environment) {
+  const std::filesystem::path own = OwnSettingsFilePath(commandLine, environment);
+  if (commandLine) return own;
+  if (auto named = environment("PAYTRANS_CONFIG"); named && !named->empty()) return own;
 #ifndef _WIN32
   // A user without settings of their own gets the system's, from the first
   // folder of XDG_CONFIG_DIRS (/etc/xdg when unset) that has them.
@@ -194,11 +206,18 @@ std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path
     const std::string_view dir = list.substr(0, colon);
     list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
     if (dir.empty() || dir.front() != '/') continue;
-    const std::filesystem::path system = std::filesystem::path(std::string(dir)) / tail;
+    const std::filesystem::path system = std::filesystem::path(std::string(dir)) / kSettingsFileTail;
     if (std::filesystem::exists(system, error)) return system;
   }
 #endif
   return own;
+}
+
+bool NamesDatabaseServer(const std::string& server) {
+  const bool windowsPath = server.size() >= 3 && std::isalpha(static_cast<unsigned char>(server[0])) &&
+                           server[1] == ':' && (server[2] == '\\' || server[2] == '/');
+  return !server.empty() && !windowsPath && server.find(':') != std::string::npos && server.front() != '/' &&
+         server.front() != '.';
 }
 
 Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, const EnvironmentLookup& environment) {

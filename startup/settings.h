@@ -47,6 +47,13 @@ std::optional<std::string> ProcessEnvironment(const char* name);
 // [1c] or [tolm], and when [1c] path is missing.
 Settings ParseSettings(std::string_view text, const std::filesystem::path& file);
 
+// The settings file a user's own settings are saved in: `commandLine` when
+// given, else the file named by PAYTRANS_CONFIG, else
+// $XDG_CONFIG_HOME/paytrans/paytrans.ini (with ~/.config when
+// XDG_CONFIG_HOME is unset); on Windows %APPDATA%\paytrans\paytrans.ini.
+std::filesystem::path OwnSettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
+                                          const EnvironmentLookup& environment);
+
 // The settings file to read: `commandLine` when given, else the file named by
 // PAYTRANS_CONFIG, else $XDG_CONFIG_HOME/paytrans/paytrans.ini (with
 // ~/.config when XDG_CONFIG_HOME is unset) when it exists, else the system's
@@ -55,6 +62,11 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
 // %APPDATA%\paytrans\paytrans.ini.
 std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
                                        const EnvironmentLookup& environment);
+
+// Whether `server` names a database server (host:path, host/port:path, a
+// URL) rather than a database file that the embedded engine opens, which
+// asks for no password.
+bool NamesDatabaseServer(const std::string& server);
 
 // Finds, checks and reads the settings file. A relative exchange folder is
 // taken relative to the file's own folder. ISC_PASSWORD, when set, wins

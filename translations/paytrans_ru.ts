@@ -384,10 +384,6 @@
         <translation>В файле настроек %1 не указано, где лежат файлы обмена: добавьте «path = &lt;папка&gt;» в раздел [1c].</translation>
     </message>
     <message>
-        <source>The settings file %1 was not found. Create it (see the README) or name another one with --config FILE.</source>
-        <translation>Файл настроек %1 не найден. Создайте его (см. README) или укажите другой параметром --config ФАЙЛ.</translation>
-    </message>
-    <message>
         <source>The settings file %1 is %2. Name the settings file itself with --config FILE.</source>
         <translation>Файл настроек %1 — это %2. Укажите сам файл настроек параметром --config ФАЙЛ.</translation>
     </message>
@@ -548,40 +544,6 @@
         <translation>Документы добавлены в базу данных, но файлы обмена не удалось завершить: %1 Следующий запуск paytrans завершит их.</translation>
     </message>
     <message>
-        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
-Imports the payment documents of the exchange tables into the accounting database.
-
-  --batch        run once without a window; report on standard output and error
-  --config FILE  read the settings from FILE
-  --report FILE  write every document of the run and its outcome to FILE
-                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
-  --log          show where the run log is and exit
-  --compact      remove the rows marked deleted from the exchange files and exit
-                 (with the producing program&apos;s tables closed)
-  -h, --help     show this text and exit
-  --version      show the version and exit
-
-Without a display the program runs as with --batch.
-Exit status: 0 done, 1 the import failed, 2 wrong command line.
-</source>
-        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
-Переносит платёжные документы из таблиц обмена в базу данных учёта.
-
-  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
-  --config ФАЙЛ  читать настройки из ФАЙЛА
-  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
-                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
-  --log          показать, где лежит журнал переносов, и выйти
-  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
-                 (программа-источник должна закрыть свои таблицы)
-  -h, --help     показать эту справку и выйти
-  --version      показать версию и выйти
-
-Без дисплея программа работает так же, как с --batch.
-Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
-</translation>
-    </message>
-    <message>
         <source>Try &apos;paytrans --help&apos; for the options.</source>
         <translation>Список параметров: paytrans --help.</translation>
     </message>
@@ -681,6 +643,103 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>%1 (document number %2)</source>
         <translation>%1 (документ номер %2)</translation>
     </message>
+    <message>
+        <source>The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the example /usr/share/doc/paytrans/examples/paytrans.ini there and fill it in (see man paytrans); or name another file with --config FILE.</source>
+        <translation>Файл настроек %1 не найден. Задайте настройки в окне настроек: paytrans --settings; или скопируйте туда пример /usr/share/doc/paytrans/examples/paytrans.ini и заполните его (см. man paytrans); или укажите другой файл параметром --config ФАЙЛ.</translation>
+    </message>
+    <message>
+        <source>Choose the exchange folder, the one that holds caption.DBF and detail.DBF.</source>
+        <translation>Выберите папку обмена, в которой лежат caption.DBF и detail.DBF.</translation>
+    </message>
+    <message>
+        <source>Give the database: its file, or host:path of a database server (host/port:path with a port).</source>
+        <translation>Укажите базу данных: её файл или хост:путь сервера баз данных (хост/порт:путь, если нужен порт).</translation>
+    </message>
+    <message>
+        <source>Give the database user.</source>
+        <translation>Укажите пользователя базы данных.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a line break, which a settings file cannot keep. Remove it.</source>
+        <translation>Поле «%1» содержит перевод строки, который файл настроек сохранить не может. Уберите его.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; starts or ends with a blank, which a settings file drops. Remove the blank, or, for the password, do not keep it in the file.</source>
+        <translation>Поле «%1» начинается или заканчивается пробелом, а файл настроек такие пробелы отбрасывает. Уберите пробел или, если это пароль, не храните его в файле.</translation>
+    </message>
+    <message>
+        <source>The folder %1 for the settings file could not be made: %2</source>
+        <translation>Не удалось создать папку %1 для файла настроек: %2</translation>
+    </message>
+    <message>
+        <source>Exchange folder</source>
+        <translation>Папка обмена</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
+       paytrans --settings [--config FILE]
+Imports the payment documents of the exchange tables into the accounting database.
+
+  --batch        run once without a window; report on standard output and error
+  --config FILE  read the settings from FILE
+  --report FILE  write every document of the run and its outcome to FILE
+                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
+  --settings     set where the exchange files are and how to reach the database,
+                 in the settings window, and exit
+  --log          show where the run log is and exit
+  --compact      remove the rows marked deleted from the exchange files and exit
+                 (with the producing program&apos;s tables closed)
+  -h, --help     show this text and exit
+  --version      show the version and exit
+
+Without a display the program runs as with --batch.
+Without a settings file the window first asks for the settings.
+Exit status: 0 done, 1 the import failed, 2 wrong command line.
+</source>
+        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
+       paytrans --settings [--config ФАЙЛ]
+Переносит платёжные документы из таблиц обмена в базу данных учёта.
+
+  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
+  --config ФАЙЛ  читать настройки из ФАЙЛА
+  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
+                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
+  --settings     задать в окне настроек, где лежат файлы обмена и как подключиться к базе данных,
+                 и выйти
+  --log          показать, где лежит журнал переносов, и выйти
+  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
+                 (программа-источник должна закрыть свои таблицы)
+  -h, --help     показать эту справку и выйти
+  --version      показать версию и выйти
+
+Без дисплея программа работает так же, как с --batch.
+Без файла настроек окно сначала запрашивает настройки.
+Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
+</translation>
+    </message>
+    <message>
+        <source>the settings window needs a display. Write the settings file %1 by hand instead, starting from the example /usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).</source>
+        <translation>для окна настроек нужен дисплей. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример /usr/share/doc/paytrans/examples/paytrans.ini (см. man paytrans).</translation>
+    </message>
+</context>
+<context>
+    <name>paytrans::PasswordPrompt</name>
+    <message>
+        <source>The password of the user %1 for the database %2:</source>
+        <translation>Пароль пользователя %1 для базы данных %2:</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::RejectedDocumentsView</name>
@@ -699,6 +758,105 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>CSV files (*.csv)</source>
         <translation>Файлы CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>paytrans::SettingsDialog</name>
+    <message>
+        <source>paytrans settings</source>
+        <translation>Настройки paytrans</translation>
+    </message>
+    <message>
+        <source>unchanged when left empty</source>
+        <translation>если оставить пустым, пароль не изменится</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Выбрать...</translation>
+    </message>
+    <message>
+        <source>Choose file...</source>
+        <translation>Выбрать файл...</translation>
+    </message>
+    <message>
+        <source>Check connection</source>
+        <translation>Проверить подключение</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Exchange folder:</source>
+        <translation>Папка обмена:</translation>
+    </message>
+    <message>
+        <source>Database:</source>
+        <translation>База данных:</translation>
+    </message>
+    <message>
+        <source>A database file on this computer, or a database server: host:path, or host/port:path with a port (for example server:/var/lib/firebird/tolm.fdb).</source>
+        <translation>Файл базы данных на этом компьютере или сервер баз данных: хост:путь, или хост/порт:путь, если нужен порт (например, server:/var/lib/firebird/tolm.fdb).</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Saved in %1</source>
+        <translation>Настройки сохраняются в %1</translation>
+    </message>
+    <message>
+        <source>Exchange folder</source>
+        <translation>Папка обмена</translation>
+    </message>
+    <message>
+        <source>Database file</source>
+        <translation>Файл базы данных</translation>
+    </message>
+    <message>
+        <source>Databases (*.fdb *.FDB *.gdb *.GDB);;All files (*)</source>
+        <translation>Базы данных (*.fdb *.FDB *.gdb *.GDB);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Choose the folder that holds caption.DBF and detail.DBF.</source>
+        <translation>Выберите папку, в которой лежат caption.DBF и detail.DBF.</translation>
+    </message>
+    <message>
+        <source>There is no such folder.</source>
+        <translation>Такой папки нет.</translation>
+    </message>
+    <message>
+        <source>caption.DBF and detail.DBF are there.</source>
+        <translation>caption.DBF и detail.DBF на месте.</translation>
+    </message>
+    <message>
+        <source>Only %1 is there; %2 is missing.</source>
+        <translation>Есть только %1; %2 нет.</translation>
+    </message>
+    <message>
+        <source>Neither caption.DBF nor detail.DBF is there yet.</source>
+        <translation>Ни caption.DBF, ни detail.DBF здесь пока нет.</translation>
+    </message>
+    <message>
+        <source>The connection works: the database has every table paytrans needs.</source>
+        <translation>Подключение работает: в базе данных есть все таблицы, нужные paytrans.</translation>
+    </message>
+    <message>
+        <source>Keep the password in the settings file</source>
+        <translation>Хранить пароль в файле настроек</translation>
+    </message>
+    <message>
+        <source>Only you can read the settings file. A password it does not keep is asked for at each start.</source>
+        <translation>Файл настроек можете читать только вы. Пароль, который в нём не хранится, запрашивается при каждом запуске.</translation>
+    </message>
+    <message>
+        <source>file, or host:path</source>
+        <translation>файл или хост:путь</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include "presentation/error_text.h"
 #include "window/import_window.h"
+#include "window/settings_at_start.h"
 #include "window/termination_signals.h"
 #include "window/translation.h"
 
@@ -17,11 +18,20 @@ namespace {
 
 constexpr const char* kApplicationName = "paytrans";
 
-// The message of a start-up that failed, nullopt after a good one.
+// Names the application and gives it the user's language.
+void SetUp(QApplication& app) {
+  app.setApplicationName(QString::fromUtf8(kApplicationName));
+  UseUserLanguage(app);
+}
+
+// The message of a start-up that failed, nullopt after a good one. Lets
+// StartDeclined through.
 std::optional<std::string> StartUpError(const WindowStart& start) {
   try {
     start.startUp();
     return std::nullopt;
+  } catch (const StartDeclined&) {
+    throw;
   } catch (...) {
     return ErrorText(EscapedErrorMessage(std::current_exception()));
   }
@@ -31,8 +41,7 @@ std::optional<std::string> StartUpError(const WindowStart& start) {
 
 int RunImportWindow(const WindowStart& start, int& argc, char** argv) {
   QApplication app(argc, argv);
-  app.setApplicationName(QString::fromUtf8(kApplicationName));
-  UseUserLanguage(app);
+  SetUp(app);
   // The window reports how the program ends; closing it must not turn a
   // failed run into exit code 0.
   app.setQuitOnLastWindowClosed(false);
@@ -40,7 +49,12 @@ int RunImportWindow(const WindowStart& start, int& argc, char** argv) {
   ImportWindow form(start.job);
   QObject::connect(&form, &ImportWindow::ExitRequested, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
 
-  const std::optional<std::string> error = StartUpError(start);
+  std::optional<std::string> error;
+  try {
+    error = StartUpError(start);
+  } catch (const StartDeclined&) {
+    return 1;
+  }
   if (error) {
     start.startFailed(*error);
     QMessageBox::critical(nullptr, QString::fromUtf8(kApplicationName), QString::fromStdString(*error));
@@ -50,6 +64,12 @@ int RunImportWindow(const WindowStart& start, int& argc, char** argv) {
   QObject::connect(&terminations, &TerminationSignals::Received, &form, [&form](int) { form.EndWhenNoRunWorks(); });
   form.show();
   return app.exec();
+}
+
+int RunSettingsWindow(const std::optional<std::filesystem::path>& configFile, int& argc, char** argv) {
+  QApplication app(argc, argv);
+  SetUp(app);
+  return EditSettings(configFile);
 }
 
 }  // namespace paytrans

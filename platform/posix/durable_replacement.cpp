@@ -59,13 +59,17 @@ void KeepOwnerModeAndAcl(int fd, const std::filesystem::path& old, const struct 
 
 }  // namespace
 
-void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts) {
+void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
+                    NewFileAccess access) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   std::filesystem::path temporary;
   FileHandle file = CreateTemporary(target, temporary);
   try {
-    if (existed) KeepOwnerModeAndAcl(file.Get(), target, old);
+    if (access == NewFileAccess::kOwnerOnly)
+      Check(::fchmod(file.Get(), S_IRUSR | S_IWUSR) == 0);
+    else if (existed)
+      KeepOwnerModeAndAcl(file.Get(), target, old);
     for (std::string_view part : parts) file.Write(part);
     file.Flush();
     file.Close();

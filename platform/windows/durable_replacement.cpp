@@ -48,7 +48,7 @@ bool RenameOverOpenFile(const FileHandle& file, const std::filesystem::path& tar
 
 }  // namespace
 
-void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts) {
+void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts, NewFileAccess) {
   std::filesystem::path temporary;
   FileHandle file = CreateTemporary(target, temporary);
   try {

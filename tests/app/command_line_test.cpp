@@ -18,6 +18,7 @@ class CommandLineTest : public QObject {
       std::optional<std::filesystem::path> configFile;
       std::optional<std::filesystem::path> reportFile = std::nullopt;
       bool log = false;
+      bool settings = false;
     } cases[] = {
         {{}, false, false, false, std::nullopt},
         {{"--batch"}, true, false, false, std::nullopt},
@@ -28,6 +29,7 @@ class CommandLineTest : public QObject {
         {{"--report", "run.csv", "--batch", "--config=a.ini"}, true, false, false, "a.ini", "run.csv"},
         {{"--report=--config"}, false, false, false, std::nullopt, "--config"},
         {{"--log"}, false, false, false, std::nullopt, std::nullopt, true},
+        {{"--settings", "--config", "a.ini"}, false, false, false, "a.ini", std::nullopt, false, true},
     };
     for (const auto& c : cases) {
       const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -38,6 +40,7 @@ class CommandLineTest : public QObject {
       QCOMPARE(parsed.options.configFile, c.configFile);
       QCOMPARE(parsed.options.reportFile, c.reportFile);
       QCOMPARE(parsed.options.log, c.log);
+      QCOMPARE(parsed.options.settings, c.settings);
     }
   }
 

@@ -47,6 +47,12 @@ class PaytransProgramTest : public QObject {
         {{"-h"}, 0, QStringLiteral("Usage: paytrans"), true, {}},
         {{"--bogus"}, 2, QString(), false, {"unknown option: --bogus", "Try 'paytrans --help'"}},
         {{"--config"}, 2, QString(), false, {"--config needs a file name", "Try 'paytrans --help'"}},
+        {{"--settings", "--config", "/nowhere/paytrans.ini"},
+         1,
+         QString(),
+         false,
+         {"the settings window needs a display", "/nowhere/paytrans.ini",
+          "/usr/share/doc/paytrans/examples/paytrans.ini"}},
     };
     for (const auto& c : cases) {
       const QString name = c.args.join(' ');
@@ -73,7 +79,8 @@ class PaytransProgramTest : public QObject {
   }
 
   // A start-up error ends a run without a window with one line on standard
-  // error, whether asked for with --batch or forced by a missing display.
+  // error, whether asked for with --batch or forced by a missing display;
+  // without a settings file, the line says how to make one.
   void ReportsStartUpErrorWithoutWindow() {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.ini"));
@@ -81,6 +88,9 @@ class PaytransProgramTest : public QObject {
     QCOMPARE(batch.exitCode, 1);
     QCOMPARE(batch.out, QString());
     QVERIFY2(batch.err.contains(missing), qPrintable(batch.err));
+    // It says how to make one: the window, or the example and the manual.
+    for (const char* way : {"paytrans --settings", "/usr/share/doc/paytrans/examples/paytrans.ini", "man paytrans"})
+      QVERIFY2(batch.err.contains(QLatin1String(way)), qPrintable(batch.err));
     QVERIFY2(batch.err.endsWith('\n') && batch.err.count('\n') == 1, qPrintable(batch.err));
     const QChar last = batch.err.at(batch.err.size() - 2);
     QVERIFY2(last.unicode() <= '.', qPrintable(batch.err));

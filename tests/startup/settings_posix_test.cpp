@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "startup/settings.h"
+#include "startup/settings_saving.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/temp_dir.h"
@@ -15,9 +16,23 @@ namespace {
 
 using test_support::FailureOf;
 using test_support::FakeEnvironment;
+using test_support::kPrivate;
 using test_support::kReadable;
 using test_support::TempDir;
 using test_support::WriteFile;
+
+// Saved settings are the user's alone, even where the file they replace
+// was readable by all, so that the password they keep is accepted.
+TEST(SettingsTest, SavingMakesTheFilePrivate) {
+  TempDir dir;
+  const auto file = dir / "paytrans.ini";
+  WriteFile(file, "[1c]\npath = /x\n", kReadable);
+  Settings settings = LoadSettings(file, FakeEnvironment({}));
+  settings.password = "s3cret";
+  SaveSettings(settings, true, file);
+  EXPECT_EQ(std::filesystem::status(file).permissions(), kPrivate);
+  EXPECT_EQ(LoadSettings(file, FakeEnvironment({})).password, "s3cret");
+}
 
 TEST(SettingsTest, RefusesAPasswordOthersCanReadWithoutShowingIt) {
   TempDir dir;

@@ -120,7 +120,9 @@ TEST(SettingsTest, MissingFileSaysWhereItLooked) {
   TempDir dir;
   EXPECT_EQ(FailureOf([&] { LoadSettings(dir / "none.ini", FakeEnvironment({})); }),
             "The settings file " + (dir / "none.ini").string() +
-                " was not found. Create it (see the README) or name another one with --config FILE.");
+                " was not found. Set it up in the settings window: paytrans --settings; or copy the example "
+                "/usr/share/doc/paytrans/examples/paytrans.ini there and fill it in (see man paytrans); or name "
+                "another file with --config FILE.");
 }
 
 // Notepad saves UTF-8 with a byte-order mark; the first line is still read.
