@@ -139,8 +139,8 @@ lxw_error WriteWorkbook(const std::filesystem::path& scratch, const RunSummary& 
   shown.push_back(titles);
   const std::vector<double> widths = ColumnWidths(shown);
   for (std::size_t column = 0; column < widths.size() && !error; ++column)
-    error = worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                                 widths[column], nullptr);
+    error = worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), widths[column],
+                                 nullptr);
   if (error) return error;
   worksheet_freeze_panes(sheet, 1, 0);  // the titles stay in sight
   return workbook_close(workbook.release());

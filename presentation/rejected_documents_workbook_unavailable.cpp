@@ -1,14 +1,14 @@
 // The stand-in for rejected_documents_workbook.cpp in a build without
 // libxlsxwriter.
-#include "presentation/rejected_documents_workbook.h"
-
 #include "base/message.h"
+#include "presentation/rejected_documents_workbook.h"
 
 namespace paytrans {
 
 namespace {
 
-constexpr const char* kNoWorkbooks = PAYTRANS_TEXT("This build of paytrans cannot save workbooks; save as CSV instead.");
+constexpr const char* kNoWorkbooks =
+    PAYTRANS_TEXT("This build of paytrans cannot save workbooks; save as CSV instead.");
 
 }  // namespace
 

@@ -21,7 +21,7 @@ using test_support::RunPython;
 
 // The titles in Russian, as the program's translation has them.
 std::string RussianTitles(const char* source) {
-  const char* const titles[][2] = {{"Document", "Документ"}, {"Date", "Дата"},         {"Amount", "Сумма"},
+  const char* const titles[][2] = {{"Document", "Документ"},    {"Date", "Дата"},    {"Amount", "Сумма"},
                                    {"Recipient", "Получатель"}, {"Error", "Ошибка"}, {"Line", "Строка"},
                                    {"Line code", "Код строки"}};
   for (const auto& title : titles)
