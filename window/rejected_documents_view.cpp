@@ -29,6 +29,13 @@ bool IsCsv(const QString& file) { return file.endsWith(QLatin1String(kCsvSuffix)
 
 bool IsWorkbook(const QString& file) { return file.endsWith(QLatin1String(kWorkbookSuffix), Qt::CaseInsensitive); }
 
+// `file` as the save dialog gave it, with the suffix of the type chosen there
+// when its name has none of a type the build saves.
+QString WithTypeSuffix(const QString& file, bool csvChosen) {
+  if (IsCsv(file) || (CanSaveWorkbooks() && IsWorkbook(file))) return file;
+  return file + QLatin1String(csvChosen ? kCsvSuffix : kWorkbookSuffix);
+}
+
 }  // namespace
 
 RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const NumberConvention& numbers,
@@ -98,15 +105,12 @@ void RejectedDocumentsView::AskAndSave() {
   const QString csvFiles = tr("CSV files (*.csv)");
   const bool withWorkbooks = CanSaveWorkbooks();
   QString chosen = withWorkbooks ? workbooks : csvFiles;
-  QString file =
+  const QString file =
       QFileDialog::getSaveFileName(this, tr("Save rejected documents"),
                                    withWorkbooks ? QStringLiteral("rejected.xlsx") : QStringLiteral("rejected.csv"),
                                    withWorkbooks ? workbooks + QStringLiteral(";;") + csvFiles : csvFiles, &chosen);
   if (file.isEmpty()) return;
-  // A name typed without a suffix gets that of the chosen type.
-  if (!IsCsv(file) && !(withWorkbooks && IsWorkbook(file)))
-    file += QLatin1String(chosen == csvFiles ? kCsvSuffix : kWorkbookSuffix);
-  const QString error = Save(file);
+  const QString error = Save(WithTypeSuffix(file, chosen == csvFiles));
   if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("paytrans"), error);
 }
 
