@@ -57,6 +57,8 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const Nu
       auto* item = new RejectedDocumentItem(kinds[column], QString::fromStdString(shown[row][column]),
                                             QString::fromStdString(held[row][column]));
       item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      // Amounts line up at their decimal separators.
+      if (kinds[column] == ColumnKind::kAmount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       table_->setItem(static_cast<int>(row), static_cast<int>(column), item);
     }
   }

@@ -549,6 +549,7 @@ class ImportWindowTest : public QObject {
     QVERIFY(form);
     auto* table = form->findChild<QTableWidget*>();
     QCOMPARE(table->horizontalHeaderItem(2)->text(), copied.section(QLatin1Char('\t'), 2, 2));
+    QVERIFY(table->item(0, 2)->textAlignment() & Qt::AlignRight);  // amounts line up
     QApplication::clipboard()->clear();
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("CopyButton")), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), copied);
