@@ -19,7 +19,6 @@
 #include "window/form_font.h"
 #include "window/rejected_documents_view.h"
 #include "window/remembered_window_size.h"
-#include "window/translation.h"
 #include "window/worker_hand_over.h"
 
 namespace paytrans {
@@ -221,7 +220,7 @@ void ImportWindow::ShowSummary(const RunSummary& summary) {
 
 void ImportWindow::ShowRejected(const RunSummary& summary) {
   // Grows below the button, which keeps its place; the window stays centred.
-  rejectedView_ = new RejectedDocumentsView(summary, UserNumberConvention(), this);
+  rejectedView_ = new RejectedDocumentsView(summary, this);
   const QPoint centre = frameGeometry().center();
   AllowResizing();
   const QSize smallest(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16));

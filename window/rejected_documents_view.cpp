@@ -17,6 +17,7 @@
 #include "presentation/rejected_documents_csv.h"
 #include "presentation/rejected_documents_workbook.h"
 #include "window/rejected_document_item.h"
+#include "window/translation.h"
 
 namespace paytrans {
 
@@ -88,6 +89,9 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const Nu
   layout->addWidget(table_);
   layout->addLayout(buttons);
 }
+
+RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, QWidget* parent)
+    : RejectedDocumentsView(summary, UserNumberConvention(), parent) {}
 
 QString RejectedDocumentsView::TabSeparatedText() const {
   return QString::fromStdString(RejectedDocumentsTabText(summary_, numbers_));

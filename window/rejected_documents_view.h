@@ -25,6 +25,10 @@ class RejectedDocumentsView : public QWidget {
   // `numbers`.
   RejectedDocumentsView(const RunSummary& summary, const NumberConvention& numbers, QWidget* parent = nullptr);
 
+  // Shows the rejected documents of `summary` in the user's convention
+  // (UserNumberConvention).
+  explicit RejectedDocumentsView(const RunSummary& summary, QWidget* parent = nullptr);
+
   // The table as tab-separated lines, a header line first
   // (RejectedDocumentsTabText).
   QString TabSeparatedText() const;
