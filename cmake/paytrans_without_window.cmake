@@ -19,6 +19,15 @@ if(NOT WIN32)
   find_library(FBCLIENT_LIBRARY NAMES fbclient REQUIRED)
 endif()
 
+# libxlsxwriter where the build's system has it; without it the rejected
+# documents are saved as CSV alone. Debian has none for mingw-w64, so the
+# Windows cross build goes without (its toolchain file points pkg-config at
+# the target's own libraries).
+find_package(PkgConfig)
+if(PkgConfig_FOUND)
+  pkg_check_modules(XLSXWRITER IMPORTED_TARGET xlsxwriter)
+endif()
+
 set(PAYTRANS_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

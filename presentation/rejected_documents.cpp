@@ -9,21 +9,37 @@ namespace paytrans {
 
 namespace {
 
+// The one table of the columns: every view, copy and file takes its columns
+// from here.
 struct Column {
-  const char* title;    // a template, translated when shown
-  const char* csvName;  // never translated
+  const char* title;  // a template, translated when shown
   std::string DocumentOutcome::*cell;
+  ColumnKind kind;
 };
 
 constexpr std::array<Column, 7> kColumns = {{
-    {PAYTRANS_TEXT("Document"), "document", &DocumentOutcome::docNumber},
-    {PAYTRANS_TEXT("Date"), "date", &DocumentOutcome::date},
-    {PAYTRANS_TEXT("Amount"), "amount", &DocumentOutcome::amount},
-    {PAYTRANS_TEXT("Recipient"), "recipient", &DocumentOutcome::recipient},
-    {PAYTRANS_TEXT("Error"), "error", &DocumentOutcome::error},
-    {PAYTRANS_TEXT("Line"), "line", &DocumentOutcome::failedLine},
-    {PAYTRANS_TEXT("Line code"), "line code", &DocumentOutcome::failedCode},
+    {PAYTRANS_TEXT("Document"), &DocumentOutcome::docNumber, ColumnKind::kIdentifier},
+    {PAYTRANS_TEXT("Date"), &DocumentOutcome::date, ColumnKind::kDate},
+    {PAYTRANS_TEXT("Amount"), &DocumentOutcome::amount, ColumnKind::kAmount},
+    {PAYTRANS_TEXT("Recipient"), &DocumentOutcome::recipient, ColumnKind::kText},
+    {PAYTRANS_TEXT("Error"), &DocumentOutcome::error, ColumnKind::kText},
+    {PAYTRANS_TEXT("Line"), &DocumentOutcome::failedLine, ColumnKind::kIdentifier},
+    {PAYTRANS_TEXT("Line code"), &DocumentOutcome::failedCode, ColumnKind::kText},
 }};
+
+std::string CellText(const std::string& cell, ColumnKind kind, const NumberConvention& numbers,
+                     DigitGrouping grouping) {
+  switch (kind) {
+    case ColumnKind::kAmount:
+      return AmountText(cell, numbers, grouping);
+    case ColumnKind::kDate:
+      return DateText(cell, numbers);
+    case ColumnKind::kText:
+    case ColumnKind::kIdentifier:
+      break;
+  }
+  return cell;
+}
 
 std::string TabSeparatedLine(const RejectedDocumentRow& cells) {
   std::string line;
@@ -45,10 +61,10 @@ RejectedDocumentRow RejectedDocumentTitles() {
   return titles;
 }
 
-RejectedDocumentRow RejectedDocumentCsvNames() {
-  RejectedDocumentRow names;
-  for (const Column& column : kColumns) names.push_back(column.csvName);
-  return names;
+std::vector<ColumnKind> RejectedDocumentColumnKinds() {
+  std::vector<ColumnKind> kinds;
+  for (const Column& column : kColumns) kinds.push_back(column.kind);
+  return kinds;
 }
 
 std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary) {
@@ -61,9 +77,19 @@ std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary)
   return rows;
 }
 
-std::string RejectedDocumentsTabText(const RunSummary& summary) {
+std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary, const NumberConvention& numbers,
+                                                      DigitGrouping grouping) {
+  std::vector<RejectedDocumentRow> rows = RejectedDocumentRows(summary);
+  for (RejectedDocumentRow& row : rows)
+    for (std::size_t column = 0; column < kColumns.size(); ++column)
+      row[column] = CellText(row[column], kColumns[column].kind, numbers, grouping);
+  return rows;
+}
+
+std::string RejectedDocumentsTabText(const RunSummary& summary, const NumberConvention& numbers) {
   std::string text = TabSeparatedLine(RejectedDocumentTitles());
-  for (const RejectedDocumentRow& row : RejectedDocumentRows(summary)) text += TabSeparatedLine(row);
+  for (const RejectedDocumentRow& row : RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain))
+    text += TabSeparatedLine(row);
   return text;
 }
 

@@ -9,26 +9,42 @@
 #include <vector>
 
 #include "import/run_summary.h"
+#include "presentation/number_convention.h"
 
 namespace paytrans {
 
 // A row's cells, one a column.
 using RejectedDocumentRow = std::vector<std::string>;
 
+// What a column holds, which tells how its cells are written and sorted.
+enum class ColumnKind {
+  kText,
+  kIdentifier,  // a number that names something (a document, a line): sorts as a number, written as text
+  kAmount,      // an amount of money, "1234567.89" as the exchange files hold it
+  kDate,        // a date, DD.MM.YYYY as the run summary holds it
+};
+
 // The columns' titles in the user's language: "Document", "Date", "Amount",
 // "Recipient", "Error", "Line", "Line code".
 RejectedDocumentRow RejectedDocumentTitles();
 
-// The columns' names in the CSV, which stay English: "document", "date",
-// "amount", "recipient", "error", "line", "line code".
-RejectedDocumentRow RejectedDocumentCsvNames();
+// What each column holds, in the order of RejectedDocumentTitles.
+std::vector<ColumnKind> RejectedDocumentColumnKinds();
 
-// The documents of `summary` that were not imported, a row each.
+// The documents of `summary` that were not imported, a row each, every cell
+// as the run summary holds it: amounts "1234567.89", dates DD.MM.YYYY.
 std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary);
 
+// RejectedDocumentRows with amounts and dates written in `numbers`
+// (AmountText with `grouping`, DateText); every other cell as it is.
+std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary, const NumberConvention& numbers,
+                                                      DigitGrouping grouping);
+
 // The titles and the rows of `summary` as tab-separated lines, each ending in
-// a line break, which spreadsheet programs paste into cells. A tab or a line
-// break inside a cell becomes a blank, since it would split the cell.
-std::string RejectedDocumentsTabText(const RunSummary& summary);
+// a line break, which spreadsheet programs paste into cells: amounts and
+// dates in `numbers`, without digit groups, so that a spreadsheet of that
+// locale reads them as numbers and dates. A tab or a line break inside a
+// cell becomes a blank, since it would split the cell.
+std::string RejectedDocumentsTabText(const RunSummary& summary, const NumberConvention& numbers);
 
 }  // namespace paytrans

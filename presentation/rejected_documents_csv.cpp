@@ -9,16 +9,19 @@
 
 namespace paytrans {
 
-std::string RejectedDocumentsCsv(const RunSummary& summary) {
+std::string RejectedDocumentsCsv(const RunSummary& summary, const NumberConvention& numbers) {
+  const CsvDialect dialect{numbers.fieldSeparator, numbers.decimalSeparator};
   std::string csv(kByteOrderMark);
-  csv += CsvRow(RejectedDocumentCsvNames());
-  for (const RejectedDocumentRow& row : RejectedDocumentRows(summary)) csv += CsvRow(row);
+  csv += CsvRow(RejectedDocumentTitles(), dialect);
+  for (const RejectedDocumentRow& row : RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain))
+    csv += CsvRow(row, dialect);
   return csv;
 }
 
-std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary) {
+std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary,
+                                     const NumberConvention& numbers) {
   try {
-    ReplaceFile(file, {RejectedDocumentsCsv(summary)});
+    ReplaceFile(file, {RejectedDocumentsCsv(summary, numbers)});
     return {};
   } catch (const std::exception& e) {
     return LocalizedMessage(e);

@@ -7,15 +7,21 @@
 #include <string>
 
 #include "import/run_summary.h"
+#include "presentation/number_convention.h"
 
 namespace paytrans {
 
-// The rejected documents of `summary` as CSV (see csv_text.h), a header row of
-// RejectedDocumentCsvNames first, then RejectedDocumentRows.
-std::string RejectedDocumentsCsv(const RunSummary& summary);
+// The rejected documents of `summary` as CSV (see csv_text.h) that a
+// spreadsheet of the locale of `numbers` opens into columns of numbers and
+// dates: a row of RejectedDocumentTitles first, then RejectedDocumentRows in
+// `numbers` without digit groups, the fields separated by its field
+// separator.
+std::string RejectedDocumentsCsv(const RunSummary& summary, const NumberConvention& numbers);
 
-// Writes RejectedDocumentsCsv(summary) to `file`, replacing the file in one
-// step. Returns the error message in the user's language, empty on success.
-std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary);
+// Writes RejectedDocumentsCsv(summary, numbers) to `file`, replacing the file
+// in one step. Returns the error message in the user's language, empty on
+// success.
+std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary,
+                                     const NumberConvention& numbers);
 
 }  // namespace paytrans

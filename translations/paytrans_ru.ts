@@ -733,6 +733,18 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>the settings window needs a display. Write the settings file %1 by hand instead, starting from the example /usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).</source>
         <translation>для окна настроек нужен дисплей. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример /usr/share/doc/paytrans/examples/paytrans.ini (см. man paytrans).</translation>
     </message>
+    <message>
+        <source>Rejected documents</source>
+        <translation>Отклонённые документы</translation>
+    </message>
+    <message>
+        <source>The workbook %1 could not be written: %2</source>
+        <translation>Не удалось записать книгу %1: %2</translation>
+    </message>
+    <message>
+        <source>This build of paytrans cannot save workbooks; save as CSV instead.</source>
+        <translation>Эта сборка paytrans не сохраняет книги Excel; сохраните в CSV.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>
@@ -748,16 +760,20 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <translation>Копировать</translation>
     </message>
     <message>
-        <source>Save as CSV...</source>
-        <translation>Сохранить как CSV...</translation>
-    </message>
-    <message>
         <source>Save rejected documents</source>
         <translation>Сохранить отклонённые документы</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
         <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Сохранить как...</translation>
+    </message>
+    <message>
+        <source>Excel workbooks (*.xlsx)</source>
+        <translation>Книги Excel (*.xlsx)</translation>
     </message>
 </context>
 <context>

@@ -1,45 +1,40 @@
 #include "window/rejected_document_item.h"
 
 #include <QDate>
-#include <array>
 
 namespace paytrans {
 
 namespace {
 
-// The columns of RejectedDocumentTitles that hold numbers and dates.
-constexpr std::array kNumberColumns = {0, 2, 5};  // document, amount, line
-constexpr int kDateColumn = 1;
-
-// The date formats the exchange tables' dates are shown in.
-constexpr std::array kDateFormats = {"dd.MM.yyyy", "yyyy-MM-dd", "yyyyMMdd", "d.M.yyyy"};
-
-QVariant NumberKey(const QString& text) {
-  QString plain = text.trimmed();
-  plain.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+// A number as the run summary holds it: "1234567.89", "-0.5", "12".
+QVariant NumberKey(const QString& held) {
   bool ok = false;
-  const double number = plain.toDouble(&ok);
-  return ok ? QVariant(number) : QVariant(text);
+  const double number = held.trimmed().toDouble(&ok);
+  return ok ? QVariant(number) : QVariant(held);
 }
 
-QVariant DateKey(const QString& text) {
-  for (const char* format : kDateFormats) {
-    const QDate date = QDate::fromString(text.trimmed(), QLatin1String(format));
-    if (date.isValid()) return date;
-  }
-  return text;
+// A date as the run summary holds it: DD.MM.YYYY.
+QVariant DateKey(const QString& held) {
+  const QDate date = QDate::fromString(held.trimmed(), QStringLiteral("dd.MM.yyyy"));
+  return date.isValid() ? QVariant(date) : QVariant(held);
 }
 
 }  // namespace
 
-RejectedDocumentItem::RejectedDocumentItem(int column, const QString& text)
-    : QTableWidgetItem(text), sortKey_(SortKey(column, text)) {}
+RejectedDocumentItem::RejectedDocumentItem(ColumnKind kind, const QString& shown, const QString& held)
+    : QTableWidgetItem(shown), sortKey_(SortKey(kind, held)) {}
 
-QVariant RejectedDocumentItem::SortKey(int column, const QString& text) {
-  if (column == kDateColumn) return DateKey(text);
-  for (int numberColumn : kNumberColumns)
-    if (column == numberColumn) return NumberKey(text);
-  return text;
+QVariant RejectedDocumentItem::SortKey(ColumnKind kind, const QString& held) {
+  switch (kind) {
+    case ColumnKind::kIdentifier:
+    case ColumnKind::kAmount:
+      return NumberKey(held);
+    case ColumnKind::kDate:
+      return DateKey(held);
+    case ColumnKind::kText:
+      break;
+  }
+  return held;
 }
 
 bool RejectedDocumentItem::operator<(const QTableWidgetItem& other) const {

@@ -32,20 +32,29 @@ QTranslator& QtTranslator() {
   return translator;
 }
 
+// Whether the program speaks Russian.
+bool& SpeaksRussian() {
+  static bool russian = false;
+  return russian;
+}
+
 std::string TranslateWithQt(const char* source) {
   return UserTranslator().translate(kMessageContext, source).toStdString();
 }
 
 }  // namespace
 
-void InstallUserTranslation() {
-  if (QLocale::system().language() != QLocale::Russian) return;
-  if (!UserTranslator().load(QString::fromUtf8(kRussianTranslation))) return;
-  InstallTranslation(&TranslateWithQt);
+void InstallUserTranslation() { InstallTranslationFor(QLocale::system().language()); }
+
+void InstallTranslationFor(QLocale::Language language) {
+  SpeaksRussian() = language == QLocale::Russian && UserTranslator().load(QString::fromUtf8(kRussianTranslation));
+  InstallTranslation(SpeaksRussian() ? &TranslateWithQt : nullptr);
 }
 
+NumberConvention UserNumberConvention() { return SpeaksRussian() ? RussianNumbers() : EnglishNumbers(); }
+
 void UseUserLanguage(QCoreApplication& application) {
-  if (UserTranslator().isEmpty()) return;
+  if (!SpeaksRussian()) return;
   application.installTranslator(&UserTranslator());
   if (QtTranslator().load(QLocale(QLocale::Russian), QString::fromUtf8(kQtTranslation), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QLocale>
+
+#include "presentation/number_convention.h"
+
 class QCoreApplication;
 
 namespace paytrans {
@@ -10,6 +14,16 @@ namespace paytrans {
 // The texts of the exchange files and of the status label are never
 // translated.
 void InstallUserTranslation();
+
+// Puts the program's own messages into `language`: Russian for Russian,
+// English, the templates' own language, for any other.
+// InstallUserTranslation does it for the system locale's language.
+void InstallTranslationFor(QLocale::Language language);
+
+// How the user's amounts and dates are written: RussianNumbers while the
+// program speaks Russian (InstallUserTranslation), EnglishNumbers otherwise,
+// so that numbers and their titles are of one locale.
+NumberConvention UserNumberConvention();
 
 // Gives the window's tr() texts the same language, and with the Russian
 // translation Qt's own texts too (the buttons and titles of its dialogs) when

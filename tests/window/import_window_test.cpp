@@ -27,6 +27,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/box_confirmer.h"
 #include "window/rejected_documents_view.h"
+#include "window/translation.h"
 
 namespace paytrans {
 namespace {
@@ -125,6 +126,15 @@ void ClickTitle(QTableWidget& table, int column) {
   const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
+
+// The program speaks `language` while the object lives, English after.
+class SpokenLanguage {
+ public:
+  explicit SpokenLanguage(int language) { InstallTranslationFor(static_cast<QLocale::Language>(language)); }
+  ~SpokenLanguage() { InstallTranslationFor(QLocale::English); }
+  SpokenLanguage(const SpokenLanguage&) = delete;
+  SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+};
 
 // Forgets what windows remembered (in the tests' own settings folder).
 void ForgetRememberedSizes() { QSettings(QStringLiteral("paytrans"), QStringLiteral("paytrans")).clear(); }
@@ -328,14 +338,17 @@ class ImportWindowTest : public QObject {
       QCOMPARE(table->item(0, 4)->text(), QStringLiteral("Неверный КЦСР"));
       QCOMPARE(table->item(0, 6)->text(), QStringLiteral("SOURCEKCS 999"));
       QCOMPARE(view->TabSeparatedText().split(QLatin1Char('\n'))[1],
-               QStringLiteral("20\t14.12.2026\t10.5\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999"));
+               QStringLiteral("20\t2026-12-14\t10.50\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999"));
       view->CopyToClipboard();
       QCOMPARE(QApplication::clipboard()->text(), view->TabSeparatedText());
       test_support::TempDir dir;
       const auto file = dir / "rejected.csv";
-      QCOMPARE(view->SaveCsv(QString::fromStdString(file.string())), QString());
-      QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(SummaryWith(3)));
-      QVERIFY(!view->SaveCsv(QString::fromStdString((dir / "no/such/folder/x.csv").string())).isEmpty());
+      QCOMPARE(view->Save(QString::fromStdString(file.string())), QString());
+      QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(SummaryWith(3), EnglishNumbers()));
+      QVERIFY(!view->Save(QString::fromStdString((dir / "no/such/folder/x.csv").string())).isEmpty());
+      const auto workbook = dir / "rejected.xlsx";
+      QCOMPARE(view->Save(QString::fromStdString(workbook.string())), QString());
+      QVERIFY(test_support::FileText(workbook).starts_with("PK"));  // a zip archive, as workbooks are
       QTest::mouseClick(Button(form), Qt::LeftButton);
     }
   }
@@ -446,13 +459,27 @@ class ImportWindowTest : public QObject {
   }
 
   // A click on a column's title sorts by it, amounts as numbers and dates as
-  // dates, the text shown as the run gave it; a second click reverses.
+  // dates, whatever their text in the user's locale; a second click reverses.
+  void SortsByTheClickedColumn_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("amounts");  // ascending
+    QTest::addColumn<QStringList>("dates");    // ascending
+    QTest::newRow("English") << int(QLocale::English) << QStringList({"5.50", "999.00", "1,000.00"})
+                             << QStringList({"2025-12-03", "2026-01-15", "2026-02-01"});
+    QTest::newRow("Russian") << int(QLocale::Russian) << QStringList({"5,50", "999,00", "1\u00A0000,00"})
+                             << QStringList({"03.12.2025", "15.01.2026", "01.02.2026"});
+  }
+
   void SortsByTheClickedColumn() {
+    QFETCH(int, language);
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, dates);
+    const SpokenLanguage spoken(language);
     RunSummary summary = SummaryWith(3);
     const std::array<std::array<const char*, 3>, 3> documents = {{
         {"10", "01.02.2026", "999.00"},
-        {"9", "15.01.2026", "1000.00"},
-        {"100", "03.12.2025", "5.50"},
+        {"9", "15.01.2026", "1000"},
+        {"100", "03.12.2025", "5.5"},
     }};
     for (std::size_t i = 0; i < documents.size(); ++i) {
       DocumentOutcome& document = summary.documents[2 + i];
@@ -471,8 +498,8 @@ class ImportWindowTest : public QObject {
       QStringList ascending;
     };
     const Case cases[] = {
-        {2, {"5.50", "999.00", "1000.00"}},
-        {1, {"03.12.2025", "15.01.2026", "01.02.2026"}},
+        {2, amounts},
+        {1, dates},
         {0, {"9", "10", "100"}},
     };
     for (const Case& c : cases) {
@@ -488,9 +515,50 @@ class ImportWindowTest : public QObject {
       }
     }
     // Each row keeps its cells together.
-    const int amountOf1000 = static_cast<int>(ColumnTexts(*table, 2).indexOf(QStringLiteral("1000.00")));
+    const int amountOf1000 = static_cast<int>(ColumnTexts(*table, 2).indexOf(amounts[2]));
     QCOMPARE(table->item(amountOf1000, 0)->text(), QStringLiteral("9"));
-    QCOMPARE(table->item(amountOf1000, 1)->text(), QStringLiteral("15.01.2026"));
+    QCOMPARE(table->item(amountOf1000, 1)->text(), dates[1]);
+  }
+
+  // Copy puts titles in the user's language and amounts and dates as a
+  // spreadsheet of the user's locale reads them on the clipboard; the saved
+  // CSV follows the same locale.
+  void CopiesForTheUsersSpreadsheet_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("English")
+        << int(QLocale::English)
+        << QStringLiteral(
+               "Document\tDate\tAmount\tRecipient\tError\tLine\tLine code\n"
+               "20\t2026-12-14\t1234567.89\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999\n");
+    QTest::newRow("Russian")
+        << int(QLocale::Russian)
+        << QStringLiteral(
+               "Документ\tДата\tСумма\tПолучатель\tОшибка\tСтрока\tКод строки\n"
+               "20\t14.12.2026\t1234567,89\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999\n");
+  }
+
+  void CopiesForTheUsersSpreadsheet() {
+    QFETCH(int, language);
+    QFETCH(QString, copied);
+    const SpokenLanguage spoken(language);
+    RunSummary summary = SummaryWith(1);
+    summary.documents[2].amount = "1234567.89";
+    FakeRun fake;
+    const std::unique_ptr<ImportWindow> form = DoneWith(fake, summary);
+    QVERIFY(form);
+    auto* table = form->findChild<QTableWidget*>();
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), copied.section(QLatin1Char('\t'), 2, 2));
+    QVERIFY(table->item(0, 2)->textAlignment() & Qt::AlignRight);  // amounts line up
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("CopyButton")), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+
+    test_support::TempDir dir;
+    const auto file = dir / "rejected.csv";
+    QCOMPARE(form->findChild<RejectedDocumentsView*>()->Save(QString::fromStdString(file.string())), QString());
+    QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(summary, UserNumberConvention()));
+    QCOMPARE(UserNumberConvention().decimalSeparator, language == QLocale::Russian ? ',' : '.');
   }
 };
 

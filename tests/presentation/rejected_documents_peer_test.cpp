@@ -1,0 +1,124 @@
+// The rejected documents' workbook and CSV as spreadsheet programs read them:
+// python3-openpyxl opens the workbook, Python's csv module the CSV.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/message.h"
+#include "presentation/rejected_documents_csv.h"
+#include "presentation/rejected_documents_workbook.h"
+#include "tests/support/dbf_peer.h"
+#include "tests/support/file_text.h"
+#include "tests/support/sample_run_summary.h"
+#include "tests/support/temp_dir.h"
+
+namespace paytrans {
+namespace {
+
+using test_support::PythonString;
+using test_support::RunPython;
+
+// The titles in Russian, as the program's translation has them.
+std::string RussianTitles(const char* source) {
+  const char* const titles[][2] = {{"Document", "Документ"},    {"Date", "Дата"},    {"Amount", "Сумма"},
+                                   {"Recipient", "Получатель"}, {"Error", "Ошибка"}, {"Line", "Строка"},
+                                   {"Line code", "Код строки"}};
+  for (const auto& title : titles)
+    if (std::strcmp(source, title[0]) == 0) return title[1];
+  return {};
+}
+
+// The program speaks Russian while it lives.
+class RussianSpoken {
+ public:
+  RussianSpoken() { InstallTranslation(&RussianTitles); }
+  ~RussianSpoken() { InstallTranslation(nullptr); }
+};
+
+// Rejected documents of every kind of amount and date: an ordinary one, a
+// negative one, one more exact than a spreadsheet's number, unreadable and
+// empty ones.
+RunSummary MixedSummary() {
+  RunSummary summary = test_support::TwoDocumentsSummary();
+  const struct {
+    const char* amount;
+    const char* date;
+  } documents[] = {{"1234567.89", "01.02.2026"},
+                   {"-0.5", "31.12.1899"},
+                   {"12345678901234567.89", "(unreadable)"},
+                   {"(unreadable)", ""},
+                   {"", "29.02.2024"}};
+  DocumentOutcome rejected = summary.documents[1];
+  summary.documents.pop_back();
+  for (const auto& d : documents) {
+    rejected.amount = d.amount;
+    rejected.date = d.date;
+    summary.documents.push_back(rejected);
+  }
+  return summary;
+}
+
+TEST(RejectedDocumentsPeerTest, WorkbookHoldsNumbersDatesAndTexts) {
+  const RussianSpoken russian;
+  test_support::TempDir dir;
+  const auto file = dir / "отклонённые.xlsx";
+  ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, test_support::TwoDocumentsSummary(), RussianNumbers()), "");
+  // A second save replaces the first.
+  ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, MixedSummary(), RussianNumbers()), "");
+  const std::string cells = RunPython(
+      "import openpyxl\n"
+      "sheet = openpyxl.load_workbook(" +
+      PythonString(file.string()) +
+      ").active\n"
+      "for row in sheet.iter_rows(max_col=3):\n"
+      "    print(' | '.join(type(c.value).__name__ + ' ' + str(c.value) + ' ' + c.number_format for c in row))\n"
+      "print(sheet['A1'].font.b, sheet.column_dimensions['E'].width >= len('Неверный \"КЦСР\", снова'))\n");
+  EXPECT_EQ(cells,
+            "str Документ General | str Дата General | str Сумма General\n"
+            "str 12 General | datetime 2026-02-01 00:00:00 dd.mm.yyyy | float 1234567.89 #,##0.00\n"
+            "str 12 General | str 31.12.1899 General | float -0.5 #,##0.00\n"
+            "str 12 General | str (unreadable) General | str 12345678901234567.89 General\n"
+            "str 12 General | NoneType None General | str (unreadable) General\n"
+            "str 12 General | datetime 2024-02-29 00:00:00 dd.mm.yyyy | NoneType None General\n"
+            "True True\n");
+  EXPECT_NE(SaveRejectedDocumentsWorkbook(dir / "no/such/folder/x.xlsx", MixedSummary(), RussianNumbers()), "");
+}
+
+TEST(RejectedDocumentsPeerTest, CsvOpensIntoColumnsInEachConvention) {
+  const RussianSpoken russian;
+  const struct {
+    NumberConvention numbers;
+    const char* delimiter;
+    const char* read;
+  } cases[] = {
+      {RussianNumbers(), ";",
+       "True\n"
+       "Документ|Дата|Сумма|Получатель|Ошибка|Строка|Код строки\n"
+       "12|01.02.2026|1234567,89|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"
+       "12|31.12.1899|-0,50|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"},
+      {EnglishNumbers(), ",",
+       "True\n"
+       "Документ|Дата|Сумма|Получатель|Ошибка|Строка|Код строки\n"
+       "12|2026-02-01|1234567.89|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"
+       "12|1899-12-31|-0.50|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delimiter);
+    test_support::TempDir dir;
+    ASSERT_EQ(SaveRejectedDocumentsCsv(dir / "rejected.csv", MixedSummary(), c.numbers), "");
+    const std::string read = RunPython(
+        "import csv\n"
+        "path = " +
+        PythonString((dir / "rejected.csv").string()) +
+        "\n"
+        "print(open(path, 'rb').read().startswith(b'\\xef\\xbb\\xbf'))\n"
+        "with open(path, newline='', encoding='utf-8-sig') as f:\n"
+        "    for row in list(csv.reader(f, delimiter=" +
+        PythonString(c.delimiter) + "))[:3]:\n" + "        print('|'.join(row))\n");
+    EXPECT_EQ(read, c.read);
+  }
+}
+
+}  // namespace
+}  // namespace paytrans
