@@ -1,13 +1,13 @@
 #include "translations/message_catalogue.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "base/message.h"
 #include "platform/user_language.h"
@@ -102,8 +102,8 @@ TEST(MessageCatalogueTest, MessagesSpeakRussianFromTheCatalogue) {
 
 TEST(UserLanguageTest, RussianLocaleNames) {
   const std::pair<const char*, bool> cases[] = {
-      {"ru_RU.UTF-8", true}, {"ru", true},  {"ru_UA@euro", true}, {"ru.KOI8-R", true},
-      {"rus", false},        {"en_US.UTF-8", false}, {"C", false}, {"", false},
+      {"ru_RU.UTF-8", true}, {"ru", true},           {"ru_UA@euro", true}, {"ru.KOI8-R", true},
+      {"rus", false},        {"en_US.UTF-8", false}, {"C", false},         {"", false},
   };
   for (const auto& [name, russian] : cases) EXPECT_EQ(IsRussianLocaleName(name), russian) << name;
 }
