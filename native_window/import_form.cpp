@@ -105,9 +105,9 @@ ImportForm::ImportForm(RunJob job) : job_(std::move(job)), font_(MessageFont()),
   RegisterFormClass(instance, &ImportForm::Procedure);
   RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
   AdjustWindowRectEx(&frame, kFixedStyle, FALSE, kExtendedStyle);
-  window_ = CreateWindowExW(kExtendedStyle, kClassName, WideText(kCaption).c_str(), kFixedStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            instance, this);
+  window_ =
+      CreateWindowExW(kExtendedStyle, kClassName, WideText(kCaption).c_str(), kFixedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (window_ == nullptr) throw Failure(Message::Of(kNoWindow, std::to_string(GetLastError())));
   CreateControls();
   HWND window = window_;

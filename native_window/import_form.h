@@ -1,11 +1,11 @@
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-
-#include <windows.h>
 
 #include "import/run_summary.h"
 #include "native_window/run_mailbox.h"

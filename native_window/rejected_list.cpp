@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ constexpr const char* kCsvFiles = PAYTRANS_TEXT("CSV files (*.csv)");
 constexpr const char* kNoClipboard =
     PAYTRANS_TEXT("The rejected documents could not be copied: another program holds the clipboard.");
 constexpr const wchar_t* kSuggestedFile = L"rejected.csv";
+// Room beside a column's title for the margins and the sort mark.
+constexpr LRESULT kTitlePadding = 24;
 
 std::wstring Localized(const char* text) { return WideText(Message::Of(text).Localized()); }
 
@@ -54,6 +57,16 @@ void SetCell(HWND list, int row, int column, const std::string& value) {
   SendMessageW(list, message, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+// Makes a column as wide as its widest cell or its title, whichever is wider.
+void FitColumn(HWND list, int column, const std::string& title) {
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), LVSCW_AUTOSIZE);
+  const auto cells = SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
+  const std::wstring text = WideText(title);
+  const auto titleWidth =
+      SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())) + kTitlePadding;
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), std::max(cells, titleWidth));
+}
+
 }  // namespace
 
 RejectedList::RejectedList(HWND parent, const RunSummary& summary, HFONT font)
@@ -74,10 +87,8 @@ void RejectedList::Fill() const {
   for (std::size_t row = 0; row < rows.size(); ++row)
     for (std::size_t column = 0; column < rows[row].size(); ++column)
       SetCell(list_, static_cast<int>(row), static_cast<int>(column), rows[row][column]);
-  // Each column as wide as its widest cell or its title; the last one takes
-  // the room that is left.
   for (std::size_t column = 0; column < titles.size(); ++column)
-    SendMessageW(list_, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER);
+    FitColumn(list_, static_cast<int>(column), titles[column]);
 }
 
 void RejectedList::Place(const RECT& area, int buttonWidth, int buttonHeight, int gap) const {

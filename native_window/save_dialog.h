@@ -1,10 +1,10 @@
 #pragma once
 
+#include <windows.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <windows.h>
 
 namespace paytrans {
 

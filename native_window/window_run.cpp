@@ -1,8 +1,7 @@
 #include "native_window/window_run.h"
 
-#include <windows.h>
-
 #include <commctrl.h>
+#include <windows.h>
 
 #include <exception>
 #include <optional>

@@ -1,13 +1,13 @@
 // The native window's hand-over of the run's events and its clipboard text.
 #include "native_window/run_mailbox.h"
 
-#include <gtest/gtest.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "native_window/wide_text.h"
 
@@ -33,10 +33,10 @@ char Letter(RunUpdate::Kind kind) {
 }
 
 struct MailboxCase {
-  const char* reports;                // letters as above, p a pass done; | the window takes
-  std::vector<std::string> taken;     // the letters of each take
-  int wakes;                          // calls of `wake`
-  int lastDone;                       // the last Progress taken, -1 for none
+  const char* reports;             // letters as above, p a pass done; | the window takes
+  std::vector<std::string> taken;  // the letters of each take
+  int wakes;                       // calls of `wake`
+  int lastDone;                    // the last Progress taken, -1 for none
 };
 
 TEST(RunMailboxTest, HandsOverInOrderCoalescingProgress) {
