@@ -1,7 +1,8 @@
 #include "native_window/window_run.h"
 
-#include <commctrl.h>
 #include <windows.h>
+// The common controls' declarations need windows.h's first.
+#include <commctrl.h>
 
 #include <exception>
 #include <optional>

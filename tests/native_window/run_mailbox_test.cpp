@@ -43,9 +43,9 @@ TEST(RunMailboxTest, HandsOverInOrderCoalescingProgress) {
   const std::vector<MailboxCase> cases = {
       {"|", {""}, 0, -1},
       {"SpppC|F|", {"SPC", "F"}, 2, 3},
-      {"pSp|", {"PSP"}, 1, 3},
-      {"S|p|p|", {"S", "P", "P"}, 3, 3},
-      {"SppX||", {"SPX", ""}, 1, 3},
+      {"pSp|", {"PSP"}, 1, 2},
+      {"S|p|p|", {"S", "P", "P"}, 3, 2},
+      {"SppX||", {"SPX", ""}, 1, 2},
   };
   for (const MailboxCase& test : cases) {
     SCOPED_TRACE(test.reports);
@@ -78,8 +78,12 @@ TEST(RunMailboxTest, HandsOverInOrderCoalescingProgress) {
           for (const RunUpdate& update : mailbox.Take()) {
             letters += Letter(update.kind);
             if (update.kind == RunUpdate::Kind::Progress) lastDone = update.done;
-            if (update.kind == RunUpdate::Kind::Checked) EXPECT_EQ(update.summary->importedDocuments, 5u);
-            if (update.kind == RunUpdate::Kind::Failed) EXPECT_EQ(update.message, "the database is gone");
+            if (update.kind == RunUpdate::Kind::Checked) {
+              EXPECT_EQ(update.summary->importedDocuments, 5u);
+            }
+            if (update.kind == RunUpdate::Kind::Failed) {
+              EXPECT_EQ(update.message, "the database is gone");
+            }
           }
           taken.push_back(letters);
         }
