@@ -26,7 +26,7 @@ constexpr const char* kNoClipboard =
     PAYTRANS_TEXT("The rejected documents could not be copied: another program holds the clipboard.");
 constexpr const wchar_t* kSuggestedFile = L"rejected.csv";
 // Room beside a column's title for the margins and the sort mark.
-constexpr LRESULT kTitlePadding = 24;
+constexpr LRESULT kTitlePadding = 28;
 
 std::wstring Localized(const char* text) { return WideText(Message::Of(text).Localized()); }
 
