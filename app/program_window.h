@@ -1,8 +1,10 @@
 #pragma once
 
 // What the program asks of its window, which the build chooses: the Qt
-// window (window/, joined by qt_window.cpp) or, in a build without one,
-// window_unavailable.cpp and catalogue_language.cpp.
+// window (window/, joined by qt_window.cpp) or, in a build without Qt,
+// catalogue_language.cpp with the native Windows window (native_window/,
+// joined by native_window.cpp) on Windows and window_unavailable.cpp
+// elsewhere.
 
 #include "app/command_line.h"
 

@@ -17,8 +17,10 @@
 #                                                            (presentation, startup)
 #   window           the Qt window, built only with Qt       (run_record, presentation,
 #                                                            startup)
+#   native_window    the Windows window over user32 and comctl32, built only
+#                    for Windows without Qt              (run_record, presentation)
 #   app              the entry point, the command line, batch mode, the
-#                    session                                 (run_record, window when built)
+#                    session           (run_record, window or native_window when built)
 #
 # A layer's headers are included as "<layer>/<file>.h" through an include
 # root that holds that one folder and nothing else. A library passes its root

@@ -1,6 +1,7 @@
-# The build without the window: every layer but window/, the batch-only
-# program (app/window_unavailable.cpp stands in for the window) and the tests
-# that need neither a database nor the window. The Windows cross build is one:
+# The build without the Qt window: every layer but window/, the program with
+# the native window on Windows (native_window/) and batch-only elsewhere
+# (app/window_unavailable.cpp stands in for the window), and the tests that
+# need neither a database nor the Qt window. The Windows cross build is one:
 # there the Firebird client is loaded at run time, so only its headers are
 # needed, and GoogleTest is built from Debian's sources (package googletest)
 # with the project's compiler.
@@ -54,5 +55,10 @@ add_subdirectory(startup)
 add_subdirectory(import)
 add_subdirectory(presentation)
 add_subdirectory(run_record)
+if(WIN32)
+  # The native window, and the resource compiler for the program's manifest.
+  enable_language(RC)
+  add_subdirectory(native_window)
+endif()
 add_subdirectory(app)
 add_subdirectory(tests)

@@ -745,6 +745,30 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>This build of paytrans cannot save workbooks; save as CSV instead.</source>
         <translation>Эта сборка paytrans не сохраняет книги Excel; сохраните в CSV.</translation>
     </message>
+    <message>
+        <source>Windows refused to create the program&apos;s window (error %1).</source>
+        <translation>Windows не смогла создать окно программы (ошибка %1).</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Save as CSV...</source>
+        <translation>Сохранить как CSV...</translation>
+    </message>
+    <message>
+        <source>Save rejected documents</source>
+        <translation>Сохранить отклонённые документы</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The rejected documents could not be copied: another program holds the clipboard.</source>
+        <translation>Не удалось скопировать отклонённые документы: буфер обмена занят другой программой.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>

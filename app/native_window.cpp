@@ -1,0 +1,34 @@
+// The program's window on Windows is the native one (native_window/).
+//
+// paytrans.exe stays a console program with main(): --batch, --help,
+// --version and --log write to the console that started them, and a
+// scheduled job or a script reads their output and exit code as on Linux;
+// a program of the windows subsystem would return to cmd at once and write
+// over its prompt. Started from Explorer, Windows gives the program a
+// console of its own, which is hidden before the window shows
+// (HideOwnConsole). Under wine the console is the terminal's, and tests read
+// it as they read Linux's.
+#include <iostream>
+#include <memory>
+
+#include "app/import_session.h"
+#include "app/program_window.h"
+#include "native_window/own_console.h"
+#include "native_window/window_run.h"
+#include "run_record/recorded_job.h"
+
+namespace paytrans {
+
+int RunWindow(const CommandLine& options, int&, char**) {
+  HideOwnConsole();
+  std::unique_ptr<ImportSession> session;
+  const RecordPlaces places = RecordPlacesOf(options.reportFile, options.configFile);
+  NativeWindowStart start;
+  start.startUp = [&options, &session] { session = ImportSession::Start(options.configFile); };
+  start.job = RecordedJob([&session](RunEvents& events) { session->Run(events); }, SettingsOnceStarted(session), places,
+                          std::cerr);
+  start.startFailed = [&places](const std::string& message) { RecordFailedStart(message, places, std::cerr); };
+  return RunNativeWindow(start);
+}
+
+}  // namespace paytrans

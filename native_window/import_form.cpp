@@ -1,0 +1,348 @@
+#include "native_window/import_form.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/failure.h"
+#include "native_window/error_box.h"
+#include "native_window/rejected_list.h"
+#include "native_window/wide_text.h"
+#include "presentation/error_text.h"
+#include "presentation/status_texts.h"
+#include "presentation/summary_text.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kNoWindow = PAYTRANS_TEXT("Windows refused to create the program's window (error %1).");
+constexpr const wchar_t* kClassName = L"PaytransImportForm";
+constexpr const char* kCaption = "Импорт,версия 2.0";
+constexpr const char* kCreatedStatus = "Label1";
+constexpr const char* kButtonText = "Хорошо!";
+constexpr int kDesignDpi = 96;
+constexpr int kClientWidth = 418;
+constexpr int kClientHeight = 183;
+// The window with the list of rejected documents below the usual area.
+constexpr int kRejectedWidth = 760;
+constexpr int kRejectedHeight = 240;
+constexpr int kRejectedButtonWidth = 140;
+constexpr int kProgressRange = 1000;
+constexpr int kButtonId = 100;
+constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kResizableStyle = kFixedStyle | WS_THICKFRAME | WS_MAXIMIZEBOX;
+constexpr DWORD kExtendedStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
+// Posted by the window to itself: the run is to start; the run's mailbox has
+// updates.
+constexpr UINT kStartRunMessage = WM_APP + 1;
+constexpr UINT kRunUpdateMessage = WM_APP + 2;
+
+// The font of message boxes, which Windows scales for the screen: the font
+// Windows' own dialogs use.
+HFONT MessageFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  type.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  type.lpszClassName = kClassName;
+  // The program's icon (paytrans.rc), when the build gives it one.
+  type.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  RegisterClassExW(&type);  // fails harmlessly when already registered
+}
+
+HWND CreateChild(HWND parent, const wchar_t* type, const std::string& text, DWORD style, int id, HFONT font) {
+  HWND child = CreateWindowExW(0, type, WideText(text).c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  return child;
+}
+
+void SetText(HWND control, const std::string& text) { SetWindowTextW(control, WideText(text).c_str()); }
+
+// The height `text` takes in `control`'s font when wrapped to `width`.
+int WrappedHeight(HWND control, HFONT font, const std::string& text, int width) {
+  const std::wstring wide = WideText(text);
+  RECT box{0, 0, width, 0};
+  HDC context = GetDC(control);
+  HGDIOBJ previous = SelectObject(context, font);
+  DrawTextW(context, wide.c_str(), static_cast<int>(wide.size()), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return box.bottom;
+}
+
+RECT ChildRect(HWND child, HWND parent) {
+  RECT box;
+  GetWindowRect(child, &box);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+  return box;
+}
+
+}  // namespace
+
+ImportForm::ImportForm(RunJob job) : job_(std::move(job)), font_(MessageFont()), dpi_(ScreenDpi()) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterFormClass(instance, &ImportForm::Procedure);
+  RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+  AdjustWindowRectEx(&frame, kFixedStyle, FALSE, kExtendedStyle);
+  window_ =
+      CreateWindowExW(kExtendedStyle, kClassName, WideText(kCaption).c_str(), kFixedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  if (window_ == nullptr) throw Failure(Message::Of(kNoWindow, std::to_string(GetLastError())));
+  CreateControls();
+  HWND window = window_;
+  mailbox_ = std::make_unique<RunMailbox>([window] { PostMessageW(window, kRunUpdateMessage, 0, 0); });
+}
+
+ImportForm::~ImportForm() {
+  if (run_.joinable()) run_.join();
+  rejected_.reset();
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void ImportForm::CreateControls() {
+  status_ = CreateChild(window_, WC_STATICW, kCreatedStatus, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, font_);
+  MoveWindow(status_, Scaled(32), Scaled(32), Scaled(kClientWidth - 64), Scaled(20), FALSE);
+  summaryText_ = CreateChild(window_, WC_STATICW, "", SS_LEFT | SS_NOPREFIX, 0, font_);
+  MoveWindow(summaryText_, Scaled(32), Scaled(56), Scaled(kClientWidth - 64), Scaled(32), FALSE);
+  progress_ = CreateChild(window_, PROGRESS_CLASSW, "", 0, 0, font_);
+  MoveWindow(progress_, Scaled(32), Scaled(96), Scaled(354), Scaled(16), FALSE);
+  SendMessageW(progress_, PBM_SETRANGE32, 0, kProgressRange);
+  button_ = CreateChild(window_, WC_BUTTONW, kButtonText, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kButtonId, font_);
+  MoveWindow(button_, Scaled(16), Scaled(144), Scaled(75), Scaled(25), FALSE);
+}
+
+int ImportForm::ShowAndWait() {
+  // Centred on the screen's work area.
+  RECT frame;
+  RECT work;
+  GetWindowRect(window_, &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  SetForegroundWindow(window_);
+  SetFocus(button_);
+  MSG message;
+  int exitCode = 0;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Tab between the controls, Enter and Esc as IDOK and IDCANCEL.
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (message.message == WM_QUIT) exitCode = static_cast<int>(message.wParam);
+  return exitCode;
+}
+
+LRESULT CALLBACK ImportForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+  }
+  auto* form = reinterpret_cast<ImportForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  // Until WM_NCCREATE, and while CreateWindowExW has not yet returned, the
+  // form's own handle is not known.
+  if (form == nullptr || form->window_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return form->Handle(message, wParam, lParam);
+}
+
+LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      // Every activation comes here (switching back, a box closing); only
+      // the first one starts the run, once the activation is through.
+      if (LOWORD(wParam) != WA_INACTIVE && state_ == State::Created) {
+        state_ = State::Running;
+        PostMessageW(window_, kStartRunMessage, 0, 0);
+      }
+      break;
+    case kStartRunMessage:
+      StartRun();
+      return 0;
+    case kRunUpdateMessage:
+      TakeUpdates();
+      return 0;
+    case WM_COMMAND:
+      Command(LOWORD(wParam));
+      return 0;
+    case WM_SIZE:
+      PlaceRejected();
+      return 0;
+    case WM_GETMINMAXINFO:
+      if (minimumWidth_ > 0) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {minimumWidth_, minimumHeight_};
+      }
+      return 0;
+    case WM_CLOSE:
+      if (state_ != State::Running) End();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(state_ == State::Failed ? 1 : 0);
+      return 0;
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void ImportForm::Command(int id) {
+  // The button ends the program whenever it is enabled; Enter and Esc only
+  // once the run has ended.
+  if (id == kButtonId && state_ != State::Running) End();
+  if ((id == IDOK || id == IDCANCEL) && Ended()) End();
+  if (rejected_) rejected_->HandleCommand(id);
+}
+
+void ImportForm::StartRun() {
+  // The job and the mailbox live as long as the form, whose destructor waits
+  // for the thread; the job's own data is the job's.
+  run_ = std::thread([this] { PerformRun(job_, *mailbox_); });
+}
+
+void ImportForm::TakeUpdates() {
+  for (const RunUpdate& update : mailbox_->Take()) Apply(update);
+}
+
+void ImportForm::Apply(const RunUpdate& update) {
+  switch (update.kind) {
+    case RunUpdate::Kind::Started:
+      ShowStarted();
+      break;
+    case RunUpdate::Kind::Progress:
+      ShowProgress(update.done, update.total);
+      break;
+    case RunUpdate::Kind::Checked:
+      summary_ = update.summary;
+      break;
+    case RunUpdate::Kind::Finished:
+      ShowFinished();
+      break;
+    case RunUpdate::Kind::Failed:
+      ShowFailure(update.message);
+      break;
+  }
+}
+
+void ImportForm::ShowStarted() {
+  SetText(status_, kStatusWaiting);
+  EnableWindow(button_, FALSE);
+}
+
+void ImportForm::ShowProgress(int done, int total) {
+  const int position = total > 0 ? std::clamp(done, 0, total) * kProgressRange / total : 0;
+  SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  ShowWindow(progress_, SW_SHOWNA);
+}
+
+void ImportForm::ShowFinished() {
+  state_ = State::Done;
+  SetText(status_, kStatusDone);
+  EnableWindow(button_, TRUE);
+  SetFocus(button_);
+  if (!summary_) return;
+  SetText(summaryText_, SummaryText(*summary_));
+  ShowWindow(summaryText_, SW_SHOWNA);
+  if (summary_->rejectedDocuments != 0) ShowRejected(*summary_);
+}
+
+void ImportForm::ShowRejected(const RunSummary& summary) {
+  // Grows below the button, which keeps its place; from now on the window
+  // may be resized, never below this size.
+  rejected_ = std::make_unique<RejectedList>(window_, summary, font_);
+  SetClientSize(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16), true);
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  minimumWidth_ = frame.right - frame.left;
+  minimumHeight_ = frame.bottom - frame.top;
+  PlaceRejected();
+}
+
+void ImportForm::PlaceRejected() const {
+  if (!rejected_) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const RECT area{Scaled(16), Scaled(kClientHeight), client.right - Scaled(16), client.bottom - Scaled(16)};
+  rejected_->Place(area, Scaled(kRejectedButtonWidth), Scaled(25), Scaled(8));
+}
+
+void ImportForm::ShowFailure(const std::string& message) {
+  // From now on the close box and the button end the program with code 1;
+  // the window says that the run failed, and keeps the error readable under
+  // the status once the box is closed.
+  state_ = State::Failed;
+  const std::string error = ErrorText(message);
+  SetText(status_, kStatusFailed);
+  ShowWindow(progress_, SW_HIDE);
+  ShowError(error);
+  EnableWindow(button_, TRUE);
+  SetFocus(button_);
+  ShowErrorBox(window_, error);
+}
+
+void ImportForm::ShowError(const std::string& error) {
+  SetText(summaryText_, error);
+  const RECT text = ChildRect(summaryText_, window_);
+  const RECT button = ChildRect(button_, window_);
+  const int width = text.right - text.left;
+  const int needed = WrappedHeight(summaryText_, font_, error, width);
+  const int room = button.top - text.top - Scaled(8);
+  MoveWindow(summaryText_, text.left, text.top, width, std::max<int>(needed, text.bottom - text.top), TRUE);
+  ShowWindow(summaryText_, SW_SHOWNA);
+  if (needed <= room) return;
+  // A longer text moves the button down and the window grows to match.
+  const int grow = needed - room;
+  MoveWindow(button_, button.left, button.top + grow, button.right - button.left, button.bottom - button.top, TRUE);
+  RECT client;
+  GetClientRect(window_, &client);
+  SetClientSize(client.right, client.bottom + grow, false);
+}
+
+void ImportForm::SetClientSize(int width, int height, bool resizable) {
+  // The window keeps its centre.
+  const DWORD style = resizable ? kResizableStyle : kFixedStyle;
+  if (resizable) SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style | WS_VISIBLE));
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, style, FALSE, kExtendedStyle);
+  RECT now;
+  GetWindowRect(window_, &now);
+  const int frameWidth = frame.right - frame.left;
+  const int frameHeight = frame.bottom - frame.top;
+  const int left = (now.left + now.right - frameWidth) / 2;
+  const int top = (now.top + now.bottom - frameHeight) / 2;
+  SetWindowPos(window_, nullptr, left, std::max(0, static_cast<int>(top)), frameWidth, frameHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void ImportForm::End() { DestroyWindow(window_); }
+
+int ImportForm::Scaled(int pixels) const { return MulDiv(pixels, dpi_, kDesignDpi); }
+
+}  // namespace paytrans

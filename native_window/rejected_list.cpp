@@ -1,0 +1,125 @@
+#include "native_window/rejected_list.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/message.h"
+#include "native_window/clipboard.h"
+#include "native_window/error_box.h"
+#include "native_window/save_dialog.h"
+#include "native_window/wide_text.h"
+#include "presentation/rejected_documents.h"
+#include "presentation/rejected_documents_csv.h"
+
+namespace paytrans {
+
+namespace {
+
+constexpr const char* kCopy = PAYTRANS_TEXT("Copy");
+constexpr const char* kSaveAs = PAYTRANS_TEXT("Save as CSV...");
+constexpr const char* kSaveTitle = PAYTRANS_TEXT("Save rejected documents");
+constexpr const char* kCsvFiles = PAYTRANS_TEXT("CSV files (*.csv)");
+constexpr const char* kNoClipboard =
+    PAYTRANS_TEXT("The rejected documents could not be copied: another program holds the clipboard.");
+constexpr const wchar_t* kSuggestedFile = L"rejected.csv";
+// Room beside a column's title for the margins and the sort mark.
+constexpr LRESULT kTitlePadding = 28;
+
+std::wstring Localized(const char* text) { return WideText(Message::Of(text).Localized()); }
+
+HWND CreateChild(HWND parent, const wchar_t* type, const std::wstring& text, DWORD style, int id, HFONT font) {
+  HWND child = CreateWindowExW(0, type, text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  return child;
+}
+
+void AddColumn(HWND list, int column, const std::string& title) {
+  std::wstring text = WideText(title);
+  LVCOLUMNW item{};
+  item.mask = LVCF_TEXT | LVCF_SUBITEM;
+  item.pszText = text.data();
+  item.iSubItem = column;
+  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+}
+
+void SetCell(HWND list, int row, int column, const std::string& value) {
+  std::wstring text = WideText(value);
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.iSubItem = column;
+  item.pszText = text.data();
+  const UINT message = column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW;
+  SendMessageW(list, message, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// Makes a column as wide as its widest cell or its title, whichever is wider.
+void FitColumn(HWND list, int column, const std::string& title) {
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), LVSCW_AUTOSIZE);
+  const auto cells = SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
+  const std::wstring text = WideText(title);
+  const auto titleWidth =
+      SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())) + kTitlePadding;
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), std::max(cells, titleWidth));
+}
+
+}  // namespace
+
+RejectedList::RejectedList(HWND parent, const RunSummary& summary, HFONT font)
+    : parent_(parent),
+      summary_(summary),
+      list_(CreateChild(parent, WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, kListId, font)),
+      copy_(CreateChild(parent, WC_BUTTONW, Localized(kCopy), BS_PUSHBUTTON, kCopyId, font)),
+      save_(CreateChild(parent, WC_BUTTONW, Localized(kSaveAs), BS_PUSHBUTTON, kSaveId, font)) {
+  SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  Fill();
+}
+
+void RejectedList::Fill() const {
+  const RejectedDocumentRow titles = RejectedDocumentTitles();
+  for (std::size_t column = 0; column < titles.size(); ++column)
+    AddColumn(list_, static_cast<int>(column), titles[column]);
+  const std::vector<RejectedDocumentRow> rows = RejectedDocumentRows(summary_);
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    for (std::size_t column = 0; column < rows[row].size(); ++column)
+      SetCell(list_, static_cast<int>(row), static_cast<int>(column), rows[row][column]);
+  for (std::size_t column = 0; column < titles.size(); ++column)
+    FitColumn(list_, static_cast<int>(column), titles[column]);
+}
+
+void RejectedList::Place(const RECT& area, int buttonWidth, int buttonHeight, int gap) const {
+  const int buttonsTop = area.bottom - buttonHeight;
+  MoveWindow(list_, area.left, area.top, area.right - area.left, buttonsTop - gap - area.top, TRUE);
+  MoveWindow(copy_, area.left, buttonsTop, buttonWidth, buttonHeight, TRUE);
+  MoveWindow(save_, area.left + buttonWidth + gap, buttonsTop, buttonWidth, buttonHeight, TRUE);
+}
+
+bool RejectedList::HandleCommand(int id) {
+  if (id == kCopyId) {
+    CopyToClipboard();
+    return true;
+  }
+  if (id == kSaveId) {
+    AskAndSave();
+    return true;
+  }
+  return false;
+}
+
+void RejectedList::CopyToClipboard() const {
+  const std::wstring text = WithWindowsLineBreaks(WideText(RejectedDocumentsTabText(summary_)));
+  if (!PutOnClipboard(parent_, text)) ShowWarningBox(parent_, Message::Of(kNoClipboard).Localized());
+}
+
+void RejectedList::AskAndSave() const {
+  const auto file = AskCsvFileToSave(parent_, Localized(kSaveTitle), kSuggestedFile, Localized(kCsvFiles));
+  if (!file) return;
+  const std::string error = SaveRejectedDocumentsCsv(*file, summary_);
+  if (!error.empty()) ShowWarningBox(parent_, error);
+}
+
+}  // namespace paytrans

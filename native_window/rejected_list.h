@@ -1,0 +1,46 @@
+#pragma once
+
+#include <windows.h>
+
+#include "import/run_summary.h"
+
+namespace paytrans {
+
+// The documents a run rejected, inside the import window: a report-style
+// list view with a column for each of RejectedDocumentTitles and a row for
+// each of RejectedDocumentRows, and below it the buttons "Copy" (the rows as
+// tab-separated text on the clipboard, RejectedDocumentsTabText) and
+// "Save as CSV..." (SaveRejectedDocumentsCsv into a file the user chooses).
+// Its controls are children of `parent`, which passes on their commands
+// (HandleCommand) and gives them their place (Place).
+class RejectedList {
+ public:
+  // The controls' identifiers, which the parent must not use itself.
+  static constexpr int kListId = 300;
+  static constexpr int kCopyId = 301;
+  static constexpr int kSaveId = 302;
+
+  // Creates the controls, filled, with `font`, at the parent's top left until
+  // placed.
+  RejectedList(HWND parent, const RunSummary& summary, HFONT font);
+
+  // Puts the list into `area` (client coordinates) with the buttons along its
+  // bottom edge, `buttonWidth` x `buttonHeight` each, `gap` apart.
+  void Place(const RECT& area, int buttonWidth, int buttonHeight, int gap) const;
+
+  // Acts on a command from one of its buttons; false for any other.
+  bool HandleCommand(int id);
+
+ private:
+  void Fill() const;
+  void CopyToClipboard() const;
+  void AskAndSave() const;
+
+  HWND parent_;
+  RunSummary summary_;
+  HWND list_;
+  HWND copy_;
+  HWND save_;
+};
+
+}  // namespace paytrans
