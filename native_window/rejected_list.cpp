@@ -11,6 +11,7 @@
 #include "native_window/error_box.h"
 #include "native_window/save_dialog.h"
 #include "native_window/wide_text.h"
+#include "platform/user_language.h"
 #include "presentation/rejected_documents.h"
 #include "presentation/rejected_documents_csv.h"
 
@@ -72,6 +73,7 @@ void FitColumn(HWND list, int column, const std::string& title) {
 RejectedList::RejectedList(HWND parent, const RunSummary& summary, HFONT font)
     : parent_(parent),
       summary_(summary),
+      numbers_(UserLanguageIsRussian() ? RussianNumbers() : EnglishNumbers()),
       list_(CreateChild(parent, WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, kListId, font)),
       copy_(CreateChild(parent, WC_BUTTONW, Localized(kCopy), BS_PUSHBUTTON, kCopyId, font)),
       save_(CreateChild(parent, WC_BUTTONW, Localized(kSaveAs), BS_PUSHBUTTON, kSaveId, font)) {
@@ -83,7 +85,7 @@ void RejectedList::Fill() const {
   const RejectedDocumentRow titles = RejectedDocumentTitles();
   for (std::size_t column = 0; column < titles.size(); ++column)
     AddColumn(list_, static_cast<int>(column), titles[column]);
-  const std::vector<RejectedDocumentRow> rows = RejectedDocumentRows(summary_);
+  const std::vector<RejectedDocumentRow> rows = RejectedDocumentRows(summary_, numbers_, DigitGrouping::kGrouped);
   for (std::size_t row = 0; row < rows.size(); ++row)
     for (std::size_t column = 0; column < rows[row].size(); ++column)
       SetCell(list_, static_cast<int>(row), static_cast<int>(column), rows[row][column]);
@@ -111,14 +113,14 @@ bool RejectedList::HandleCommand(int id) {
 }
 
 void RejectedList::CopyToClipboard() const {
-  const std::wstring text = WithWindowsLineBreaks(WideText(RejectedDocumentsTabText(summary_)));
+  const std::wstring text = WithWindowsLineBreaks(WideText(RejectedDocumentsTabText(summary_, numbers_)));
   if (!PutOnClipboard(parent_, text)) ShowWarningBox(parent_, Message::Of(kNoClipboard).Localized());
 }
 
 void RejectedList::AskAndSave() const {
   const auto file = AskCsvFileToSave(parent_, Localized(kSaveTitle), kSuggestedFile, Localized(kCsvFiles));
   if (!file) return;
-  const std::string error = SaveRejectedDocumentsCsv(*file, summary_);
+  const std::string error = SaveRejectedDocumentsCsv(*file, summary_, numbers_);
   if (!error.empty()) ShowWarningBox(parent_, error);
 }
 

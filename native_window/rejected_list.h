@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "import/run_summary.h"
+#include "presentation/number_convention.h"
 
 namespace paytrans {
 
@@ -38,6 +39,8 @@ class RejectedList {
 
   HWND parent_;
   RunSummary summary_;
+  // Amounts and dates as the user's language writes them, as the messages are.
+  NumberConvention numbers_;
   HWND list_;
   HWND copy_;
   HWND save_;
