@@ -1,7 +1,7 @@
 # The build without the window: every layer but window/, the batch-only
-# program (app/window_unavailable.cpp stands in for the window) and the tests
-# that need neither a database nor the window. The Windows cross build is one:
-# there the Firebird client is loaded at run time, so only its headers are
+# program (app/window_unavailable.cpp stands in for the window), the tests
+# that need neither a database nor the window, and on Windows the installer
+# (packaging/windows/). The Windows cross build is one: there the Firebird client is loaded at run time, so only its headers are
 # needed, and GoogleTest is built from Debian's sources (package googletest)
 # with the project's compiler.
 find_package(Threads REQUIRED)
@@ -46,4 +46,7 @@ add_subdirectory(import)
 add_subdirectory(presentation)
 add_subdirectory(run_record)
 add_subdirectory(app)
+if(WIN32)
+  add_subdirectory(packaging/windows)
+endif()
 add_subdirectory(tests)
