@@ -7,8 +7,9 @@ namespace {
 
 using Places = std::vector<std::string>;
 
-// The program's folder first, the default instance's folder and its bin\
-// next, the system's search path last, whatever shape the folders come in.
+// The program's folder first, the default instance's folder and its bin
+// folder next, the system's search path last, whatever shape the folders
+// come in.
 TEST(FbClientPlacesTest, ProgramFolderThenDefaultInstanceThenSearchPath) {
   struct Case {
     const char* program;

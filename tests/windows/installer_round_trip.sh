@@ -8,6 +8,7 @@
 #
 #   tests/windows/installer_round_trip.sh SETUP_EXE VERSION
 set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
 setup=$1
 version=$2
 : "${WINEPREFIX:?set WINEPREFIX to a wine prefix made for the tests}"
@@ -42,11 +43,15 @@ echo "Running the installed program"
 out=$("$wine" "$folder/paytrans.exe" --version | tr -d '\r')
 grep -qF "paytrans $version" <<<"$out" || fail "--version printed: $out"
 
-# A batch run gets as far as the database and stops there: no Firebird
-# client is installed, and the message names where it was looked for.
+# A batch run over the demo's exchange tables gets as far as the database
+# and stops there: no Firebird client is installed, and the message names
+# where it was looked for.
 work="$WINEPREFIX/drive_c/paytrans round trip"
 rm -rf "$work"
 mkdir -p "$work/exchange"
+for table in caption detail; do
+  cp "$root/fuzz/corpus/dbf_table/demo-1251-$table.DBF" "$work/exchange/$table.DBF"
+done
 printf '[1c]\r\npath = exchange\r\n[tolm]\r\nserver = localhost:C:\\data\\tolmbase.fdb\r\nuser = sysdba\r\npassword = masterkey\r\n' \
   >"$work/paytrans.ini"
 set +e

@@ -4,4 +4,6 @@
 
 extern "C" __declspec(dllimport) const char* stand_in_client_mark();
 
-extern "C" __declspec(dllexport) void* fb_get_master_interface() { return const_cast<char*>(stand_in_client_mark()); }
+extern "C" __declspec(dllexport) void* fb_get_master_interface();
+
+void* fb_get_master_interface() { return const_cast<char*>(stand_in_client_mark()); }
