@@ -9,7 +9,8 @@ namespace paytrans {
 std::optional<std::string> RegistryText(HKEY root, const std::string& key, const std::string& value) {
   const std::wstring wide_key = PathFromUtf8(key).native();
   const std::wstring wide_value = PathFromUtf8(value).native();
-  constexpr DWORD kFlags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_SUBKEY_WOW6464KEY;
+  // RRF_RT_REG_SZ takes REG_EXPAND_SZ values too, expanded.
+  constexpr DWORD kFlags = RRF_RT_REG_SZ;
   DWORD bytes = 0;
   if (::RegGetValueW(root, wide_key.c_str(), wide_value.c_str(), kFlags, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
     return std::nullopt;

@@ -45,6 +45,19 @@ void PutStandInClient(const fs::path& folder) {
     fs::copy_file(built / name, folder / name, fs::copy_options::overwrite_existing);
 }
 
+// Unloads every stand-in client when it goes, so that the next case starts
+// with none loaded: a client once loaded would be found again by its bare
+// name on the system's search path.
+class StandInsUnloaded {
+ public:
+  StandInsUnloaded() = default;
+  ~StandInsUnloaded() {
+    while (HMODULE loaded = ::GetModuleHandleW(L"fbclient.dll")) ::FreeLibrary(loaded);
+  }
+  StandInsUnloaded(const StandInsUnloaded&) = delete;
+  StandInsUnloaded& operator=(const StandInsUnloaded&) = delete;
+};
+
 std::string_view MarkOf(const FbClientEntry& client) {
   const auto get_master = reinterpret_cast<void* (*)()>(client.get_master_interface);
   return static_cast<const char*>(get_master());
@@ -68,6 +81,7 @@ TEST(FbClientLoadingTest, FirstPlaceHoldingTheClientIsTaken) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     TestInstancesKey key;
+    StandInsUnloaded unloaded;
     const fs::path program = dir / "program";
     fs::create_directories(program);
     if (c.beside_program) PutStandInClient(program);
@@ -83,9 +97,10 @@ TEST(FbClientLoadingTest, FirstPlaceHoldingTheClientIsTaken) {
 
 // Found nowhere, the failure says what to install and names every place.
 TEST(FbClientLoadingTest, MissingClientNamesEveryPlaceLookedIn) {
+  StandInsUnloaded none_loaded;
   TempDir dir;
   TestInstancesKey key;
-  const fs::path program = dir / "Программа";
+  const fs::path program = dir / PathFromUtf8("Программа");
   fs::create_directories(program);
   key.SetDefaultInstance(dir / "Firebird_3_0");
   try {
