@@ -1,7 +1,8 @@
 # The build without the Qt window: every layer but window/, the program with
 # the native window on Windows (native_window/) and batch-only elsewhere
-# (app/window_unavailable.cpp stands in for the window), and the tests that
-# need neither a database nor the Qt window. The Windows cross build is one:
+# (app/window_unavailable.cpp stands in for the window), the tests that need
+# neither a database nor the Qt window, and on Windows the installer
+# (packaging/windows/). The Windows cross build is one:
 # there the Firebird client is loaded at run time, so only its headers are
 # needed, and GoogleTest is built from Debian's sources (package googletest)
 # with the project's compiler.
@@ -61,4 +62,7 @@ if(WIN32)
   add_subdirectory(native_window)
 endif()
 add_subdirectory(app)
+if(WIN32)
+  add_subdirectory(packaging/windows)
+endif()
 add_subdirectory(tests)

@@ -412,10 +412,6 @@
         <translation>%1: таблица ORGACCOUNT, счёт «%2» ИНН «%3», столбец ID</translation>
     </message>
     <message>
-        <source>The Firebird client fbclient.dll could not be loaded: %1</source>
-        <translation>Не удалось загрузить клиент Firebird fbclient.dll: %1</translation>
-    </message>
-    <message>
         <source>%1 cannot be locked: %2. paytrans imports only from files it can lock, so that the program that writes them knows to wait; keep the exchange folder on a file system that keeps locks.</source>
         <translation>Файл %1 не удаётся заблокировать: %2. paytrans переносит только из файлов, которые может заблокировать, чтобы записывающая их программа знала, что нужно подождать; держите папку обмена на файловой системе, поддерживающей блокировки.</translation>
     </message>
@@ -732,6 +728,18 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>the settings window needs a display. Write the settings file %1 by hand instead, starting from the example /usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).</source>
         <translation>для окна настроек нужен дисплей. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример /usr/share/doc/paytrans/examples/paytrans.ini (см. man paytrans).</translation>
+    </message>
+    <message>
+        <source>not there</source>
+        <translation>файла там нет</translation>
+    </message>
+    <message>
+        <source>The Firebird client (fbclient.dll) was not found. Install the Firebird 3 client (64-bit), or copy fbclient.dll beside paytrans.exe. Places looked in:%1</source>
+        <translation>Клиент Firebird (fbclient.dll) не найден. Установите клиент Firebird 3 (64-разрядный) или скопируйте fbclient.dll в папку с paytrans.exe. Где искали:%1</translation>
+    </message>
+    <message>
+        <source>%1 on the system&apos;s search path</source>
+        <translation>%1 в системных путях поиска</translation>
     </message>
     <message>
         <source>Rejected documents</source>

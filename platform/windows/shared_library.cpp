@@ -7,8 +7,22 @@
 
 namespace paytrans {
 
+namespace {
+
+// A library named by its full path is loaded with the DLLs it needs taken
+// from its own folder first (as a client installed in a folder of its own
+// expects); a bare name is looked for on the system's search path.
+HMODULE LoadNamed(const std::string& library) {
+  const std::filesystem::path path = PathFromUtf8(library);
+  if (path.is_absolute())
+    return ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  return ::LoadLibraryW(path.c_str());
+}
+
+}  // namespace
+
 void* LibrarySymbol(const std::string& library, const char* symbol, std::string& error) {
-  HMODULE loaded = ::LoadLibraryW(PathFromUtf8(library).c_str());
+  HMODULE loaded = LoadNamed(library);
   if (loaded == nullptr) {
     error = library + ": " + LastWindowsError().message();
     return nullptr;

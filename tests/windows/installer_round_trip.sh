@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The installer's round trip under wine, in the wine prefix of the
+# environment (scripts/cross-windows makes one in the build folder): a silent
+# install, the files and the entry in the list of installed programs, the
+# installed program's --version and a batch run that stops for want of the
+# Firebird client, naming where it looked; then a silent uninstall that
+# leaves neither the program nor the entry.
+#
+#   tests/windows/installer_round_trip.sh SETUP_EXE VERSION
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+setup=$1
+version=$2
+: "${WINEPREFIX:?set WINEPREFIX to a wine prefix made for the tests}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY=
+wine=$(command -v wine64 || command -v wine)
+
+folder="$WINEPREFIX/drive_c/Program Files/paytrans"
+windows_folder='C:\Program Files\paytrans'
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\paytrans'
+menu_entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Импорт платежей.lnk"
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+registry_entry() { "$wine" reg query "$entry" /v "$1" 2>/dev/null | tr -d '\r'; }
+
+# Leftovers of an earlier run that stopped half-way go first.
+if [ -x "$folder/uninstall.exe" ]; then "$wine" "$folder/uninstall.exe" /S; wineserver --wait; fi
+
+echo "Installing $(basename "$setup") silently"
+"$wine" "$setup" /S
+wineserver --wait
+for file in paytrans.exe paytrans.ini paytrans.txt uninstall.exe; do
+  [ -f "$folder/$file" ] || fail "the installer did not put $file into $folder"
+done
+[ -f "$menu_entry" ] || fail "no Start menu entry $menu_entry"
+for value in DisplayName DisplayVersion Publisher UninstallString QuietUninstallString InstallLocation; do
+  registry_entry "$value" | grep -q "$value" || fail "$entry has no $value"
+done
+registry_entry DisplayVersion | grep -qF "$version" || fail "$entry names another version"
+registry_entry InstallLocation | grep -qF "$windows_folder" || fail "$entry names another folder"
+
+echo "Running the installed program"
+out=$("$wine" "$folder/paytrans.exe" --version | tr -d '\r')
+grep -qF "paytrans $version" <<<"$out" || fail "--version printed: $out"
+
+# A batch run over the demo's exchange tables gets as far as the database
+# and stops there: no Firebird client is installed, and the message names
+# where it was looked for.
+work="$WINEPREFIX/drive_c/paytrans round trip"
+rm -rf "$work"
+mkdir -p "$work/exchange"
+for table in caption detail; do
+  cp "$root/fuzz/corpus/dbf_table/demo-1251-$table.DBF" "$work/exchange/$table.DBF"
+done
+printf '[1c]\r\npath = exchange\r\n[tolm]\r\nserver = localhost:C:\\data\\tolmbase.fdb\r\nuser = sysdba\r\npassword = masterkey\r\n' \
+  >"$work/paytrans.ini"
+set +e
+out=$("$wine" "$folder/paytrans.exe" --batch --config 'C:\paytrans round trip\paytrans.ini' 2>&1 | tr -d '\r')
+status=${PIPESTATUS[0]}
+set -e
+rm -rf "$work"
+[ "$status" -eq 1 ] || fail "the batch run ended with $status, not 1: $out"
+for place in "$windows_folder\\fbclient.dll" "fbclient.dll"; do
+  grep -qF "$place" <<<"$out" || fail "the batch run's message does not name $place: $out"
+done
+echo "$out"
+
+echo "Uninstalling silently"
+"$wine" "$folder/uninstall.exe" /S
+# The uninstaller copies itself to a temporary folder and returns at once:
+# wait for the copy to finish.
+wineserver --wait
+[ ! -e "$folder" ] || fail "$folder is still there: $(ls "$folder")"
+[ ! -e "$menu_entry" ] || fail "the Start menu entry is still there"
+if "$wine" reg query "$entry" >/dev/null 2>&1; then fail "$entry is still there"; fi
+echo "The installer's round trip passed"
