@@ -13,11 +13,22 @@
 
 #include "app/import_session.h"
 #include "app/program_window.h"
+#include "base/message.h"
 #include "native_window/own_console.h"
 #include "native_window/window_run.h"
+#include "platform/utf8_path.h"
 #include "run_record/recorded_job.h"
+#include "startup/settings.h"
 
 namespace paytrans {
+
+namespace {
+
+constexpr const char* kNoSettingsWindow = PAYTRANS_TEXT(
+    "this build of paytrans has no settings window: edit the settings file %1 (the example paytrans.ini lies in "
+    "the program's folder).");
+
+}  // namespace
 
 int RunWindow(const CommandLine& options, int&, char**) {
   HideOwnConsole();
@@ -29,6 +40,12 @@ int RunWindow(const CommandLine& options, int&, char**) {
                           std::cerr);
   start.startFailed = [&places](const std::string& message) { RecordFailedStart(message, places, std::cerr); };
   return RunNativeWindow(start);
+}
+
+int RunSettingsWindow(const CommandLine& options, int&, char**) {
+  const std::string file = Utf8FromPath(SettingsFilePath(options.configFile, ProcessEnvironment));
+  std::cerr << "paytrans: " << Message::Of(kNoSettingsWindow, file).Localized() << "\n";
+  return 2;
 }
 
 }  // namespace paytrans

@@ -777,6 +777,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>The rejected documents could not be copied: another program holds the clipboard.</source>
         <translation>Не удалось скопировать отклонённые документы: буфер обмена занят другой программой.</translation>
     </message>
+    <message>
+        <source>this build of paytrans has no settings window: edit the settings file %1 (the example paytrans.ini lies in the program&apos;s folder).</source>
+        <translation>в этой сборке paytrans нет окна настроек: измените файл настроек %1 (пример, paytrans.ini, лежит в папке программы).</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>
