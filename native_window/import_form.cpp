@@ -11,6 +11,7 @@
 #include "native_window/rejected_list.h"
 #include "native_window/wide_text.h"
 #include "presentation/error_text.h"
+#include "presentation/import_form.h"
 #include "presentation/status_texts.h"
 #include "presentation/summary_text.h"
 
@@ -20,17 +21,7 @@ namespace {
 
 constexpr const char* kNoWindow = PAYTRANS_TEXT("Windows refused to create the program's window (error %1).");
 constexpr const wchar_t* kClassName = L"PaytransImportForm";
-constexpr const char* kCaption = "Импорт,версия 2.0";
-constexpr const char* kCreatedStatus = "Label1";
-constexpr const char* kButtonText = "Хорошо!";
-constexpr int kDesignDpi = 96;
-constexpr int kClientWidth = 418;
-constexpr int kClientHeight = 183;
-// The window with the list of rejected documents below the usual area.
-constexpr int kRejectedWidth = 760;
-constexpr int kRejectedHeight = 240;
 constexpr int kRejectedButtonWidth = 140;
-constexpr int kProgressRange = 1000;
 constexpr int kButtonId = 100;
 constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kResizableStyle = kFixedStyle | WS_THICKFRAME | WS_MAXIMIZEBOX;
@@ -54,7 +45,7 @@ int ScreenDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : kDesignDpi;
+  return dpi > 0 ? dpi : kFormDesignDpi;
 }
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
@@ -103,11 +94,11 @@ RECT ChildRect(HWND child, HWND parent) {
 ImportForm::ImportForm(RunJob job) : job_(std::move(job)), font_(MessageFont()), dpi_(ScreenDpi()) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFormClass(instance, &ImportForm::Procedure);
-  RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+  RECT frame{0, 0, Scaled(kFormClientWidth), Scaled(kFormClientHeight)};
   AdjustWindowRectEx(&frame, kFixedStyle, FALSE, kExtendedStyle);
-  window_ =
-      CreateWindowExW(kExtendedStyle, kClassName, WideText(kCaption).c_str(), kFixedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(kExtendedStyle, kClassName, WideText(kFormCaption).c_str(), kFixedStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            instance, this);
   if (window_ == nullptr) throw Failure(Message::Of(kNoWindow, std::to_string(GetLastError())));
   CreateControls();
   HWND window = window_;
@@ -122,14 +113,15 @@ ImportForm::~ImportForm() {
 }
 
 void ImportForm::CreateControls() {
-  status_ = CreateChild(window_, WC_STATICW, kCreatedStatus, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, font_);
-  MoveWindow(status_, Scaled(32), Scaled(32), Scaled(kClientWidth - 64), Scaled(20), FALSE);
+  status_ = CreateChild(window_, WC_STATICW, kFormCreatedStatus, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, font_);
+  MoveWindow(status_, Scaled(32), Scaled(32), Scaled(kFormClientWidth - 64), Scaled(20), FALSE);
   summaryText_ = CreateChild(window_, WC_STATICW, "", SS_LEFT | SS_NOPREFIX, 0, font_);
-  MoveWindow(summaryText_, Scaled(32), Scaled(56), Scaled(kClientWidth - 64), Scaled(32), FALSE);
+  MoveWindow(summaryText_, Scaled(32), Scaled(56), Scaled(kFormClientWidth - 64), Scaled(32), FALSE);
   progress_ = CreateChild(window_, PROGRESS_CLASSW, "", 0, 0, font_);
   MoveWindow(progress_, Scaled(32), Scaled(96), Scaled(354), Scaled(16), FALSE);
-  SendMessageW(progress_, PBM_SETRANGE32, 0, kProgressRange);
-  button_ = CreateChild(window_, WC_BUTTONW, kButtonText, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kButtonId, font_);
+  SendMessageW(progress_, PBM_SETRANGE32, 0, kFormProgressRange);
+  button_ =
+      CreateChild(window_, WC_BUTTONW, kFormButtonText, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kButtonId, font_);
   MoveWindow(button_, Scaled(16), Scaled(144), Scaled(75), Scaled(25), FALSE);
 }
 
@@ -257,7 +249,7 @@ void ImportForm::ShowStarted() {
 }
 
 void ImportForm::ShowProgress(int done, int total) {
-  const int position = total > 0 ? std::clamp(done, 0, total) * kProgressRange / total : 0;
+  const int position = total > 0 ? std::clamp(done, 0, total) * kFormProgressRange / total : 0;
   SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
   ShowWindow(progress_, SW_SHOWNA);
 }
@@ -277,7 +269,7 @@ void ImportForm::ShowRejected(const RunSummary& summary) {
   // Grows below the button, which keeps its place; from now on the window
   // may be resized, never below this size.
   rejected_ = std::make_unique<RejectedList>(window_, summary, font_);
-  SetClientSize(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16), true);
+  SetClientSize(Scaled(kFormRejectedWidth), Scaled(kFormClientHeight + kFormRejectedHeight + 16), true);
   RECT frame;
   GetWindowRect(window_, &frame);
   minimumWidth_ = frame.right - frame.left;
@@ -289,7 +281,7 @@ void ImportForm::PlaceRejected() const {
   if (!rejected_) return;
   RECT client;
   GetClientRect(window_, &client);
-  const RECT area{Scaled(16), Scaled(kClientHeight), client.right - Scaled(16), client.bottom - Scaled(16)};
+  const RECT area{Scaled(16), Scaled(kFormClientHeight), client.right - Scaled(16), client.bottom - Scaled(16)};
   rejected_->Place(area, Scaled(kRejectedButtonWidth), Scaled(25), Scaled(8));
 }
 
@@ -343,6 +335,6 @@ void ImportForm::SetClientSize(int width, int height, bool resizable) {
 
 void ImportForm::End() { DestroyWindow(window_); }
 
-int ImportForm::Scaled(int pixels) const { return MulDiv(pixels, dpi_, kDesignDpi); }
+int ImportForm::Scaled(int pixels) const { return MulDiv(pixels, dpi_, kFormDesignDpi); }
 
 }  // namespace paytrans

@@ -5,23 +5,18 @@
 #include "base/code_page.h"
 #include "base/utf8.h"
 #include "target_database/catalog_queries.h"
+#include "target_database/compared_text.h"
 
 namespace paytrans {
 
 namespace {
 
-constexpr std::size_t kInnLength = 20;
 constexpr std::size_t kInnsPicked = 256;
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // The INN as the engine compares it.
-std::string InnKey(const std::string& inn) { return WithoutTrailingBlanks(Utf8Prefix(inn, kInnLength)); }
-
-std::string TextOf(const Value& value) { return value.IsText() ? value.Text() : value.ToText(); }
+std::string InnKey(const std::string& inn) {
+  return std::string(WithoutTrailingBlanks(Utf8Prefix(inn, kOrganizationTextLength)));
+}
 
 // The first organization, in ID order (an empty ID first), of each INN.
 struct FirstOrganization {
@@ -47,10 +42,11 @@ std::map<std::string, std::string> OrganizationNames(TargetReader& target, const
   std::map<std::string, FirstOrganization> found;
   const auto keep = [&](const std::vector<Value>& row) {
     if (row[1].IsNull() || row[2].IsNull()) return true;
-    const std::string key = InnKey(TextOf(row[1]));
+    const std::string key = InnKey(EngineText(row[1]));
     if (keys.count(key) == 0) return true;
     const auto [it, isNew] = found.try_emplace(key);
-    if (isNew || ComesBefore(row[0], it->second.id)) it->second = {row[0], WithoutTrailingBlanks(TextOf(row[2]))};
+    if (isNew || ComesBefore(row[0], it->second.id))
+      it->second = {row[0], std::string(WithoutTrailingBlanks(EngineText(row[2])))};
     return true;
   };
   const auto innType = ColumnType(target, "ORGANIZATION", "INN");
@@ -58,7 +54,8 @@ std::map<std::string, std::string> OrganizationNames(TargetReader& target, const
     const std::vector<Value> params(keys.begin(), keys.end());
     target
         .Statement("SELECT o.ID, o.INN, o.NAME FROM ORGANIZATION o JOIN " +
-                   KeysTable(params.size(), "VARCHAR(" + std::to_string(kInnLength) + ")") + " k ON k.ID = o.INN")
+                   KeysTable(params.size(), "VARCHAR(" + std::to_string(kOrganizationTextLength) + ")") +
+                   " k ON k.ID = o.INN")
         .ForEachRow(params, keep);
   } else {
     target.Statement("SELECT ID, INN, NAME FROM ORGANIZATION").ForEachRow({}, keep);

@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "base/utf8.h"
 #include "target_database/catalog_queries.h"
+#include "target_database/compared_text.h"
 #include "target_database/target_writer.h"
 
 namespace paytrans {
@@ -14,19 +15,8 @@ namespace {
 
 constexpr std::size_t kFinTypeColumn = 7;
 constexpr std::size_t kStewardColumn = 15;
-constexpr std::size_t kOrgTextLength = 20;
 
 const char* const kClassifierTables[] = {"KVR", "KESR", "KVSR", "KCSR", "KFSR"};
-
-// The engine compares texts as if the shorter were padded with blanks, so
-// trailing blanks never decide an equality.
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-// The texts as the engine sees them: numbers in their decimal digits.
-std::string TextOf(const Value& value) { return value.IsText() ? value.Text() : value.ToText(); }
 
 // One key for a pair of texts, unambiguous whatever bytes they hold.
 std::string HolderKey(std::string_view inn, std::string_view accountNumber) {
@@ -127,7 +117,7 @@ std::optional<ReferenceChecks::FacialAccount> ReferenceChecks::FindFacialAccount
 void ReferenceChecks::ExpectInns(const std::vector<std::string>& inns) {
   expectedInns_.emplace();
   for (const std::string& inn : inns) {
-    std::string key = InnKey(Utf8Prefix(inn, kOrgTextLength));
+    std::string key = InnKey(Utf8Prefix(inn, kOrganizationTextLength));
     // Asking about such an INN fails before the tables are read.
     if (EncodeFromUtf8(key, CodePage::kWindows1251)) expectedInns_->insert(std::move(key));
   }
@@ -155,7 +145,7 @@ std::unordered_multimap<double, std::string> ReferenceChecks::ReadOrganizations(
   std::unordered_multimap<double, std::string> inns;
   const auto keep = [&](const std::vector<Value>& row) {
     if (row[0].IsNull() || row[1].IsNull()) return true;
-    std::string inn = TextOf(row[1]);
+    std::string inn = EngineText(row[1]);
     if (InnExpected(inn)) inns.emplace(row[0].ToFloat(), std::move(inn));
     return true;
   };
@@ -166,7 +156,8 @@ std::unordered_multimap<double, std::string> ReferenceChecks::ReadOrganizations(
     const std::vector<Value> keys(expectedInns_->begin(), expectedInns_->end());
     target_
         .Statement("SELECT o.ID, o.INN FROM ORGANIZATION o JOIN " +
-                   KeysTable(keys.size(), "VARCHAR(" + std::to_string(kOrgTextLength) + ")") + " k ON k.ID = o.INN")
+                   KeysTable(keys.size(), "VARCHAR(" + std::to_string(kOrganizationTextLength) + ")") +
+                   " k ON k.ID = o.INN")
         .ForEachRow(keys, keep);
   } else {
     target_.Statement("SELECT ID, INN FROM ORGANIZATION").ForEachRow({}, keep);
@@ -234,7 +225,7 @@ void ReferenceChecks::AddAccount(const std::vector<Value>& row,
   const double organizationId = row[1].ToFloat();
   const auto [first, last] = inns.equal_range(organizationId);
   if (first == last) return;
-  const std::string name = TextOf(row[2]);
+  const std::string name = EngineText(row[2]);
   for (auto it = first; it != last; ++it) {
     auto [holder, isNew] = holders_.try_emplace(HolderKey(it->second, name));
     if (isNew || HolderBefore(organizationId, row[0], holder->second.organizationId, holder->second.accountId))
@@ -243,8 +234,8 @@ void ReferenceChecks::AddAccount(const std::vector<Value>& row,
 }
 
 std::optional<std::uint32_t> ReferenceChecks::FindOrgAccount(const std::string& inn, const std::string& accountNumber) {
-  const std::string innKey = Utf8Prefix(inn, kOrgTextLength);
-  const std::string accountKey = Utf8Prefix(accountNumber, kOrgTextLength);
+  const std::string innKey = Utf8Prefix(inn, kOrganizationTextLength);
+  const std::string accountKey = Utf8Prefix(accountNumber, kOrganizationTextLength);
   // Such a text never reaches the engine: binding it fails, with the
   // message that names the parameter.
   if (!EncodeFromUtf8(innKey, CodePage::kWindows1251) || !EncodeFromUtf8(accountKey, CodePage::kWindows1251))

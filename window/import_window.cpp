@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "presentation/error_text.h"
+#include "presentation/import_form.h"
 #include "presentation/status_texts.h"
 #include "presentation/summary_text.h"
 #include "window/form_font.h"
@@ -25,15 +26,6 @@ namespace paytrans {
 
 namespace {
 
-constexpr int kClientWidth = 418;
-constexpr int kClientHeight = 183;
-constexpr int kDesignDpi = 96;
-constexpr int kProgressRange = 1000;
-// The window with the table of rejected documents below the usual area.
-constexpr int kRejectedWidth = 760;
-constexpr int kRejectedHeight = 240;
-constexpr const char* kCaption = "Импорт,версия 2.0";
-constexpr const char* kCreatedStatus = "Label1";
 constexpr const char* kErrorCaption = "paytrans";
 
 }  // namespace
@@ -95,13 +87,13 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       job_(std::move(job)),
       statusLabel_(new QLabel(this)),
-      exitButton_(new QPushButton(QStringLiteral("Хорошо!"), this)),
+      exitButton_(new QPushButton(QString::fromUtf8(kFormButtonText), this)),
       progressBar_(new QProgressBar(this)),
       summaryLabel_(new QLabel(this)),
       events_(std::make_unique<Events>(this)) {
   setObjectName(QStringLiteral("form2"));
-  setWindowTitle(QString::fromUtf8(kCaption));
-  setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
+  setWindowTitle(QString::fromUtf8(kFormCaption));
+  setFixedSize(Scaled(kFormClientWidth), Scaled(kFormClientHeight));
   setFont(FormFont(logicalDpiY()));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
@@ -110,7 +102,7 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
 
   statusLabel_->setObjectName(QStringLiteral("Label1"));
   statusLabel_->move(Scaled(32), Scaled(32));
-  SetStatus(QString::fromUtf8(kCreatedStatus));
+  SetStatus(QString::fromUtf8(kFormCreatedStatus));
 
   exitButton_->setObjectName(QStringLiteral("Button1"));
   exitButton_->setGeometry(Scaled(16), Scaled(144), Scaled(75), Scaled(25));
@@ -119,13 +111,13 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
 
   progressBar_->setObjectName(QStringLiteral("ProgressBar"));
   progressBar_->setGeometry(Scaled(32), Scaled(96), Scaled(354), Scaled(16));
-  progressBar_->setRange(0, kProgressRange);
+  progressBar_->setRange(0, kFormProgressRange);
   progressBar_->setTextVisible(false);
   progressBar_->setFocusPolicy(Qt::NoFocus);
   progressBar_->hide();
 
   summaryLabel_->setObjectName(QStringLiteral("Summary"));
-  summaryLabel_->setGeometry(Scaled(32), Scaled(56), Scaled(kClientWidth - 64), Scaled(32));
+  summaryLabel_->setGeometry(Scaled(32), Scaled(56), Scaled(kFormClientWidth - 64), Scaled(32));
   summaryLabel_->setWordWrap(true);
   summaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   summaryLabel_->hide();
@@ -223,7 +215,7 @@ void ImportWindow::ShowRejected(const RunSummary& summary) {
   rejectedView_ = new RejectedDocumentsView(summary, this);
   const QPoint centre = frameGeometry().center();
   AllowResizing();
-  const QSize smallest(Scaled(kRejectedWidth), Scaled(kClientHeight + kRejectedHeight + 16));
+  const QSize smallest(Scaled(kFormRejectedWidth), Scaled(kFormClientHeight + kFormRejectedHeight + 16));
   setMinimumSize(smallest);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   QSize wanted = RememberedWindowSize().value_or(smallest).expandedTo(smallest);
@@ -244,8 +236,8 @@ void ImportWindow::AllowResizing() {
 
 void ImportWindow::PlaceRejected() {
   if (rejectedView_ == nullptr) return;
-  rejectedView_->setGeometry(Scaled(16), Scaled(kClientHeight), width() - Scaled(32),
-                             height() - Scaled(kClientHeight + 16));
+  rejectedView_->setGeometry(Scaled(16), Scaled(kFormClientHeight), width() - Scaled(32),
+                             height() - Scaled(kFormClientHeight + 16));
 }
 
 void ImportWindow::KeepCentre(const QPoint& centre) {
@@ -297,10 +289,10 @@ void ImportWindow::SetStatus(const QString& text) {
 }
 
 void ImportWindow::ShowProgress(int done, int total) {
-  progressBar_->setValue(total > 0 ? std::clamp(done, 0, total) * kProgressRange / total : 0);
+  progressBar_->setValue(total > 0 ? std::clamp(done, 0, total) * kFormProgressRange / total : 0);
   progressBar_->show();
 }
 
-int ImportWindow::Scaled(int pixels) const { return pixels * logicalDpiY() / kDesignDpi; }
+int ImportWindow::Scaled(int pixels) const { return pixels * logicalDpiY() / kFormDesignDpi; }
 
 }  // namespace paytrans

@@ -130,6 +130,9 @@ for row in "${windowCases[@]}"; do
     cat "$work/stdout" "$work/stderr" >&2
     failures=$((failures + 1))
     kill "$programPid" 2>/dev/null || true
+    ended=0
+    wait "$programPid" 2>/dev/null || ended=$?
+    echo "  (the probe ended with exit code $ended before its window was seen)" >&2
     programPid=
     continue
   fi
