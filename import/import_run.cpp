@@ -7,13 +7,13 @@
 #include "exchange/import_record.h"
 #include "exchange/previous_runs.h"
 #include "exchange/run_journal.h"
+#include "import/checked_documents_transfer.h"
 #include "import/clean_up_exchange.h"
 #include "import/regional_settings.h"
 #include "import/run_summary.h"
-#include "import/transfer_headers.h"
-#include "import/transfer_lines.h"
 #include "import/validation.h"
 #include "platform/termination_signals.h"
+#include "target_database/reference_checks.h"
 #include "target_database/target_reader.h"
 #include "target_database/target_writer.h"
 
@@ -77,7 +77,17 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   const LeftOut leftOut = LeaveOut(exchange, previous, target);
   // The IDs as the producer wrote them, before validation renumbers them.
   const std::vector<Value> exchangeIds = HeaderIds(exchange.Caption());
-  const RunContext context = ValidateExchange(exchange, target, events, leftOut.followers).context;
+  ReferenceChecks checks(target);
+  const RunContext context = ValidateRunHeaders(exchange, target, checks, events).context;
+
+  StopIfAskedToEnd();
+  // The documents the line checks leave whole go to the writer while the
+  // other lines are still checked. Until the commit nothing of it is kept:
+  // a failure of the checks ends the run with the writer's rows undone.
+  TargetWriter writer(targetDatabase);
+  CheckedTransfer transferred =
+      CheckLinesAndTransfer(exchange, checks, context, leftOut.followers, writer, regional, StopIfAskedToEnd);
+  events.PassDone(kPassLinesChecked, kRunPasses);
   RunSummary summary = SummarizeRun(exchange, exchangeIds);
   AddHeldBackLines(exchange, leftOut.heldBack, summary);
   NameRecipients(target, summary);
@@ -87,13 +97,13 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   CrashPoint(CrashAt::kValidated);
 
   StopIfAskedToEnd();
-  TargetWriter writer(targetDatabase);
   RunJournal journal(exchange.Folder());
   try {
+    if (transferred.failure) std::rethrow_exception(transferred.failure);
     JournalRecord record;
-    record.headerIds = TransferHeaders(exchange.Caption(), writer, context, regional);
+    record.headerIds = std::move(transferred.headerIds);
     events.PassDone(kPassHeadersSent, kRunPasses);
-    record.lineIds = TransferLines(exchange.Detail(), exchange.Caption(), writer, context, regional);
+    record.lineIds = std::move(transferred.lineIds);
     StopIfAskedToEnd();
     // The writer appends its last rows meanwhile: the rows are in its hands,
     // the tables are no longer needed for them.

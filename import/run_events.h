@@ -25,7 +25,8 @@ class RunEvents {
   virtual void PassDone(int done, int total) { (void)done, (void)total; }
 
   // Validation is done: what the run imports and rejects if it finishes.
-  // Reported once, before anything is appended. Ignored by default.
+  // Reported once, before anything is committed (the documents found whole
+  // may already be on their way to the database). Ignored by default.
   virtual void DocumentsChecked(const RunSummary& summary) { (void)summary; }
 
   // The run has ended well: its rows are committed and the exchange files

@@ -48,24 +48,26 @@ HeaderTransferValues ReadHeader(const CaptionTable& caption, std::size_t row, bo
 
 }  // namespace
 
-std::vector<std::int64_t> TransferHeaders(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
-                                          const RegionalSettings& regional) {
-  const CaptionColumns& columns = caption.Columns();
-  CreationClock clock(regional);
-  const std::string file = caption.Path().filename().string();
-  std::vector<std::int64_t> appended;
-  for (std::size_t row = 0; row < caption.RowCount(); ++row) {
-    if (caption.IsDeleted(row) || HeaderFate(caption, row) != RowFate::kTransferred) continue;
-    const std::string docNumber = caption.Get(row, columns.docNumber).ToText();
-    const bool cheque = ReadCell(caption, row, columns.progIndex, IsChequeHeader);
-    HeaderTransferValues header = ReadHeader(caption, row, cheque, regional, DocumentCells(caption, row, docNumber));
-    header.constant7 = context.constant7;
-    header.creationTime = clock.Now();
-    RowOrigin origin{file, row, header.id.ToText(), docNumber};
-    if (!header.id.IsNull()) appended.push_back(static_cast<std::int64_t>(header.id.ToFloat()));
-    writer.AppendRecord("FACIALFINCAPTION", HeaderLayout(header, cheque), std::move(origin));
-  }
-  return appended;
+HeaderTransfer::HeaderTransfer(CaptionTable& caption, TargetWriter& writer, const RunContext& context,
+                               const RegionalSettings& regional)
+    : caption_(caption),
+      writer_(writer),
+      context_(context),
+      regional_(regional),
+      clock_(regional),
+      file_(caption.Path().filename().string()) {}
+
+void HeaderTransfer::Append(std::size_t row) {
+  if (caption_.IsDeleted(row) || HeaderFate(caption_, row) != RowFate::kTransferred) return;
+  const CaptionColumns& columns = caption_.Columns();
+  const std::string docNumber = caption_.Get(row, columns.docNumber).ToText();
+  const bool cheque = ReadCell(caption_, row, columns.progIndex, IsChequeHeader);
+  HeaderTransferValues header = ReadHeader(caption_, row, cheque, regional_, DocumentCells(caption_, row, docNumber));
+  header.constant7 = context_.constant7;
+  header.creationTime = clock_.Now();
+  RowOrigin origin{file_, row, header.id.ToText(), docNumber};
+  if (!header.id.IsNull()) appended_.push_back(static_cast<std::int64_t>(header.id.ToFloat()));
+  writer_.AppendRecord("FACIALFINCAPTION", HeaderLayout(header, cheque), std::move(origin));
 }
 
 }  // namespace paytrans

@@ -43,23 +43,24 @@ RowOrigin LineOrigin(const std::string& file, const DetailTable& detail, std::si
 
 }  // namespace
 
-std::vector<std::int64_t> TransferLines(const DetailTable& detail, CaptionTable& caption, TargetWriter& writer,
-                                        const RunContext& context, const RegionalSettings& regional) {
-  CreationClock clock(regional);
-  const std::string file = detail.Path().filename().string();
-  std::vector<std::int64_t> appended;
-  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
-    if (detail.IsDeleted(row)) continue;
-    if (LineFate(caption, detail, row) != RowFate::kTransferred) continue;
-    const double headerRef = CellFloat(detail, row, detail.Columns().recordInd);
-    RowOrigin origin = LineOrigin(file, detail, row, headerRef, caption);
-    LineTransferValues line = ReadLine(DocumentCells(detail, row, origin.docNumber), detail.Columns());
-    line.constant7 = context.constant7;
-    line.creationTime = clock.Now();
-    if (!line.id.IsNull()) appended.push_back(static_cast<std::int64_t>(line.id.ToFloat()));
-    writer.AppendRecord("FACIALFINDETAIL", LineLayout(line), std::move(origin));
-  }
-  return appended;
+LineTransfer::LineTransfer(const DetailTable& detail, CaptionTable& caption, TargetWriter& writer,
+                           const RunContext& context, const RegionalSettings& regional)
+    : detail_(detail),
+      caption_(caption),
+      writer_(writer),
+      context_(context),
+      clock_(regional),
+      file_(detail.Path().filename().string()) {}
+
+void LineTransfer::Append(std::size_t row) {
+  if (detail_.IsDeleted(row) || LineFate(caption_, detail_, row) != RowFate::kTransferred) return;
+  const double headerRef = CellFloat(detail_, row, detail_.Columns().recordInd);
+  RowOrigin origin = LineOrigin(file_, detail_, row, headerRef, caption_);
+  LineTransferValues line = ReadLine(DocumentCells(detail_, row, origin.docNumber), detail_.Columns());
+  line.constant7 = context_.constant7;
+  line.creationTime = clock_.Now();
+  if (!line.id.IsNull()) appended_.push_back(static_cast<std::int64_t>(line.id.ToFloat()));
+  writer_.AppendRecord("FACIALFINDETAIL", LineLayout(line), std::move(origin));
 }
 
 }  // namespace paytrans

@@ -57,9 +57,14 @@ void CheckLine(DetailTable& detail, std::size_t row, const DetailColumns& column
 
 void ValidateLines(DetailTable& detail, CaptionTable& caption, ReferenceChecks& checks, const RunContext& context,
                    const std::map<std::size_t, std::int64_t>& followers) {
+  ValidateLines(detail, caption, checks, context, followers, 0, detail.RowCount());
+}
+
+void ValidateLines(DetailTable& detail, CaptionTable& caption, ReferenceChecks& checks, const RunContext& context,
+                   const std::map<std::size_t, std::int64_t>& followers, std::size_t begin, std::size_t end) {
   const DetailColumns& columns = detail.Columns();
   const std::string file = detail.Path().filename().string();
-  for (std::size_t row = 0; row < detail.RowCount(); ++row) {
+  for (std::size_t row = begin; row < end && row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const auto shift = [&](std::size_t column, std::uint32_t offset) {
       detail.Set(row, column, ReadCell(detail, row, column, [&](const Value& value) {

@@ -28,4 +28,9 @@ namespace paytrans {
 void ValidateLines(DetailTable& detail, CaptionTable& caption, ReferenceChecks& checks, const RunContext& context,
                    const std::map<std::size_t, std::int64_t>& followers = {});
 
+// The same for the rows from `begin` up to (not including) `end` alone:
+// validating consecutive ranges one after the other validates the table.
+void ValidateLines(DetailTable& detail, CaptionTable& caption, ReferenceChecks& checks, const RunContext& context,
+                   const std::map<std::size_t, std::int64_t>& followers, std::size_t begin, std::size_t end);
+
 }  // namespace paytrans

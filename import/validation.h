@@ -7,6 +7,7 @@
 #include "exchange/exchange_tables.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
+#include "target_database/reference_checks.h"
 #include "target_database/target_reader.h"
 
 namespace paytrans {
@@ -27,6 +28,13 @@ struct Validation {
   RunContext context;          // with lineIdOffset raised above the headers' new IDs
   std::uint32_t lastHeaderId;  // the highest new ID ValidateHeaders gave
 };
+
+// The first part of validation: PrepareRun, then ValidateHeaders against
+// `checks`, the context's lineIdOffset raised above the headers' new IDs.
+// Reports RunStarted and passes 1 and 2 to `events`. Throws Failure as those
+// do. The lines are validated next (ValidateLines), at once or in steps.
+Validation ValidateRunHeaders(ExchangeTables& exchange, TargetReader& target, ReferenceChecks& checks,
+                              RunEvents& events);
 
 // Validation, the one way: PrepareRun, then ValidateHeaders and
 // ValidateLines against ReferenceChecks read in `target`'s snapshot, the

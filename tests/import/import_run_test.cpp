@@ -211,6 +211,72 @@ TEST(ImportRunTest, InterleavedLinesKeepTheirOrder) {
             (std::vector<std::string>{"907>901", "903>902", "906>901", "904>902"}));
 }
 
+// A document goes over once its header and every one of its lines are
+// checked, wherever its lines lie, while the documents checked before go to
+// the database meanwhile. Here the first document's last line is the last
+// row of detail.DBF, thousands of rows after its first: the document goes
+// whole, stays whole with its error, or a fault in that last line ends the
+// run with nothing written, and the documents between go over exactly once
+// in every case but the last.
+TEST(ImportRunTest, ADocumentWhoseLastLineEndsTheTableGoesWholeOrStaysWhole) {
+  constexpr int kDocuments = 1500;  // three lines each: several steps of the checks
+  const struct {
+    const char* name;
+    demo::Fields lastLine;
+    std::string failure;    // empty: the run ends well
+    std::string rejection;  // the first document's ERROR, empty when it goes over
+  } cases[] = {
+      {"goes whole", Line(3, 1), "", ""},
+      {"stays whole", With(Line(3, 1), "SOURCEKCS", 999), "", "Неверный КЦСР"},
+      {"ends the run", With(Line(3, 1), "SOURCEKFS", Value::Null()),
+       "Invalid variant type conversion: detail.DBF, row 4500, field SOURCEKFS", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportFixture fixture;
+    std::vector<demo::Fields> headers, lines{Line(1, 1)};
+    for (int document = 1; document <= kDocuments; ++document) {
+      headers.push_back(OrdinaryHeader(document, document));
+      if (document > 1)
+        for (int line = 0; line < 3; ++line) lines.push_back(Line(10 * document + line, document));
+    }
+    lines.push_back(Line(2, 1));
+    lines.push_back(c.lastLine);
+    fixture.AddHeaders(headers);
+    fixture.AddLines(lines);
+    const std::string bytes = fixture.ExchangeBytes();
+
+    EXPECT_EQ(test_support::FailureOf([&] { fixture.Run(); }), c.failure.empty() ? "(no failure)" : c.failure);
+
+    const auto imported = fixture.Query("SELECT COUNT(*), COUNT(DISTINCT ID) FROM FACIALFINCAPTION WHERE ID > 500");
+    const auto importedLines = fixture.Query(
+        "SELECT COUNT(*), COUNT(DISTINCT ID), SUM(CASE WHEN CAPTIONID = 901 THEN 1 ELSE 0 END) "
+        "FROM FACIALFINDETAIL WHERE ID > 900");
+    if (!c.failure.empty()) {
+      EXPECT_EQ(imported[0][0].ToInteger(), 0);
+      EXPECT_EQ(importedLines[0][0].ToInteger(), 0);
+      EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+      continue;
+    }
+    const bool goes = c.rejection.empty();
+    const std::int64_t documents = goes ? kDocuments : kDocuments - 1;
+    EXPECT_EQ(imported[0][0].ToInteger(), documents);
+    EXPECT_EQ(imported[0][1].ToInteger(), documents);
+    EXPECT_EQ(importedLines[0][0].ToInteger(), 3 * documents);
+    EXPECT_EQ(importedLines[0][1].ToInteger(), 3 * documents);
+    EXPECT_EQ(importedLines[0][2].IsNull() ? 0 : importedLines[0][2].ToInteger(), goes ? 3 : 0);
+    if (goes) {
+      EXPECT_EQ(fixture.Caption().LiveRowCount(), 0u);
+      EXPECT_EQ(fixture.Detail().LiveRowCount(), 0u);
+    } else {
+      EXPECT_EQ(RowsOf(fixture.Caption(), {"ID", "ERROR"}), std::vector<std::string>{"ID=901 ERROR=" + c.rejection});
+      EXPECT_EQ(RowsOf(fixture.Detail(), {"RECORDIND", "ERROR"}),
+                (std::vector<std::string>{
+                    "RECORDIND=901 ERROR=", "RECORDIND=901 ERROR=", "RECORDIND=901 ERROR=" + c.rejection}));
+    }
+  }
+}
+
 TEST(ImportRunTest, CleanUpKeepsRejectedDocumentsAndDropsOrphans) {
   ImportFixture fixture;
   fixture.AddHeader(OrdinaryHeader(1));                                   // transferred

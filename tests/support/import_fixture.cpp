@@ -16,9 +16,9 @@ namespace paytrans::test_support {
 
 namespace {
 
-void AppendToFile(const std::filesystem::path& file, const demo::Fields& fields) {
+void AppendToFile(const std::filesystem::path& file, const std::vector<demo::Fields>& rows) {
   DbfTable table = DbfTable::Open(file);
-  demo::AppendByName(table, fields);
+  for (const demo::Fields& fields : rows) demo::AppendByName(table, fields);
   table.Save();
 }
 
@@ -31,8 +31,12 @@ ImportFixture::ImportFixture(const std::string& extraSql, const std::string* ref
   demo::CreateEmptyExchange(exchange);
 }
 
-void ImportFixture::AddHeader(const demo::Fields& fields) { AppendToFile(exchange / "caption.DBF", fields); }
-void ImportFixture::AddLine(const demo::Fields& fields) { AppendToFile(exchange / "detail.DBF", fields); }
+void ImportFixture::AddHeader(const demo::Fields& fields) { AddHeaders({fields}); }
+void ImportFixture::AddLine(const demo::Fields& fields) { AddLines({fields}); }
+void ImportFixture::AddHeaders(const std::vector<demo::Fields>& headers) {
+  AppendToFile(exchange / "caption.DBF", headers);
+}
+void ImportFixture::AddLines(const std::vector<demo::Fields>& lines) { AppendToFile(exchange / "detail.DBF", lines); }
 
 DbfTable ImportFixture::Caption() const { return DbfTable::Open(exchange / "caption.DBF"); }
 DbfTable ImportFixture::Detail() const { return DbfTable::Open(exchange / "detail.DBF"); }

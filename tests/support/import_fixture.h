@@ -43,6 +43,9 @@ class ImportFixture {
   // Appends rows to the exchange files on disk.
   void AddHeader(const demo::Fields& fields);
   void AddLine(const demo::Fields& fields);
+  // Many at once, the file written once.
+  void AddHeaders(const std::vector<demo::Fields>& headers);
+  void AddLines(const std::vector<demo::Fields>& lines);
 
   // The exchange files as they are on disk now.
   DbfTable Caption() const;
