@@ -35,29 +35,29 @@ std::optional<DocumentLines> DocumentLines::Find(CaptionTable& caption, const De
                                                  const std::map<std::size_t, std::int64_t>& followers) {
   DocumentLines found;
   found.headerOfLine_.assign(detail.RowCount(), kDeadRow);
-  std::vector<std::size_t> count(caption.RowCount(), 0);
+  std::vector<Row> count(caption.RowCount(), 0);
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
     if (detail.IsDeleted(row)) continue;
     const auto reference = ShiftedReference(detail, row, context, followers);
     if (!reference) return std::nullopt;
     const auto header = caption.FindHeader(*reference);
-    found.headerOfLine_[row] = header ? *header : kNoHeader;
+    found.headerOfLine_[row] = header ? static_cast<Row>(*header) : kNoHeader;
     if (header) ++count[*header];
   }
   found.lineStart_.assign(caption.RowCount() + 1, 0);
   for (std::size_t header = 0; header < caption.RowCount(); ++header)
     found.lineStart_[header + 1] = found.lineStart_[header] + count[header];
   found.lines_.resize(found.lineStart_.back());
-  std::vector<std::size_t> next(found.lineStart_.begin(), found.lineStart_.end() - 1);
-  std::vector<std::size_t> afterLast(caption.RowCount(), 0);
+  std::vector<Row> next(found.lineStart_.begin(), found.lineStart_.end() - 1);
+  std::vector<Row> afterLast(caption.RowCount(), 0);
   for (std::size_t row = 0; row < detail.RowCount(); ++row) {
-    const std::size_t header = found.headerOfLine_[row];
+    const Row header = found.headerOfLine_[row];
     if (header == kNoHeader || header == kDeadRow) continue;
-    found.lines_[next[header]++] = row;
-    afterLast[header] = row + 1;
+    found.lines_[next[header]++] = static_cast<Row>(row);
+    afterLast[header] = static_cast<Row>(row + 1);
   }
   for (std::size_t header = 0; header < caption.RowCount(); ++header)
-    if (!caption.IsDeleted(header)) found.wholeAfter_.emplace_back(afterLast[header], header);
+    if (!caption.IsDeleted(header)) found.wholeAfter_.emplace_back(afterLast[header], static_cast<Row>(header));
   std::sort(found.wholeAfter_.begin(), found.wholeAfter_.end());
   return found;
 }

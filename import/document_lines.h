@@ -26,8 +26,7 @@ class DocumentLines {
   // lines are not yet. None when some live line's RECORDIND cannot be
   // shifted: line validation then ends the run at that line or before it,
   // and nothing should go over before it does.
-  static std::optional<DocumentLines> Find(CaptionTable& caption, const DetailTable& detail,
-                                           const RunContext& context,
+  static std::optional<DocumentLines> Find(CaptionTable& caption, const DetailTable& detail, const RunContext& context,
                                            const std::map<std::size_t, std::int64_t>& followers);
 
   // The live headers whose lines all lie in rows before `end` (every one
@@ -37,21 +36,22 @@ class DocumentLines {
 
   // The lines of these headers, and the lines in rows [begin, end) that
   // belong to no header: in detail order.
-  std::vector<std::size_t> LinesOf(const std::vector<std::size_t>& headers, std::size_t begin,
-                                   std::size_t end) const;
+  std::vector<std::size_t> LinesOf(const std::vector<std::size_t>& headers, std::size_t begin, std::size_t end) const;
 
  private:
-  static constexpr std::size_t kNoHeader = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kDeadRow = static_cast<std::size_t>(-2);
+  // Rows are kept in 32 bits, as a dBase file counts them.
+  using Row = std::uint32_t;
+  static constexpr Row kNoHeader = static_cast<Row>(-1);
+  static constexpr Row kDeadRow = static_cast<Row>(-2);
 
   DocumentLines() = default;
 
-  std::vector<std::size_t> headerOfLine_;  // by detail row: caption row, kNoHeader or kDeadRow
-  std::vector<std::size_t> lineStart_;     // by caption row: where its lines start in lines_; one more entry
-  std::vector<std::size_t> lines_;         // detail rows, grouped by header, each group in detail order
+  std::vector<Row> headerOfLine_;  // by detail row: caption row, kNoHeader or kDeadRow
+  std::vector<Row> lineStart_;     // by caption row: where its lines start in lines_; one more entry
+  std::vector<Row> lines_;         // detail rows, grouped by header, each group in detail order
   // Live headers by the row after their last line (0 without lines), in
   // that order, caption order among equals; and how many were given.
-  std::vector<std::pair<std::size_t, std::size_t>> wholeAfter_;
+  std::vector<std::pair<Row, Row>> wholeAfter_;
   std::size_t given_ = 0;
 };
 

@@ -36,7 +36,7 @@ struct Validation {
 Validation ValidateRunHeaders(ExchangeTables& exchange, TargetReader& target, ReferenceChecks& checks,
                               RunEvents& events);
 
-// Validation, the one way: PrepareRun, then ValidateHeaders and
+// Validation whole, before anything goes to the target: PrepareRun, then ValidateHeaders and
 // ValidateLines against ReferenceChecks read in `target`'s snapshot, the
 // line IDs going above the headers' new IDs. Reports RunStarted and passes
 // 1 to 3 to `events`. `followers` are the lines that follow a header an
