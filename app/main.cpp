@@ -13,6 +13,7 @@
 // Windows hands the arguments over as UTF-16 (the narrow ones main would get
 // are in the ANSI code page, which loses a Cyrillic letter on a system of
 // another language); the program takes them as UTF-8.
+extern "C" int wmain(int argc, wchar_t** wideArgv);
 extern "C" int wmain(int argc, wchar_t** wideArgv) {
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(paytrans::Utf8FromPath(std::filesystem::path(wideArgv[i])));

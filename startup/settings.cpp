@@ -10,10 +10,10 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "platform/environment.h"
+#include "platform/utf8_path.h"
 #ifdef _WIN32
 #include "platform/windows/program_folder.h"
 #endif
-#include "platform/utf8_path.h"
 
 namespace paytrans {
 
