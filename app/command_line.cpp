@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/utf8_path.h"
+
 namespace paytrans {
 
 namespace {
@@ -91,7 +93,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::string name(option.name);
       if (value->empty()) return Failed(Message::Of(kNeedsFile, name));
       if (parsed.options.*option.file) return Failed(Message::Of(kGivenTwice, name));
-      parsed.options.*option.file = *value;
+      parsed.options.*option.file = PathFromUtf8(*value);
     }
     if (known) continue;
     return Failed(Message::Of(arg.starts_with("-") ? kUnknownOption : kUnexpectedArgument, arg));

@@ -28,7 +28,8 @@ struct ParsedCommandLine {
   Message problem;    // The same error, to be shown in the user's language.
 };
 
-// Parses the arguments after the program name. Accepts --batch, --help (-h),
+// Parses the arguments after the program name, UTF-8 texts (on Windows too:
+// the program's start turns its UTF-16 arguments into UTF-8). Accepts --batch, --help (-h),
 // --version, --log, --compact, --settings, and --config FILE and --report FILE (also written
 // --config=FILE); anything else, a missing or empty FILE and an option given
 // twice are errors. Prints nothing.

@@ -3,6 +3,8 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "firebird/sql_script.h"
+#include "platform/utf8_character_type.h"
+#include "platform/utf8_path.h"
 
 namespace paytrans {
 
@@ -26,6 +28,10 @@ class Dpb {
     builder_->insertString(&status_, tag, value.c_str());
     return *this;
   }
+  Dpb& Tag(unsigned char tag) {
+    builder_->insertTag(&status_, tag);
+    return *this;
+  }
   Dpb& Int(unsigned char tag, int value) {
     builder_->insertInt(&status_, tag, value);
     return *this;
@@ -38,6 +44,16 @@ class Dpb {
   Firebird::IXpbBuilder* builder_;
 };
 
+// The parameters every attachment starts with: the connection's character
+// set, the login, and that the file name and the login's texts are UTF-8,
+// as paytrans holds them (without that the client reads them in the system's
+// character set: the ANSI code page on Windows, LC_CTYPE's set on POSIX, and
+// a Cyrillic folder is not found).
+void StartDpb(Dpb& dpb, const std::string& user) {
+  UseUtf8CharacterType();
+  dpb.Tag(isc_dpb_utf8_filename).Text(isc_dpb_lc_ctype, kCharSet).Text(isc_dpb_user_name, user);
+}
+
 }  // namespace
 
 FbConnection::FbConnection(Token, FbRef<Firebird::IProvider> provider, FbRef<Firebird::IAttachment> attachment)
@@ -48,7 +64,7 @@ std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params)
     FbStatus status;
     FbRef<Firebird::IProvider> provider(FbMaster()->getDispatcher());
     Dpb dpb(status);
-    dpb.Text(isc_dpb_lc_ctype, kCharSet).Text(isc_dpb_user_name, params.user);
+    StartDpb(dpb, params.user);
     // Always pass a password, even an empty one, so that the library never
     // falls back on ISC_PASSWORD from the environment.
     dpb.Text(isc_dpb_password, params.password);
@@ -65,14 +81,13 @@ void FbConnection::CreateDatabase(const std::filesystem::path& file, const std::
     FbStatus status;
     FbRef<Firebird::IProvider> provider(FbMaster()->getDispatcher());
     Dpb dpb(status);
-    dpb.Text(isc_dpb_user_name, user)
-        .Text(isc_dpb_lc_ctype, kCharSet)
-        .Text(isc_dpb_set_db_charset, kCharSet)
+    StartDpb(dpb, user);
+    dpb.Text(isc_dpb_set_db_charset, kCharSet)
         .Int(isc_dpb_sql_dialect, kDialect)
         .Int(isc_dpb_page_size, kPageSize)
         .Int(isc_dpb_force_write, forcedWrites ? 1 : 0);
     FbRef<Firebird::IAttachment> attachment(
-        provider->createDatabase(&status, file.string().c_str(), dpb.Length(), dpb.Buffer()));
+        provider->createDatabase(&status, Utf8FromPath(file).c_str(), dpb.Length(), dpb.Buffer()));
     attachment->detach(&status);
     attachment.Forget();
   });

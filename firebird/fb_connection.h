@@ -10,7 +10,8 @@ namespace paytrans {
 
 // Where the target database is and who logs in. `database` is a plain file
 // path for the engine inside this process, or "host:path" / "host/port:path"
-// for a server.
+// for a server. All three are UTF-8, and reach the client as such, so a
+// database under a Cyrillic folder is found.
 struct ConnectionParams {
   std::string database;
   std::string user;

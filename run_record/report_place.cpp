@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "exchange/import_record.h"
+#include "platform/utf8_path.h"
 
 namespace paytrans {
 
@@ -47,11 +48,11 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::vector<std::filesystem::path> DatabaseFiles(const std::string& server) {
   std::vector<std::filesystem::path> files;
   if (server.empty()) return files;
-  files.emplace_back(server);
+  files.push_back(PathFromUtf8(server));
   const std::size_t colon = server.find(':');
   const bool driveLetter = colon == 1;
   if (colon != std::string::npos && !driveLetter && colon + 1 < server.size())
-    files.emplace_back(server.substr(colon + 1));
+    files.push_back(PathFromUtf8(server.substr(colon + 1)));
   return files;
 }
 

@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "platform/local_time.h"
 #include "platform/user_names.h"
+#include "platform/utf8_path.h"
 #include "run_record/json_text.h"
 #include "run_record/run_report.h"
 
@@ -21,6 +22,17 @@ constexpr const char* kLogNotWritten = PAYTRANS_TEXT("The run log %1 could not b
 
 std::string Count(const char* name, std::size_t value) {
   return std::string(",\"") + name + "\":" + std::to_string(value);
+}
+
+// `log` opened for appending in binary; nullptr with errno set when it
+// cannot be. Windows opens it by its UTF-16 name, so a Cyrillic user
+// folder is no obstacle.
+std::FILE* OpenForAppending(const std::filesystem::path& log) {
+#ifdef _WIN32
+  return ::_wfopen(log.c_str(), L"ab");
+#else
+  return std::fopen(log.c_str(), "ab");
+#endif
 }
 
 }  // namespace
@@ -42,11 +54,10 @@ std::string TargetName(const Settings& settings) { return settings.server + " (u
 std::optional<std::filesystem::path> RunLogPath(const EnvironmentLookup& environment) {
   const std::filesystem::path tail = std::filesystem::path("paytrans") / "runs.log";
 #ifdef _WIN32
-  if (auto local = environment("LOCALAPPDATA"); local && !local->empty()) return *local / tail;
+  if (auto local = environment("LOCALAPPDATA"); local && !local->empty()) return PathFromUtf8(*local) / tail;
 #endif
-  if (auto state = environment("XDG_STATE_HOME"); state && !state->empty()) return *state / tail;
-  if (auto home = environment("HOME"); home && !home->empty())
-    return std::filesystem::path(*home) / ".local/state" / tail;
+  if (auto state = environment("XDG_STATE_HOME"); state && !state->empty()) return PathFromUtf8(*state) / tail;
+  if (auto home = environment("HOME"); home && !home->empty()) return PathFromUtf8(*home) / ".local" / "state" / tail;
   return std::nullopt;
 }
 
@@ -80,13 +91,13 @@ void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) 
   if (error) fail(error.message());
   const auto size = std::filesystem::file_size(log, error);
   if (!error && size >= kRunLogLimit) {
-    std::filesystem::rename(log, log.string() + ".1", error);
+    std::filesystem::rename(log, std::filesystem::path(log) += ".1", error);
     if (error) fail(error.message());
   }
   const std::string line = RunRecordLine(record);
   // One write of the whole line in append mode, so that two programs logging
   // at once do not mix their lines.
-  std::FILE* file = std::fopen(log.string().c_str(), "ab");
+  std::FILE* file = OpenForAppending(log);
   if (file == nullptr) fail(std::strerror(errno));
   const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
   const int savedErrno = errno;

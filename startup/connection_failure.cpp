@@ -68,8 +68,8 @@ bool IsPlainPath(const std::string& server) {
 
 // The folder the engine keeps its lock files in.
 std::string LockFolder() {
-  const char* named = std::getenv("FIREBIRD_LOCK");
-  return named != nullptr && *named != '\0' ? named : "/tmp/firebird";
+  const auto named = ProcessEnvironment("FIREBIRD_LOCK");
+  return named && !named->empty() ? *named : "/tmp/firebird";
 }
 
 // The program's own message for `failure`, or nullopt.

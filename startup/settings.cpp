@@ -9,7 +9,11 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "platform/environment.h"
 #include "platform/utf8_path.h"
+#ifdef _WIN32
+#include "platform/windows/program_folder.h"
+#endif
 
 namespace paytrans {
 
@@ -28,10 +32,18 @@ constexpr const char* kBadLockRanges = PAYTRANS_TEXT(
     "(from-to, or from- for all after it), separated by commas, not \"%3\".");
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
+#ifdef _WIN32
+// The installer puts the example settings beside the program.
+constexpr const char* kNotFound = PAYTRANS_TEXT(
+    "The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the "
+    "example %2 there and fill it in (see paytrans.txt beside paytrans.exe); or name another file with --config "
+    "FILE.");
+#else
 constexpr const char* kNotFound = PAYTRANS_TEXT(
     "The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the "
     "example /usr/share/doc/paytrans/examples/paytrans.ini there and fill it in (see man paytrans); or name "
     "another file with --config FILE.");
+#endif
 constexpr const char* kNotAFile =
     PAYTRANS_TEXT("The settings file %1 is %2. Name the settings file itself with --config FILE.");
 constexpr const char* kFolder = PAYTRANS_TEXT("a folder");
@@ -137,13 +149,39 @@ Message KindOfFile(const std::filesystem::file_status& status) {
   }
 }
 
+// The folders that may hold the settings of every user of the machine, the
+// first that has them winning: Windows, %PROGRAMDATA%; POSIX, the absolute
+// folders of XDG_CONFIG_DIRS (/etc/xdg when unset).
+std::vector<std::filesystem::path> SystemSettingsFolders(const EnvironmentLookup& environment) {
+  std::vector<std::filesystem::path> folders;
+#ifdef _WIN32
+  if (auto programData = environment("PROGRAMDATA"); programData && !programData->empty())
+    folders.push_back(PathFromUtf8(*programData));
+#else
+  const auto dirs = environment("XDG_CONFIG_DIRS");
+  std::string_view list = dirs && !dirs->empty() ? std::string_view(*dirs) : std::string_view("/etc/xdg");
+  while (!list.empty()) {
+    const std::size_t colon = list.find(':');
+    const std::string_view dir = list.substr(0, colon);
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    if (!dir.empty() && dir.front() == '/') folders.push_back(PathFromUtf8(dir));
+  }
+#endif
+  return folders;
+}
+
+// That the settings file `file` is missing, and how to make one.
+Message NotFound(const std::filesystem::path& file) {
+#ifdef _WIN32
+  return Message::Of(kNotFound, file.string(), Utf8FromPath(PathFromUtf8(ProgramFolder()) / "paytrans.ini"));
+#else
+  return Message::Of(kNotFound, file.string());
+#endif
+}
+
 }  // namespace
 
-std::optional<std::string> ProcessEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
+std::optional<std::string> ProcessEnvironment(const char* name) { return EnvironmentVariable(name); }
 
 Settings ParseSettings(std::string_view text, const std::filesystem::path& file) {
   Settings settings;
@@ -179,14 +217,15 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
 std::filesystem::path OwnSettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
                                           const EnvironmentLookup& environment) {
   if (commandLine) return *commandLine;
-  if (auto named = environment("PAYTRANS_CONFIG"); named && !named->empty()) return *named;
+  if (auto named = environment("PAYTRANS_CONFIG"); named && !named->empty()) return PathFromUtf8(*named);
 #ifdef _WIN32
-  if (auto appData = environment("APPDATA"); appData && !appData->empty()) return *appData / kSettingsFileTail;
+  if (auto appData = environment("APPDATA"); appData && !appData->empty())
+    return PathFromUtf8(*appData) / kSettingsFileTail;
 #endif
   const auto xdg = environment("XDG_CONFIG_HOME");
   const auto home = environment("HOME");
-  return xdg && !xdg->empty() ? *xdg / kSettingsFileTail
-                              : std::filesystem::path(home ? *home : ".") / ".config" / kSettingsFileTail;
+  return xdg && !xdg->empty() ? PathFromUtf8(*xdg) / kSettingsFileTail
+                              : PathFromUtf8(home ? *home : ".") / ".config" / kSettingsFileTail;
 }
 
 std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
@@ -194,22 +233,14 @@ std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path
   const std::filesystem::path own = OwnSettingsFilePath(commandLine, environment);
   if (commandLine) return own;
   if (auto named = environment("PAYTRANS_CONFIG"); named && !named->empty()) return own;
-#ifndef _WIN32
-  // A user without settings of their own gets the system's, from the first
-  // folder of XDG_CONFIG_DIRS (/etc/xdg when unset) that has them.
   std::error_code error;
   if (std::filesystem::exists(own, error)) return own;
-  const auto dirs = environment("XDG_CONFIG_DIRS");
-  std::string_view list = dirs && !dirs->empty() ? std::string_view(*dirs) : std::string_view("/etc/xdg");
-  while (!list.empty()) {
-    const std::size_t colon = list.find(':');
-    const std::string_view dir = list.substr(0, colon);
-    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-    if (dir.empty() || dir.front() != '/') continue;
-    const std::filesystem::path system = std::filesystem::path(std::string(dir)) / kSettingsFileTail;
+  // A user without settings of their own gets the machine's, which an
+  // administrator set up for every user.
+  for (const std::filesystem::path& folder : SystemSettingsFolders(environment)) {
+    const std::filesystem::path system = folder / kSettingsFileTail;
     if (std::filesystem::exists(system, error)) return system;
   }
-#endif
   return own;
 }
 
@@ -224,7 +255,7 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   const auto file = SettingsFilePath(commandLine, environment);
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) throw Failure(Message::Of(kNotFound, file.string()));
+  if (!std::filesystem::exists(status)) throw Failure(NotFound(file));
   if (!std::filesystem::is_regular_file(status))
     throw Failure(Message::Of(kNotAFile, file.string(), KindOfFile(status)));
   Settings settings = ParseSettings(ReadFile(file), file);

@@ -34,7 +34,7 @@ struct Settings {
   std::filesystem::path file;
 };
 
-// Reads the environment; tests pass their own.
+// Reads the environment, values in UTF-8; tests pass their own.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> ProcessEnvironment(const char* name);
 
@@ -51,6 +51,7 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
 // given, else the file named by PAYTRANS_CONFIG, else
 // $XDG_CONFIG_HOME/paytrans/paytrans.ini (with ~/.config when
 // XDG_CONFIG_HOME is unset); on Windows %APPDATA%\paytrans\paytrans.ini.
+// Paths from the environment are read as UTF-8.
 std::filesystem::path OwnSettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
                                           const EnvironmentLookup& environment);
 
@@ -58,8 +59,9 @@ std::filesystem::path OwnSettingsFilePath(const std::optional<std::filesystem::p
 // PAYTRANS_CONFIG, else $XDG_CONFIG_HOME/paytrans/paytrans.ini (with
 // ~/.config when XDG_CONFIG_HOME is unset) when it exists, else the system's
 // paytrans/paytrans.ini in the first folder of $XDG_CONFIG_DIRS (/etc/xdg
-// when unset) that has one, else the user's own path; on Windows
-// %APPDATA%\paytrans\paytrans.ini.
+// when unset) that has one, else the user's own path. On Windows the user's
+// own is %APPDATA%\paytrans\paytrans.ini and the machine's, for a user
+// without their own, %PROGRAMDATA%\paytrans\paytrans.ini.
 std::filesystem::path SettingsFilePath(const std::optional<std::filesystem::path>& commandLine,
                                        const EnvironmentLookup& environment);
 

@@ -781,6 +781,10 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>this build of paytrans has no settings window: edit the settings file %1 (the example paytrans.ini lies in the program&apos;s folder).</source>
         <translation>в этой сборке paytrans нет окна настроек: измените файл настроек %1 (пример, paytrans.ini, лежит в папке программы).</translation>
     </message>
+    <message>
+        <source>The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the example %2 there and fill it in (see paytrans.txt beside paytrans.exe); or name another file with --config FILE.</source>
+        <translation>Файл настроек %1 не найден. Задайте настройки в окне настроек: paytrans --settings; или скопируйте туда пример %2 и заполните его (см. paytrans.txt рядом с paytrans.exe); или укажите другой файл параметром --config ФАЙЛ.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>

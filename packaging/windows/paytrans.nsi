@@ -3,7 +3,7 @@
 ;
 ;   VERSION   the program's version, e.g. 2.0.0
 ;   PROGRAM   paytrans.exe as built
-;   SETTINGS  the example settings file (packaging/paytrans.ini)
+;   SETTINGS  the example settings file (packaging/windows/paytrans.ini)
 ;   MANUAL    the manual as plain text
 ;   OUTFILE   the installer to write
 ;

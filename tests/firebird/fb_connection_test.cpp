@@ -79,6 +79,24 @@ TEST(FbConnectionTest, CarriesTheEnginesMessages) {
             "Unable to complete network request to host \"127.0.0.1\". -Failed to establish a connection.");
 }
 
+// Accountants name their folders in Russian: the engine inside the process
+// makes and opens a database under Cyrillic names, whatever the character
+// type of the process (the tests' is the C library's ASCII one).
+TEST(FbConnectionTest, ADatabaseUnderCyrillicNames) {
+  TempDir dir;
+  const auto file = dir / std::filesystem::path(u8"Бухгалтерия/база.fdb");
+  std::filesystem::create_directories(file.parent_path());
+  FbConnection::CreateDatabase(file, "SYSDBA", /*forcedWrites=*/false);
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  auto connection = FbConnection::Open(EmbeddedParams(file));
+  connection->ExecuteScript("CREATE TABLE KVR (ID INTEGER NOT NULL PRIMARY KEY);");
+  EXPECT_TRUE(connection->TableExists("KVR"));
+  const auto missing = dir / std::filesystem::path(u8"Бухгалтерия/нет такой.fdb");
+  const std::string openMessage = FailureOf([&] { FbConnection::Open(EmbeddedParams(missing)); });
+  EXPECT_EQ(openMessage.rfind("I/O error during \"open\" operation for file \"" + missing.string() + "\"", 0), 0u)
+      << openMessage;
+}
+
 TEST(FbConnectionTest, FailsAtOnceOnARowAnotherTransactionHolds) {
   TempDir dir;
   const auto file = test_support::CreateTargetDatabase(dir, "INSERT INTO KVR VALUES (1, 'a');");

@@ -39,6 +39,17 @@ TEST_F(FbLoopbackServerTest, ConnectsWithTheRightPassword) {
   EXPECT_EQ(select.FetchFirst({1}), (std::vector<Value>{"TCPv4", "Оплата труда"}));
 }
 
+// A server's database under Cyrillic names: the client passes the name on
+// whole whatever the character type of the process (the tests' is ASCII).
+TEST_F(FbLoopbackServerTest, ReachesADatabaseUnderCyrillicNames) {
+  const auto file = dir_ / std::filesystem::path(u8"Бухгалтерия/база.fdb");
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::copy_file(file_, file);
+  test_support::HandOverToServer(file);
+  auto connection = FbConnection::Open(server_->Params(file));
+  EXPECT_TRUE(connection->TableExists("KVR"));
+}
+
 TEST_F(FbLoopbackServerTest, RefusesAWrongPasswordWithoutShowingIt) {
   auto params = server_->Params(file_);
   params.password = "Wrong-" + server_->password;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "platform/utf8_path.h"
+#ifdef _WIN32
+#include "platform/windows/program_folder.h"
+#endif
 #include "tests/support/failure_of.h"
+#include "tests/support/file_text.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,7 +96,7 @@ TEST(SettingsTest, FileLookupOrder) {
 // folder of XDG_CONFIG_DIRS that has them; their own, once made, win.
 TEST(SettingsTest, TheSystemsSettingsServeAUserWithoutTheirOwn) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows keeps settings in %APPDATA% only";
+  GTEST_SKIP() << "Windows has %PROGRAMDATA% in its place (windows_places_test.cpp)";
 #endif
   TempDir dir;
   const auto system = dir / "b" / "paytrans" / "paytrans.ini";
@@ -116,13 +121,21 @@ TEST(SettingsTest, PasswordFromEnvironmentWinsAndRelativeFolderFollowsTheFile) {
             "env");
 }
 
+// The message names the installed example: on Windows the one the
+// installer puts beside the program.
 TEST(SettingsTest, MissingFileSaysWhereItLooked) {
   TempDir dir;
+#ifdef _WIN32
+  const std::string example = ProgramFolder() + "\\paytrans.ini";
+  const std::string manual = "paytrans.txt beside paytrans.exe";
+#else
+  const std::string example = "/usr/share/doc/paytrans/examples/paytrans.ini";
+  const std::string manual = "man paytrans";
+#endif
   EXPECT_EQ(FailureOf([&] { LoadSettings(dir / "none.ini", FakeEnvironment({})); }),
             "The settings file " + (dir / "none.ini").string() +
-                " was not found. Set it up in the settings window: paytrans --settings; or copy the example "
-                "/usr/share/doc/paytrans/examples/paytrans.ini there and fill it in (see man paytrans); or name "
-                "another file with --config FILE.");
+                " was not found. Set it up in the settings window: paytrans --settings; or copy the example " +
+                example + " there and fill it in (see " + manual + "); or name another file with --config FILE.");
 }
 
 // Notepad saves UTF-8 with a byte-order mark; the first line is still read.
@@ -132,6 +145,35 @@ TEST(SettingsTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
   WriteFile(dir / "bom.ini", "\xEF\xBB\xBF[1c]\r\npath = папка\r\n", kPrivate);
   // The settings are UTF-8 text: the folder is the one of that name on Windows too.
   EXPECT_EQ(LoadSettings(dir / "bom.ini", FakeEnvironment({})).exchangeFolder, dir / std::filesystem::path(u8"папка"));
+}
+
+// The example settings the packages install read as they say, the
+// Windows one (UTF-8 with a byte-order mark and CRLF line ends, for
+// Notepad) with its Cyrillic folder names.
+TEST(SettingsTest, TheShippedExamplesRead) {
+  struct Case {
+    const char* file;
+    const char* exchangeFolder;
+    const char* server;
+  } cases[] = {
+      {"paytrans.ini", "/srv/exchange", "dbserver/3050:/var/lib/firebird/data/tolmbase.gdb"},
+      {"windows/paytrans.ini", "C:\\Обмен", "localhost:C:\\Бухгалтерия\\База\\tolmbase.gdb"},
+  };
+  for (const auto& c : cases) {
+    const auto file = std::filesystem::path(PAYTRANS_PACKAGING_DIR) / c.file;
+    const Settings settings = ParseSettings(test_support::FileText(file), file);
+    EXPECT_EQ(settings.exchangeFolder, PathFromUtf8(c.exchangeFolder)) << c.file;
+    EXPECT_EQ(settings.server, c.server) << c.file;
+    EXPECT_EQ(settings.user, "sysdba") << c.file;
+    EXPECT_EQ(settings.password, "") << c.file;
+  }
+  const std::string windows =
+      test_support::FileText(std::filesystem::path(PAYTRANS_PACKAGING_DIR) / "windows/paytrans.ini");
+  EXPECT_TRUE(windows.starts_with("\xEF\xBB\xBF"));
+  std::string crlf;
+  for (const char c : windows)
+    if (c != '\r') crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  EXPECT_EQ(windows, crlf) << "every line of the Windows example ends in CR LF";
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installer's round trip under wine, in the wine prefix of the
 # environment (scripts/cross-windows makes one in the build folder): a silent
-# install, the files and the entry in the list of installed programs, the
-# installed program's --version and a batch run that stops for want of the
-# Firebird client, naming where it looked; then a silent uninstall that
-# leaves neither the program nor the entry.
+# install, the files (the example settings the Windows one) and the entry in
+# the list of installed programs, the installed program's --version and a
+# batch run that stops for want of the Firebird client, naming where it
+# looked; then a silent uninstall that leaves neither the program nor the
+# entry.
 #
 #   tests/windows/installer_round_trip.sh SETUP_EXE VERSION
 set -euo pipefail
@@ -32,6 +33,10 @@ wineserver --wait
 for file in paytrans.exe paytrans.ini paytrans.txt uninstall.exe; do
   [ -f "$folder/$file" ] || fail "the installer did not put $file into $folder"
 done
+# The example settings are the Windows one, which says where the file goes,
+# with CRLF line ends.
+grep -qF '%APPDATA%\paytrans\paytrans.ini' "$folder/paytrans.ini" || fail "the installed paytrans.ini is not the Windows example"
+if grep -qv $'\r$' "$folder/paytrans.ini"; then fail "the installed paytrans.ini has lines without CRLF"; fi
 [ -f "$menu_entry" ] || fail "no Start menu entry $menu_entry"
 for value in DisplayName DisplayVersion Publisher UninstallString QuietUninstallString InstallLocation; do
   registry_entry "$value" | grep -q "$value" || fail "$entry has no $value"
