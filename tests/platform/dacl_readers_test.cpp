@@ -1,9 +1,10 @@
 #include "platform/windows/dacl_readers.h"
 
 #include <aclapi.h>
-#include <gtest/gtest.h>
 
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace paytrans {
 namespace {

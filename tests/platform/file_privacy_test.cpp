@@ -1,9 +1,9 @@
 #include "platform/file_privacy.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/file_readers.h"
 #include "tests/support/temp_dir.h"

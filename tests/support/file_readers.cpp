@@ -43,8 +43,8 @@ void LetEveryoneRead(const std::filesystem::path& file) {
   const DWORD made = ::SetEntriesInAclW(1, &entry, old, &wider);
   ::LocalFree(descriptor);
   Check(made);
-  const DWORD set = ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                            wider, nullptr);
+  const DWORD set =
+      ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, wider, nullptr);
   ::LocalFree(wider);
   Check(set);
 }
@@ -65,7 +65,8 @@ void WriteOwnerOnlyFile(const std::filesystem::path& file, const std::string& te
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptorText.c_str(), SDDL_REVISION_1,
                                                               &attributes.lpSecurityDescriptor, nullptr))
     Check(::GetLastError());
-  HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD error = ::GetLastError();
   ::LocalFree(attributes.lpSecurityDescriptor);
   if (handle == INVALID_HANDLE_VALUE) Check(error);
