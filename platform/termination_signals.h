@@ -1,7 +1,8 @@
 #pragma once
 
 // The signals that ask the program to end: SIGTERM and SIGINT on POSIX
-// systems; Ctrl+C, Ctrl+Break and the console's closing on Windows.
+// systems; Ctrl+C, Ctrl+Break, the console's closing and the session's ending on
+// Windows.
 
 namespace paytrans {
 

@@ -49,7 +49,7 @@ DocumentOutcome Document(const char* number, const char* date, const char* amoun
   d.docNumber = number;
   d.date = date;
   d.amount = amount;
-  d.recipient = "7702000002 (ООО \"Ромашка\"), 40702810900000000001";
+  d.recipient = "7702000002, 40702810900000000001";
   d.imported = *error == '\0';
   d.lines = 1;
   d.error = error;
@@ -64,9 +64,9 @@ paytrans::RunSummary SampleSummary() {
   paytrans::RunSummary s;
   s.documents = {
       Document("11", "14.12.2026", "5000", "", "", ""),
-      Document("12", "14.12.2026", "100.5", "Неверный код КЦСР", "905", "КЦСР 999"),
-      Document("13", "02.12.2026", "2500", "Неверный лицевой счёт", "906", "Л.С. 12"),
-      Document("9", "15.12.2026", "99.99", "Неверный код КОСГУ", "907", "КОСГУ 999"),
+      Document("12", "14.12.2026", "100.5", "Неверный \"КЦСР\"", "905", "КЦСР 999"),
+      Document("13", "02.12.2026", "2500", "Неверный \"Л.С.\"", "906", "Л.С. 12"),
+      Document("9", "15.12.2026", "99.99", "Неверный \"КОСГУ\"", "907", "КОСГУ 999"),
   };
   s.importedDocuments = 1;
   s.importedLines = 1;
