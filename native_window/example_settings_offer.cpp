@@ -38,8 +38,7 @@ bool UserSaysYes(const std::filesystem::path& settingsFile) {
 bool CopyExample(const std::filesystem::path& example, const std::filesystem::path& settingsFile) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(example, error)) {
-    ShowErrorBox(nullptr,
-                 Message::Of(kNoExample, Utf8FromPath(example), Utf8FromPath(settingsFile)).Localized());
+    ShowErrorBox(nullptr, Message::Of(kNoExample, Utf8FromPath(example), Utf8FromPath(settingsFile)).Localized());
     return false;
   }
   std::filesystem::create_directories(settingsFile.parent_path(), error);
@@ -68,8 +67,7 @@ void OpenInEditor(const std::optional<std::string>& editor, const std::filesyste
   }
   const DWORD error = GetLastError();
   const std::string program = editor && !editor->empty() ? *editor : kNotepad;
-  ShowErrorBox(nullptr,
-               Message::Of(kNoEditor, program, std::to_string(error), Utf8FromPath(file)).Localized());
+  ShowErrorBox(nullptr, Message::Of(kNoEditor, program, std::to_string(error), Utf8FromPath(file)).Localized());
 }
 
 }  // namespace

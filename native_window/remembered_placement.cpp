@@ -44,8 +44,7 @@ std::optional<RECT> RememberedPlacement() {
 
 void RememberPlacement(const RECT& frame) {
   HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
   SetNumber(key, kLeft, frame.left);
   SetNumber(key, kTop, frame.top);

@@ -2,10 +2,10 @@
 // windows show.
 #include "presentation/rejected_document_order.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace paytrans {
 namespace {
