@@ -8,6 +8,7 @@
 // console of its own, which is hidden before the window shows
 // (HideOwnConsole). Under wine the console is the terminal's, and tests read
 // it as they read Linux's.
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "native_window/own_console.h"
 #include "native_window/window_run.h"
 #include "platform/utf8_path.h"
+#include "platform/windows/program_folder.h"
 #include "run_record/recorded_job.h"
 #include "startup/settings.h"
 
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kNoSettingsWindow = PAYTRANS_TEXT(
     "this build of paytrans has no settings window: edit the settings file %1 (the example paytrans.ini lies in "
     "the program's folder).");
+
+// The example settings, which the installer puts beside the program.
+constexpr const char* kExampleSettings = "paytrans.ini";
 
 }  // namespace
 
@@ -39,6 +44,10 @@ int RunWindow(const CommandLine& options, int&, char**) {
   start.job = RecordedJob([&session](RunEvents& events) { session->Run(events); }, SettingsOnceStarted(session), places,
                           std::cerr);
   start.startFailed = [&places](const std::string& message) { RecordFailedStart(message, places, std::cerr); };
+  std::error_code error;
+  start.settingsFile = std::filesystem::absolute(SettingsFilePath(options.configFile, ProcessEnvironment), error);
+  start.exampleSettings = PathFromUtf8(ProgramFolder()) / kExampleSettings;
+  start.editor = ProcessEnvironment("PAYTRANS_EDITOR");
   return RunNativeWindow(start);
 }
 

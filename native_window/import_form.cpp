@@ -3,13 +3,16 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "base/failure.h"
 #include "native_window/error_box.h"
 #include "native_window/rejected_list.h"
+#include "native_window/remembered_placement.h"
 #include "native_window/wide_text.h"
+#include "platform/termination_signals.h"
 #include "presentation/error_text.h"
 #include "presentation/import_form.h"
 #include "presentation/status_texts.h"
@@ -30,6 +33,18 @@ constexpr DWORD kExtendedStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
 // updates.
 constexpr UINT kStartRunMessage = WM_APP + 1;
 constexpr UINT kRunUpdateMessage = WM_APP + 2;
+// Posted to the window from any thread: the program was asked to end.
+constexpr UINT kAskedToEndMessage = WM_APP + 3;
+// The number the run reports for a request to end that came as a window
+// message, as the C runtime numbers SIGTERM.
+constexpr int kTerminate = 15;
+
+// The window that hears of requests to end, while there is one.
+std::atomic<HWND> askedWindow{nullptr};
+
+void PostAskedToEnd() {
+  if (HWND window = askedWindow.load()) PostMessageW(window, kAskedToEndMessage, 0, 0);
+}
 
 // The font of message boxes, which Windows scales for the screen: the font
 // Windows' own dialogs use.
@@ -103,9 +118,14 @@ ImportForm::ImportForm(RunJob job) : job_(std::move(job)), font_(MessageFont()),
   CreateControls();
   HWND window = window_;
   mailbox_ = std::make_unique<RunMailbox>([window] { PostMessageW(window, kRunUpdateMessage, 0, 0); });
+  askedWindow.store(window_);
+  CatchTerminationSignals();
+  NotifyTerminationBy(&PostAskedToEnd);
 }
 
 ImportForm::~ImportForm() {
+  NotifyTerminationBy(nullptr);
+  askedWindow.store(nullptr);
   if (run_.joinable()) run_.join();
   rejected_.reset();
   if (window_ != nullptr) DestroyWindow(window_);
@@ -178,9 +198,15 @@ LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunUpdateMessage:
       TakeUpdates();
       return 0;
+    case kAskedToEndMessage:
+      EndWhenNoRunWorks();
+      return 0;
     case WM_COMMAND:
       Command(LOWORD(wParam));
       return 0;
+    case WM_NOTIFY:
+      if (rejected_) rejected_->HandleNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      break;
     case WM_SIZE:
       PlaceRejected();
       return 0;
@@ -191,7 +217,20 @@ LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_CLOSE:
-      if (state_ != State::Running) End();
+      // During the run, the run is asked to stop before it commits, and the
+      // window goes once it has.
+      if (state_ == State::Running)
+        AskToEnd(kTerminate);
+      else
+        End();
+      return 0;
+    case WM_ENDSESSION:
+      // Windows ends the program once this returns: the run is asked to stop,
+      // and is waited for.
+      if (wParam != FALSE && state_ == State::Running) {
+        AskToEnd(kTerminate);
+        if (run_.joinable()) run_.join();
+      }
       return 0;
     case WM_DESTROY:
       PostQuitMessage(state_ == State::Failed ? 1 : 0);
@@ -216,7 +255,11 @@ void ImportForm::Command(int id) {
 void ImportForm::StartRun() {
   // The job and the mailbox live as long as the form, whose destructor waits
   // for the thread; the job's own data is the job's.
-  run_ = std::thread([this] { PerformRun(job_, *mailbox_); });
+  HoldEndWhileWorking(true);
+  run_ = std::thread([this] {
+    PerformRun(job_, *mailbox_);
+    HoldEndWhileWorking(false);
+  });
 }
 
 void ImportForm::TakeUpdates() {
@@ -254,8 +297,17 @@ void ImportForm::ShowProgress(int done, int total) {
   ShowWindow(progress_, SW_SHOWNA);
 }
 
+void ImportForm::EndWhenNoRunWorks() {
+  endRequested_ = true;
+  if (state_ != State::Running) End();
+}
+
 void ImportForm::ShowFinished() {
   state_ = State::Done;
+  if (endRequested_) {
+    End();
+    return;
+  }
   SetText(status_, kStatusDone);
   EnableWindow(button_, TRUE);
   SetFocus(button_);
@@ -274,6 +326,12 @@ void ImportForm::ShowRejected(const RunSummary& summary) {
   GetWindowRect(window_, &frame);
   minimumWidth_ = frame.right - frame.left;
   minimumHeight_ = frame.bottom - frame.top;
+  // Then the size and place the user gave it last time, where they fit.
+  if (const auto remembered = RememberedPlacement()) {
+    const RECT placed = PlacementOnScreen(*remembered, frame);
+    SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   PlaceRejected();
 }
 
@@ -290,6 +348,10 @@ void ImportForm::ShowFailure(const std::string& message) {
   // the window says that the run failed, and keeps the error readable under
   // the status once the box is closed.
   state_ = State::Failed;
+  if (endRequested_) {
+    End();
+    return;
+  }
   const std::string error = ErrorText(message);
   SetText(status_, kStatusFailed);
   ShowWindow(progress_, SW_HIDE);
@@ -333,7 +395,20 @@ void ImportForm::SetClientSize(int width, int height, bool resizable) {
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void ImportForm::End() { DestroyWindow(window_); }
+void ImportForm::End() {
+  if (rejected_) RememberPlacement(NormalFrame());
+  DestroyWindow(window_);
+}
+
+RECT ImportForm::NormalFrame() const {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  if ((IsZoomed(window_) || IsIconic(window_)) && GetWindowPlacement(window_, &placement))
+    return placement.rcNormalPosition;
+  return frame;
+}
 
 int ImportForm::Scaled(int pixels) const { return MulDiv(pixels, dpi_, kFormDesignDpi); }
 

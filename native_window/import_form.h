@@ -29,7 +29,12 @@ class RejectedList;
 // then on, and shows them below the button (RejectedList). After a run that
 // failed the error box shows the error, the status reads "Ошибка!!!" and the
 // error stays under it, the window growing to show it whole. Once the run
-// has ended, Enter and Esc act as the button does.
+// has ended, Enter and Esc act as the button does. Asked to end (Ctrl+C or
+// the console closing, see CatchTerminationSignals; the close box or the
+// session ending during the run, which ask it as AskToEnd), the window lets
+// the run stop before it commits and goes, without a box, once the run has
+// ended. While it shows rejected documents it starts with the size and place
+// it had when last closed so (RememberedPlacement).
 class ImportForm {
  public:
   // Creates the window hidden. `job` runs once, when the window is first
@@ -65,12 +70,15 @@ class ImportForm {
   void ShowError(const std::string& error);
   void PlaceRejected() const;
   void SetClientSize(int width, int height, bool resizable);
+  void EndWhenNoRunWorks();
   void End();
+  RECT NormalFrame() const;
   bool Ended() const { return state_ == State::Done || state_ == State::Failed; }
   int Scaled(int pixels) const;
 
   RunJob job_;
   State state_ = State::Created;
+  bool endRequested_ = false;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;

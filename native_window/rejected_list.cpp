@@ -12,6 +12,7 @@
 #include "native_window/save_dialog.h"
 #include "native_window/wide_text.h"
 #include "platform/user_language.h"
+#include "presentation/rejected_document_order.h"
 #include "presentation/rejected_documents.h"
 #include "presentation/rejected_documents_csv.h"
 
@@ -81,16 +82,58 @@ RejectedList::RejectedList(HWND parent, const RunSummary& summary, HFONT font)
   Fill();
 }
 
-void RejectedList::Fill() const {
+void RejectedList::Fill() {
   const RejectedDocumentRow titles = RejectedDocumentTitles();
   for (std::size_t column = 0; column < titles.size(); ++column)
     AddColumn(list_, static_cast<int>(column), titles[column]);
-  const std::vector<RejectedDocumentRow> rows = RejectedDocumentRows(summary_, numbers_, DigitGrouping::kGrouped);
-  for (std::size_t row = 0; row < rows.size(); ++row)
-    for (std::size_t column = 0; column < rows[row].size(); ++column)
-      SetCell(list_, static_cast<int>(row), static_cast<int>(column), rows[row][column]);
+  held_ = RejectedDocumentRows(summary_);
+  shown_ = RejectedDocumentRows(summary_, numbers_, DigitGrouping::kGrouped);
+  kinds_ = RejectedDocumentColumnKinds();
+  std::vector<std::size_t> runOrder(shown_.size());
+  for (std::size_t row = 0; row < runOrder.size(); ++row) runOrder[row] = row;
+  ShowRows(runOrder);
   for (std::size_t column = 0; column < titles.size(); ++column)
     FitColumn(list_, static_cast<int>(column), titles[column]);
+}
+
+void RejectedList::ShowRows(const std::vector<std::size_t>& order) const {
+  SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    const RejectedDocumentRow& cells = shown_[order[row]];
+    for (std::size_t column = 0; column < cells.size(); ++column)
+      SetCell(list_, static_cast<int>(row), static_cast<int>(column), cells[column]);
+  }
+  SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
+bool RejectedList::HandleNotify(const NMHDR& note) {
+  if (note.hwndFrom != list_ || note.code != LVN_COLUMNCLICK) return false;
+  SortBy(reinterpret_cast<const NMLISTVIEW&>(note).iSubItem);
+  return true;
+}
+
+void RejectedList::SortBy(int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= kinds_.size()) return;
+  ascending_ = column == sortColumn_ ? !ascending_ : true;
+  sortColumn_ = column;
+  const auto index = static_cast<std::size_t>(column);
+  ShowRows(RowOrder(held_, index, kinds_[index], ascending_));
+  MarkSortColumn();
+}
+
+void RejectedList::MarkSortColumn() const {
+  auto* header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+  const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int column = 0; column < count; ++column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (column == sortColumn_) item.fmt |= ascending_ ? HDF_SORTUP : HDF_SORTDOWN;
+    SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  }
 }
 
 void RejectedList::Place(const RECT& area, int buttonWidth, int buttonHeight, int gap) const {

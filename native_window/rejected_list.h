@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "import/run_summary.h"
 #include "presentation/number_convention.h"
+#include "presentation/rejected_documents.h"
 
 namespace paytrans {
 
@@ -12,8 +16,11 @@ namespace paytrans {
 // each of RejectedDocumentRows, and below it the buttons "Copy" (the rows as
 // tab-separated text on the clipboard, RejectedDocumentsTabText) and
 // "Save as CSV..." (SaveRejectedDocumentsCsv into a file the user chooses).
-// Its controls are children of `parent`, which passes on their commands
-// (HandleCommand) and gives them their place (Place).
+// A click on a column's title sorts the rows by it, ascending, then
+// descending (RowOrder: amounts as numbers, dates as dates), with the sort
+// mark in the title. Its controls are children of `parent`, which passes on
+// their commands (HandleCommand) and notifications (HandleNotify) and gives
+// them their place (Place).
 class RejectedList {
  public:
   // The controls' identifiers, which the parent must not use itself.
@@ -32,8 +39,14 @@ class RejectedList {
   // Acts on a command from one of its buttons; false for any other.
   bool HandleCommand(int id);
 
+  // Acts on a notification from its list; false for any other.
+  bool HandleNotify(const NMHDR& note);
+
  private:
-  void Fill() const;
+  void Fill();
+  void ShowRows(const std::vector<std::size_t>& order) const;
+  void SortBy(int column);
+  void MarkSortColumn() const;
   void CopyToClipboard() const;
   void AskAndSave() const;
 
@@ -41,6 +54,13 @@ class RejectedList {
   RunSummary summary_;
   // Amounts and dates as the user's language writes them, as the messages are.
   NumberConvention numbers_;
+  // The rows as the run summary holds them, which they sort by, and as
+  // shown, in the run's order.
+  std::vector<RejectedDocumentRow> held_;
+  std::vector<RejectedDocumentRow> shown_;
+  std::vector<ColumnKind> kinds_;
+  int sortColumn_ = -1;  // none until the user picks one
+  bool ascending_ = true;
   HWND list_;
   HWND copy_;
   HWND save_;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "native_window/error_box.h"
+#include "native_window/example_settings_offer.h"
 #include "native_window/import_form.h"
 #include "presentation/error_text.h"
 
@@ -46,6 +47,9 @@ int RunNativeWindow(const NativeWindowStart& start) {
   const std::optional<std::string> error = StartUpError(start);
   if (error) {
     start.startFailed(*error);
+    std::error_code missing;
+    if (!start.settingsFile.empty() && !std::filesystem::exists(start.settingsFile, missing) && !missing)
+      return OfferExampleSettings(start.settingsFile, start.exampleSettings, start.editor);
     ShowErrorBox(nullptr, *error);
     return 1;
   }

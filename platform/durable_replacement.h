@@ -11,9 +11,10 @@ enum class NewFileAccess {
   // What the old file allowed, or the system's default for a new file (see
   // ReplaceDurably).
   kAsBefore,
-  // POSIX: its owner alone (mode 0600, which leaves an inherited access
-  // control list no effect), whatever the old file allowed; the owner is the user who runs paytrans. Windows: as
-  // kAsBefore, the folder's permissions.
+  // Its owner alone, whatever the old file allowed; the owner is the user
+  // who runs paytrans. POSIX: mode 0600, which leaves an inherited access
+  // control list no effect. Windows: an access control list of its own for
+  // that user, SYSTEM and Administrators (MakeOwnerOnly), not the folder's.
   kOwnerOnly,
 };
 
@@ -31,8 +32,10 @@ enum class NewFileAccess {
 // temporary file's handle (which replaces a file that other handles hold
 // open, as paytrans's locks do), or where the system has none MoveFileExW
 // with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH (which does not).
-// The new file has the permissions it inherits from the folder: the old
-// file's owner, attributes and own access control entries are not copied.
+// With kAsBefore the new file has the permissions it inherits from the
+// folder: the old file's owner, attributes and own access control entries
+// are not copied. With kOwnerOnly the bytes are written only once the file
+// is private.
 void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
                     NewFileAccess access = NewFileAccess::kAsBefore);
 

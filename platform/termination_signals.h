@@ -1,7 +1,8 @@
 #pragma once
 
 // The signals that ask the program to end: SIGTERM and SIGINT on POSIX
-// systems; Ctrl+C, Ctrl+Break and the console's closing on Windows.
+// systems; Ctrl+C, Ctrl+Break, the console's closing and the session's ending on
+// Windows.
 
 namespace paytrans {
 
@@ -18,5 +19,23 @@ void NotifyTerminationTo(int fd);
 // The signal that asked the program to end since CatchTerminationSignals;
 // 0 when none did. Safe from any thread.
 int TerminationSignal();
+
+#ifdef _WIN32
+// Records that the program was asked to end by `signal`, as a caught signal
+// does, for a request that comes another way: the session ending, the
+// window closed while the run works. Calls NotifyTerminationBy's function.
+void AskToEnd(int signal);
+
+// From now on each request to end, caught or asked, also calls `notify`, on
+// whichever thread the request came (for the console's, one of Windows'
+// own); nullptr for none. `notify` must be safe from any thread.
+void NotifyTerminationBy(void (*notify)());
+
+// While `working` is true, a console that closes (after which Windows ends
+// the process as soon as its handler returns) holds the process until
+// HoldEndWhileWorking(false), for at most the seconds Windows grants, so
+// that a run asked to end can stop before it commits.
+void HoldEndWhileWorking(bool working);
+#endif
 
 }  // namespace paytrans

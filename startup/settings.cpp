@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "platform/environment.h"
+#include "platform/file_privacy.h"
 #include "platform/utf8_path.h"
 #ifdef _WIN32
 #include "platform/windows/program_folder.h"
@@ -20,8 +21,15 @@ namespace paytrans {
 namespace {
 
 constexpr const char* kCannotRead = PAYTRANS_TEXT("The settings file %1 cannot be read.");
+#ifdef _WIN32
+constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
+    "The settings file %1 holds a password but other users can read it. Make it private: in the file's "
+    "Properties, on the Security tab, leave access only to yourself, SYSTEM and Administrators; or run: icacls "
+    "\"%1\" /inheritance:r /grant:r \"%USERNAME%\":F /remove *S-1-1-0 *S-1-5-11 *S-1-5-32-545 *S-1-5-32-546");
+#else
 constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
     "The settings file %1 holds a password but other users can read it; make it private with: chmod 600 %1");
+#endif
 constexpr const char* kNotALine =
     PAYTRANS_TEXT("settings file %1, line %2: expected a [section] or a key = value line.");
 constexpr const char* kUnknownSetting = PAYTRANS_TEXT("settings file %1, line %2: unknown setting \"%3\" in [%4].");
@@ -122,14 +130,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 void RefuseReadablePassword(const std::filesystem::path& file) {
-#ifndef _WIN32
-  using std::filesystem::perms;
-  const auto mode = std::filesystem::status(file).permissions();
-  const auto others = perms::group_read | perms::group_write | perms::others_read | perms::others_write;
-  if ((mode & others) != perms::none) throw Failure(Message::Of(kReadableByOthers, file.string()));
-#else
-  (void)file;
-#endif
+  if (OthersCanRead(file)) throw Failure(Message::Of(kReadableByOthers, file.string()));
 }
 
 // What a path that is not a regular file is, in a message.

@@ -785,6 +785,34 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the example %2 there and fill it in (see paytrans.txt beside paytrans.exe); or name another file with --config FILE.</source>
         <translation>Файл настроек %1 не найден. Задайте настройки в окне настроек: paytrans --settings; или скопируйте туда пример %2 и заполните его (см. paytrans.txt рядом с paytrans.exe); или укажите другой файл параметром --config ФАЙЛ.</translation>
     </message>
+    <message>
+        <source>The settings file was not found. paytrans reads where the exchange files are and how to reach the database from it, at:
+
+%1
+
+Copy the example settings there and open them in an editor to fill them in? Start paytrans again once they are saved.</source>
+        <translation>Файл настроек не найден. Из него paytrans узнаёт, где лежат файлы обмена и как подключиться к базе данных. Его место:
+
+%1
+
+Скопировать туда пример настроек и открыть его в редакторе, чтобы заполнить? Когда настройки будут сохранены, запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The example settings %1 were not found: reinstall paytrans, or write the settings file %2 yourself.</source>
+        <translation>Пример настроек %1 не найден: переустановите paytrans или составьте файл настроек %2 сами.</translation>
+    </message>
+    <message>
+        <source>The example settings could not be copied to %1: %2</source>
+        <translation>Не удалось скопировать пример настроек в %1: %2</translation>
+    </message>
+    <message>
+        <source>The editor %1 could not be started (error %2). Open the settings file %3 in an editor yourself.</source>
+        <translation>Не удалось запустить редактор %1 (ошибка %2). Откройте файл настроек %3 в редакторе сами.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds a password but other users can read it. Make it private: in the file&apos;s Properties, on the Security tab, leave access only to yourself, SYSTEM and Administrators; or run: icacls &quot;%1&quot; /inheritance:r /grant:r &quot;%USERNAME%&quot;:F /remove *S-1-1-0 *S-1-5-11 *S-1-5-32-545 *S-1-5-32-546</source>
+        <translation>В файле настроек %1 есть пароль, но его могут читать другие пользователи. Закройте к нему доступ: в свойствах файла, на вкладке «Безопасность», оставьте доступ только себе, СИСТЕМЕ и Администраторам; или выполните: icacls &quot;%1&quot; /inheritance:r /grant:r &quot;%USERNAME%&quot;:F /remove *S-1-1-0 *S-1-5-11 *S-1-5-32-545 *S-1-5-32-546</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QTableWidgetItem>
-#include <QVariant>
+#include <string>
 
 #include "presentation/rejected_documents.h"
 
@@ -16,17 +16,13 @@ class RejectedDocumentItem : public QTableWidgetItem {
   // the cell as the run summary holds it (RejectedDocumentRows).
   RejectedDocumentItem(ColumnKind kind, const QString& shown, const QString& held);
 
-  // Orders by the sort key (SortKey), cells whose text could not be read as
-  // their column's kind after the others, then by text.
+  // Orders as the other windows do (CellGoesBefore): by what the cells
+  // hold, cells that cannot be read as their column's kind after the others.
   bool operator<(const QTableWidgetItem& other) const override;
 
-  // The value a cell holding `held` sorts by: a number for an identifier and
-  // an amount ("1234567.89"), a QDate for a date (DD.MM.YYYY), else the text
-  // itself. A number or date that cannot be read gives the text.
-  static QVariant SortKey(ColumnKind kind, const QString& held);
-
  private:
-  QVariant sortKey_;
+  ColumnKind kind_;
+  std::string held_;
 };
 
 }  // namespace paytrans

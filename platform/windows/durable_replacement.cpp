@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/file_privacy.h"
 #include "platform/windows/system_error.h"
 
 namespace paytrans {
@@ -48,10 +49,12 @@ bool RenameOverOpenFile(const FileHandle& file, const std::filesystem::path& tar
 
 }  // namespace
 
-void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts, NewFileAccess) {
+void ReplaceDurably(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
+                    NewFileAccess access) {
   std::filesystem::path temporary;
   FileHandle file = CreateTemporary(target, temporary);
   try {
+    if (access == NewFileAccess::kOwnerOnly) MakeOwnerOnly(temporary);
     for (std::string_view part : parts) file.Write(part);
     file.Flush();
     if (RenameOverOpenFile(file, target)) {

@@ -59,6 +59,16 @@ for table in caption detail; do
 done
 printf '[1c]\r\npath = exchange\r\n[tolm]\r\nserver = localhost:C:\\data\\tolmbase.fdb\r\nuser = sysdba\r\npassword = masterkey\r\n' \
   >"$work/paytrans.ini"
+# Wine gives a file an access control list from its POSIX mode: readable by
+# all (Everyone may read), the password in it is refused; the user's alone,
+# it is taken.
+chmod 644 "$work/paytrans.ini"
+refused=$("$wine" "$folder/paytrans.exe" --batch --config 'C:\paytrans round trip\paytrans.ini' 2>&1 | tr -d '\r' || true)
+if [[ "$refused" != *'paytrans.ini holds a password but other users can read it'*icacls* ]]; then
+  echo "FAILED: a password that Everyone can read was not refused: $refused" >&2
+  exit 1
+fi
+chmod 600 "$work/paytrans.ini"
 set +e
 out=$("$wine" "$folder/paytrans.exe" --batch --config 'C:\paytrans round trip\paytrans.ini' 2>&1 | tr -d '\r')
 status=${PIPESTATUS[0]}

@@ -1,40 +1,162 @@
 // The native window with a run that needs no database, for
 // native_window_test.sh: wine here has no Firebird client, so paytrans.exe
 // never gets as far as its window. The window, its list and its boxes are
-// the program's own (native_window/); only the run is a stand-in.
+// the program's own (native_window/); only the run is a stand-in, which
+// rejects three documents of four as the program words them.
 //
-//   native_window_probe done     a run of two documents, one rejected, that
-//                                finishes (exit code 0 once ended)
+//   native_window_probe done     a run that finishes (exit code 0 once ended)
 //   native_window_probe failed   the same run failing after its checks
 //                                (error box, exit code 1 once ended)
+//   native_window_probe waits    a run that works until the program is asked
+//                                to end, then stops as the import stops
+//                                before its commit
+//   native_window_probe boxtext  prints the text of the box captioned
+//                                "paytrans" that another program shows
+//   native_window_probe FILE     an editor for the settings: writes
+//                                FILE.edited and ends
+//
+// While the window shows rejected documents the probe prints, on a line of
+// its own, "amount heading X Y" (the centre of the Amount column's title on
+// the screen) once, and "first row DOCUMENT" each time the list's first row
+// changes; the run that stops prints "run stopped SIGNAL".
+#include <windows.h>
+// The list view's declarations need windows.h's first.
+#include <commctrl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "base/failure.h"
+#include "import/run_events.h"
+#include "import/run_summary.h"
 #include "native_window/window_run.h"
-#include "tests/support/sample_run_summary.h"
+#include "platform/termination_signals.h"
 #include "translations/message_catalogue.h"
 
 namespace {
 
-paytrans::RunJob StandInRun(bool fails) {
-  return [fails](paytrans::RunEvents& events) {
+using paytrans::DocumentOutcome;
+
+DocumentOutcome Document(const char* number, const char* date, const char* amount, const char* error, const char* line,
+                         const char* code) {
+  DocumentOutcome d;
+  d.exchangeId = number;
+  d.newId = std::string("90") + number;
+  d.docNumber = number;
+  d.date = date;
+  d.amount = amount;
+  d.recipient = "7702000002, 40702810900000000001";
+  d.imported = *error == '\0';
+  d.lines = 1;
+  d.error = error;
+  d.failedLine = line;
+  d.failedCode = code;
+  return d;
+}
+
+// Four documents, three rejected; by amount the smallest comes last in the
+// run's order and would come first neither as text nor by number.
+paytrans::RunSummary SampleSummary() {
+  paytrans::RunSummary s;
+  s.documents = {
+      Document("11", "14.12.2026", "5000", "", "", ""),
+      Document("12", "14.12.2026", "100.5", "Неверный \"КЦСР\"", "905", "КЦСР 999"),
+      Document("13", "02.12.2026", "2500", "Неверный \"Л.С.\"", "906", "Л.С. 12"),
+      Document("9", "15.12.2026", "99.99", "Неверный \"КОСГУ\"", "907", "КОСГУ 999"),
+  };
+  s.importedDocuments = 1;
+  s.importedLines = 1;
+  s.rejectedDocuments = 3;
+  return s;
+}
+
+paytrans::RunJob StandInRun(const std::string& mode) {
+  return [mode](paytrans::RunEvents& events) {
     events.RunStarted();
     events.PassDone(1, 2);
-    events.DocumentsChecked(paytrans::test_support::TwoDocumentsSummary());
+    if (mode == "waits") {
+      while (paytrans::TerminationSignal() == 0) Sleep(50);
+      std::printf("run stopped %d\n", paytrans::TerminationSignal());
+      std::fflush(stdout);
+      throw paytrans::Failure(paytrans::Message("the program was asked to end"));
+    }
+    events.DocumentsChecked(SampleSummary());
     events.PassDone(2, 2);
-    if (fails) throw paytrans::Failure(paytrans::Message("the database went away"));
+    if (mode == "failed") throw paytrans::Failure(paytrans::Message("the database went away"));
   };
+}
+
+std::string Utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+// Watches the import window's list of rejected documents from a thread of
+// its own, as native_window_test.sh reads it: the Amount heading's place,
+// and the first row each time it changes.
+void WatchRejectedList() {
+  bool headingTold = false;
+  std::string first;
+  for (;;) {
+    Sleep(100);
+    HWND form = FindWindowW(L"PaytransImportForm", nullptr);
+    HWND list = form != nullptr ? FindWindowExW(form, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    if (list == nullptr || SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0) continue;
+    if (!headingTold) {
+      auto* header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+      RECT title{};
+      SendMessageW(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&title));
+      MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&title), 2);
+      std::printf("amount heading %ld %ld\n", (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+      headingTold = true;
+    }
+    wchar_t cell[64] = {};
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = cell;
+    item.cchTextMax = static_cast<int>(std::size(cell));
+    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    if (Utf8(cell) != first) {
+      first = Utf8(cell);
+      std::printf("first row %s\n", first.c_str());
+    }
+    std::fflush(stdout);
+  }
+}
+
+// The text of the box captioned "paytrans", 1 when there is none.
+int PrintBoxText() {
+  HWND box = FindWindowW(nullptr, L"paytrans");
+  if (box == nullptr) return 1;
+  // A message box's text is the static control of identifier 0xFFFF.
+  HWND text = GetDlgItem(box, 0xFFFF);
+  wchar_t buffer[2048] = {};
+  GetWindowTextW(text != nullptr ? text : box, buffer, static_cast<int>(std::size(buffer)));
+  std::printf("%s\n", Utf8(buffer).c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode != "done" && mode != "failed") return 2;
+  if (mode == "boxtext") return PrintBoxText();
+  if (std::filesystem::is_regular_file(mode)) {
+    std::ofstream(mode + ".edited") << "edited\n";
+    return 0;
+  }
+  if (mode != "done" && mode != "failed" && mode != "waits") return 2;
   paytrans::InstallRussianCatalogue();
+  std::thread(WatchRejectedList).detach();
   paytrans::NativeWindowStart start;
   start.startUp = [] {};
-  start.job = StandInRun(mode == "failed");
+  start.job = StandInRun(mode);
   start.startFailed = [](const std::string&) {};
   return paytrans::RunNativeWindow(start);
 }

@@ -6,12 +6,20 @@
 # program with exit code 1. There is no Windows Firebird client here, so no
 # start of the program gets as far as its window; the cases are the ones a
 # user meets first: settings whose exchange folder lacks its tables, and no
-# settings file at all.
+# settings file at all. For the missing file the box says where the file
+# goes and offers the example settings: No (the default, Enter) writes
+# nothing; Yes copies the example beside the program there and starts the
+# editor PAYTRANS_EDITOR names on it (here the probe, which leaves a mark).
 #
 # The import window, in native_window_probe.exe with a stand-in run: the
 # window «Импорт,версия 2.0» appears, a failed run shows the error box over
 # it, Enter ends the program once the run has ended, with exit code 0
-# after a run that finished and 1 after one that failed.
+# after a run that finished and 1 after one that failed. In the run that
+# finished, clicks on the Amount column's title sort the rejected documents
+# by amount, up and then down, and a size given to the window is the size
+# it starts with the next time. The close box pressed during a run (Alt+F4)
+# asks the run to stop: the window goes by itself once the run has stopped,
+# with exit code 1 and no error box.
 #
 #   tests/windows/native_window_test.sh WINE PAYTRANS.EXE PROBE.EXE WINEPREFIX
 #
@@ -50,6 +58,46 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+
+fail() {
+  echo "FAIL ($1): $2" >&2
+  cat "$work/stdout" "$work/stderr" >&2
+  failures=$((failures + 1))
+}
+
+# The program's output so far, its lines ended as on Linux.
+output() { tr -d '\r' <"$work/stdout"; }
+
+# Waits, at most 60 s, for a line of the program's output that matches $1;
+# prints the last such line.
+waitForLine() {
+  for _ in $(seq 600); do
+    if output | grep -q -- "$1"; then
+      output | grep -- "$1" | tail -n1
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits, at most 60 s, for the program to end by itself; its exit code is
+# left in $ended (-1 when it did not end, and is then killed).
+waitForEnd() {
+  ended=-1
+  for _ in $(seq 600); do
+    kill -0 "$programPid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$programPid" 2>/dev/null; then
+    kill "$programPid" 2>/dev/null || true
+    wait "$programPid" 2>/dev/null || true
+  else
+    ended=0
+    wait "$programPid" || ended=$?
+  fi
+  programPid=
+}
 
 # Waits for a visible window whose title matches $1 while the program runs;
 # prints its id. Fails when the program ends first or after 120 s (wine's
@@ -114,6 +162,57 @@ for row in "${cases[@]}"; do
   fi
   wineserver --wait
 done
+[ -e "$work/missing.ini" ] && fail "no settings file" "answering No wrote $work/missing.ini"
+
+# The example settings, copied beside a copy of the program as the
+# installer puts them.
+mkdir "$work/program"
+cp "$program" "$work/program/paytrans.exe"
+printf '; example\r\n[1c]\r\npath = C:\\1C\\exchange\r\n' >"$work/program/paytrans.ini"
+editor=$(winepath -w "$probe")
+settingsPlace=$(winepath -w "$work/settings/paytrans.ini")
+# answer | the keys that give it
+answers=(
+  "No|Return"
+  "Yes|shift+Tab space"
+)
+for row in "${answers[@]}"; do
+  IFS='|' read -r answer keys <<<"$row"
+  echo "== no settings file, the example offered, answered $answer"
+  rm -rf "$work/settings"
+  (cd "$work" && PAYTRANS_EDITOR=$editor exec "$wine" "$work/program/paytrans.exe" --config settings/paytrans.ini) \
+    >"$work/stdout" 2>"$work/stderr" &
+  programPid=$!
+  if ! box=$(waitForWindow '^paytrans$'); then
+    fail "$answer" "no box offering the example settings"
+    kill "$programPid" 2>/dev/null || true
+    wait "$programPid" 2>/dev/null || true
+    programPid=
+    continue
+  fi
+  text=$("$wine" "$probe" boxtext 2>/dev/null || true)
+  [[ "$text" == *"$settingsPlace"* ]] || fail "$answer" "the box does not name $settingsPlace: $text"
+  timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null || true
+  # shellcheck disable=SC2086 # the keys are words
+  xdotool key --clearmodifiers $keys
+  waitForEnd
+  [ "$ended" -eq 1 ] || fail "$answer" "exit code $ended, expected 1"
+  if [ "$answer" = No ]; then
+    [ ! -e "$work/settings" ] || fail "$answer" "answering No made $work/settings"
+  else
+    cmp -s "$work/program/paytrans.ini" "$work/settings/paytrans.ini" ||
+      fail "$answer" "the settings file is not the example"
+    for _ in $(seq 100); do
+      [ -e "$work/settings/paytrans.ini.edited" ] && break
+      sleep 0.1
+    done
+    [ -e "$work/settings/paytrans.ini.edited" ] || fail "$answer" "the editor was not started on the settings"
+  fi
+  wineserver --wait
+done
+
+# The window remembers its size in the registry: none to start with.
+"$wine" reg delete 'HKCU\Software\paytrans' /f >/dev/null 2>&1 || true
 # mode | whether the error box shows | the exit code
 windowCases=(
   "done|no|0"
@@ -135,6 +234,19 @@ for row in "${windowCases[@]}"; do
     echo "  (the probe ended with exit code $ended before its window was seen)" >&2
     programPid=
     continue
+  fi
+  if [ "$mode" = done ]; then
+    # The rows in the run's order, then by amount up and down: 99.99 comes
+    # first as a number, where as text 100.5 would.
+    heading=$(waitForLine '^amount heading ') || fail "$mode" "the rejected documents were not listed"
+    read -r _ _ x y <<<"$heading"
+    for first in 12 9 13; do
+      # Clicks further apart than a double click.
+      [ "$first" = 12 ] || { sleep 0.6 && xdotool mousemove "$x" "$y" click 1; }
+      waitForLine "^first row $first\$" >/dev/null || fail "$mode" "the first row is not $first"
+    done
+    xdotool windowsize "$form" 900 600 2>/dev/null || true
+    sleep 0.5
   fi
   if [ "$box" = yes ]; then
     if errorBox=$(waitForWindow '^paytrans$'); then
@@ -168,6 +280,37 @@ for row in "${windowCases[@]}"; do
   fi
   wineserver --wait
 done
+
+echo "== the window remembers its size"
+(cd "$work" && exec "$wine" "$probe" done) >"$work/stdout" 2>"$work/stderr" &
+programPid=$!
+if form=$(waitForWindow "$caption") && waitForLine '^amount heading ' >/dev/null; then
+  sleep 0.5
+  size=$(xdotool getwindowgeometry "$form" | sed -n 's/.*Geometry: //p')
+  [ "$size" = 900x600 ] || fail "remembered size" "the window started at $size, not 900x600"
+  timeout 5 xdotool windowfocus --sync "$form" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+else
+  fail "remembered size" "no window with rejected documents"
+fi
+waitForEnd
+wineserver --wait
+
+echo "== the close box during a run"
+(cd "$work" && exec "$wine" "$probe" waits) >"$work/stdout" 2>"$work/stderr" &
+programPid=$!
+if form=$(waitForWindow "$caption"); then
+  sleep 1
+  timeout 5 xdotool windowfocus --sync "$form" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  waitForEnd
+  [ "$ended" -eq 1 ] || fail "close box" "exit code $ended, expected 1"
+  output | grep -q '^run stopped 15$' || fail "close box" "the run was not asked to stop"
+else
+  fail "close box" "no import window"
+  waitForEnd
+fi
+wineserver --wait
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases passed"
