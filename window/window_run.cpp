@@ -11,6 +11,7 @@
 #include "window/settings_at_start.h"
 #include "window/termination_signals.h"
 #include "window/translation.h"
+#include "platform/utf8_character_type.h"
 
 namespace paytrans {
 
@@ -18,10 +19,14 @@ namespace {
 
 constexpr const char* kApplicationName = "paytrans";
 
-// Names the application and gives it the user's language.
+// Names the application and gives it the user's language. The character
+// type the database client needs is set here, once, on this thread: Qt has
+// just set the locale from the environment, and the run's thread must not
+// change it while this one works.
 void SetUp(QApplication& app) {
   app.setApplicationName(QString::fromUtf8(kApplicationName));
   UseUserLanguage(app);
+  UseUtf8CharacterType();
 }
 
 // The message of a start-up that failed, nullopt after a good one. Lets
