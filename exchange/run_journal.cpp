@@ -138,12 +138,15 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
   Discard();
 }
 
+// One flush of the exchange folder makes the journal's removal durable: once
+// .paytrans is gone from it, so is the journal inside. Until then a crash
+// may leave .paytrans with or without the journal, which the next start
+// finishes or drops as before.
 void RunJournal::Discard() {
   if (!Exists(workFolder_)) return;
   std::error_code error;
   std::filesystem::remove(journalFile_, error);
   if (error) throw Failure(Message::Of(kNotRemoved, journalFile_.string(), error.message()));
-  FlushFolderOrThrow(workFolder_);
   std::filesystem::remove_all(workFolder_, error);
   if (error) throw Failure(Message::Of(kNotRemoved, workFolder_.string(), error.message()));
   FlushFolderOrThrow(folder_);

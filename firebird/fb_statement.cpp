@@ -85,9 +85,9 @@ FbStatement::~FbStatement() {
   }
 }
 
-void FbStatement::Bind(const std::vector<Value>& params) {
+void FbStatement::Bind(const std::vector<Value>& params, unsigned char* message) {
   if (params.size() != params_.size()) throw Failure(Message::Of(kParameterCount, params_.size(), params.size()));
-  for (std::size_t i = 0; i < params.size(); ++i) WriteField(params_[i], params[i], inBuffer_.data());
+  for (std::size_t i = 0; i < params.size(); ++i) WriteField(params_[i], params[i], message);
 }
 
 void FbStatement::ReadRow(std::vector<Value>& row) const {
@@ -96,7 +96,7 @@ void FbStatement::ReadRow(std::vector<Value>& row) const {
 }
 
 void FbStatement::Execute(const std::vector<Value>& params) {
-  Bind(params);
+  Bind(params, inBuffer_.data());
   if (yieldsCursor_) {
     // A SELECT runs by opening its cursor; its rows are not wanted here.
     FbCall([&] {
@@ -113,9 +113,9 @@ void FbStatement::Execute(const std::vector<Value>& params) {
   });
 }
 
-std::vector<unsigned char> FbStatement::EncodeParams(const std::vector<Value>& params) {
-  Bind(params);
-  return inBuffer_;
+void FbStatement::EncodeParams(const std::vector<Value>& params, std::vector<unsigned char>& message) {
+  message.resize(inBuffer_.size());
+  Bind(params, message.data());
 }
 
 void FbStatement::ExecuteEncoded(unsigned char* message) {
@@ -144,7 +144,7 @@ std::optional<std::vector<Value>> FbStatement::FetchFirst(const std::vector<Valu
 
 void FbStatement::ForEachRow(const std::vector<Value>& params,
                              const std::function<bool(const std::vector<Value>&)>& visit) {
-  Bind(params);
+  Bind(params, inBuffer_.data());
   std::vector<Value> row;
   if (!yieldsCursor_) {
     // EXECUTE PROCEDURE and INSERT ... RETURNING give at most one row.

@@ -43,9 +43,11 @@ class FbStatement {
   // refuses. The program's INSERTs go through EncodeParams and ExecuteEncoded.
   void Execute(const std::vector<Value>& params);
 
-  // The parameters converted into the engine's message, as Execute would send
-  // them; throws Failure when a value does not convert.
-  std::vector<unsigned char> EncodeParams(const std::vector<Value>& params);
+  // The parameters converted into `message`, resized to MessageLength(): the
+  // engine's message as Execute would send it. A buffer that held an earlier
+  // message of any statement may be given again, so that rows reuse their
+  // memory. Throws Failure when a value does not convert.
+  void EncodeParams(const std::vector<Value>& params, std::vector<unsigned char>& message);
 
   // Runs a statement that yields no rows (an INSERT, say) with a message
   // from EncodeParams. Throws Failure when the engine refuses. Safe to call
@@ -70,7 +72,7 @@ class FbStatement {
   const std::string& ColumnName(std::size_t column) const { return columns_.at(column).name; }
 
  private:
-  void Bind(const std::vector<Value>& params);
+  void Bind(const std::vector<Value>& params, unsigned char* message);
   void ReadRow(std::vector<Value>& row) const;
   FbRef<Firebird::IResultSet> OpenCursor();
 

@@ -36,6 +36,7 @@ void StatementQueue::Add(Run run) {
   ThrowFailure();
   waitingRows_ += run.RowCount();
   waiting_.push_back(std::move(run));
+  if (spare_.empty()) spare_.swap(spent_);
   const bool wasEmpty = waiting_.size() == 1;
   lock.unlock();
   if (wasEmpty) changed_.notify_all();
@@ -50,6 +51,23 @@ void StatementQueue::Drain() {
 void StatementQueue::ThrowEarlierFailure() {
   std::lock_guard lock(mutex_);
   ThrowFailure();
+}
+
+std::vector<unsigned char> StatementQueue::SpareMessage() {
+  if (spare_.empty()) return {};
+  std::vector<unsigned char> message = std::move(spare_.back());
+  spare_.pop_back();
+  message.clear();
+  return message;
+}
+
+// Under the lock: the run's buffers go back for the caller's next rows.
+void StatementQueue::KeepSpares(Run& run) {
+  const auto keep = [&](std::vector<unsigned char>& message) {
+    if (spent_.size() < kSpareMessages && message.capacity() > 0) spent_.push_back(std::move(message));
+  };
+  keep(run.all.message);
+  for (Encoded& row : run.rows) keep(row.message);
 }
 
 void StatementQueue::ThrowFailure() {
@@ -109,6 +127,7 @@ void StatementQueue::Work() {
     {
       std::lock_guard lock(mutex_);
       running_ = false;
+      KeepSpares(run);
       if (failure) {
         failure_ = failure;
         waiting_.clear();

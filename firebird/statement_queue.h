@@ -66,6 +66,11 @@ class StatementQueue {
   // Throws the failure of an earlier run, if there is one; never waits.
   void ThrowEarlierFailure();
 
+  // An empty buffer for the next message (FbStatement::EncodeParams): one
+  // whose row the engine has taken, when there is one, so that the rows
+  // reuse their memory instead of each taking and giving back its own.
+  std::vector<unsigned char> SpareMessage();
+
   // Waits until every queued statement has run; throws the first failure.
   void Drain();
 
@@ -74,6 +79,10 @@ class StatementQueue {
   // second of INSERTs), few enough that the waiting messages stay small
   // beside the exchange files (under 30 MB even for rows of 1.8 KB).
   static constexpr std::size_t kCapacity = 16384;
+
+  // How many used buffers wait to be reused, on each side: enough for the
+  // rows the caller encodes while the queue's thread runs a few hundred.
+  static constexpr std::size_t kSpareMessages = 1024;
 
  private:
   struct Run {
@@ -85,6 +94,7 @@ class StatementQueue {
   void Add(Run run);
   void Execute(Run& run);
   void ExecuteRow(Encoded& row);
+  void KeepSpares(Run& run);
   void Work();
   void ThrowFailure();
 
@@ -96,7 +106,9 @@ class StatementQueue {
   bool running_ = false;  // a run has left waiting_ and is with the engine
   bool stopping_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: it starts once everything above is ready
+  std::vector<std::vector<unsigned char>> spent_;  // buffers the engine is done with
+  std::vector<std::vector<unsigned char>> spare_;  // the caller's, taken from spent_ in Add
+  std::thread thread_;                             // last: it starts once everything above is ready
 };
 
 }  // namespace paytrans

@@ -143,9 +143,9 @@ bool TakesZeroLiteral(const FbField& column) {
   }
 }
 
-// One character per value: a parameter, or a literal NULL or 0.
-std::string ShapeOf(const FbStatement& everyValue, const std::vector<Value>& values) {
-  std::string shape(values.size(), kParameter);
+// One character per value into `shape`: a parameter, or a literal NULL or 0.
+void ShapeOf(const FbStatement& everyValue, const std::vector<Value>& values, std::string& shape) {
+  shape.assign(values.size(), kParameter);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const Value& value = values[i];
     if (value.IsNull())
@@ -153,7 +153,6 @@ std::string ShapeOf(const FbStatement& everyValue, const std::vector<Value>& val
     else if (value.IsInteger() && value.ToInteger() == 0 && TakesZeroLiteral(everyValue.Param(i)))
       shape[i] = kZeroLiteral;
   }
-  return shape;
 }
 
 // Moves the values the shape takes as parameters to the front, in order,
@@ -218,10 +217,11 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
   TableInserts* inserts = nullptr;
   FbStatement* statement = nullptr;
   std::vector<unsigned char> message;
-  std::string shape(values.size(), kParameter);
+  std::string& shape = shape_;
+  shape.assign(values.size(), kParameter);
   try {
     inserts = &Inserts(table, values.size());
-    shape = ShapeOf(*inserts->everyValue, values);
+    ShapeOf(*inserts->everyValue, values, shape);
     if (inserts->block) {
       statement = inserts->everyValue.get();
     } else {
@@ -231,7 +231,8 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
       else
         shape.assign(shape.size(), kParameter);
     }
-    message = statement->EncodeParams(values);
+    message = queue_.SpareMessage();
+    statement->EncodeParams(values, message);
   } catch (const FieldFailure& refused) {
     Finish();  // a refusal of an earlier row came first
     if (statement && statement == inserts->everyValue.get()) shape.assign(shape.size(), kParameter);
@@ -249,7 +250,7 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
     ++firstGiven_;
   }
   if (inserts->block) {
-    AppendToBlock(*inserts, std::move(message), tag, std::move(shape));
+    AppendToBlock(*inserts, std::move(message), tag, shape);
     return;
   }
   FlushBlock();
@@ -285,7 +286,8 @@ void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned cha
   // block has the description of its column there, so the bytes move as
   // they are.
   const bool everyColumn = &block == inserts.block.get();
-  std::vector<unsigned char> all(block.MessageLength());
+  std::vector<unsigned char> all = queue_.SpareMessage();
+  all.resize(block.MessageLength());
   std::size_t to = 0;
   for (const auto& row : rows) {
     for (std::size_t c = 0; c < merged.size(); ++c) {
@@ -404,8 +406,13 @@ std::vector<std::string> TargetWriter::ColumnNames(const std::string& table) {
 // row has values takes the row into its first columns, whatever they are
 // called.
 TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std::size_t valueCount) {
+  // Rows come table by table: most find the inserts of the row before.
+  if (lastInserts_ && lastInserts_->table == table && lastInserts_->names.size() == valueCount) return *lastInserts_;
   TableInserts& inserts = inserts_[{table, valueCount}];
-  if (inserts.everyValue) return inserts;
+  if (inserts.everyValue) {
+    lastInserts_ = &inserts;
+    return inserts;
+  }
   const std::vector<std::string> names = ColumnNames(table);
   if (names.size() < valueCount) throw Failure(Message::Of(kTooFewColumns, table, names.size(), valueCount));
   inserts.table = table;
@@ -416,6 +423,7 @@ TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std:
   inserts.everyValue = std::make_unique<FbStatement>(
       connection_, transaction_, InsertText(table, inserts.columns, std::string(valueCount, kParameter)));
   if (valueCount > 0 && UsesBlocks()) PrepareBlock(table, inserts);
+  lastInserts_ = &inserts;
   return inserts;
 }
 

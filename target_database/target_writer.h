@@ -113,8 +113,10 @@ class TargetWriter {
   FbTransaction transaction_;
   std::int64_t transactionNumber_;
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
-  std::deque<GivenRow> given_;  // the last kKeptRows rows given
-  std::size_t firstGiven_ = 0;  // the number of given_.front()
+  TableInserts* lastInserts_ = nullptr;  // the inserts of the last row given
+  std::string shape_;                    // room for the shape of the row being given
+  std::deque<GivenRow> given_;           // the last kKeptRows rows given
+  std::size_t firstGiven_ = 0;           // the number of given_.front()
   // The rows waiting to fill a block: their table's inserts and each row's
   // message for that table's `everyValue`.
   TableInserts* pendingInserts_ = nullptr;
