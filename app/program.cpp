@@ -22,7 +22,11 @@ namespace paytrans {
 namespace {
 
 constexpr int kUsageExitCode = 2;
+#ifdef _WIN32
+constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: LOCALAPPDATA is not set");
+#else
 constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: neither XDG_STATE_HOME nor HOME is set");
+#endif
 constexpr const char* kTryHelp = PAYTRANS_TEXT("Try 'paytrans --help' for the options.");
 constexpr const char* kVersion = PAYTRANS_TEXT("paytrans %1 (build %2)");
 constexpr const char* kDisplayUnreachable =

@@ -813,6 +813,10 @@ Copy the example settings there and open them in an editor to fill them in? Star
         <source>The settings file %1 holds a password but other users can read it. Make it private: in the file&apos;s Properties, on the Security tab, leave access only to yourself, SYSTEM and Administrators; or run: icacls &quot;%1&quot; /inheritance:r /grant:r &quot;%USERNAME%&quot;:F /remove *S-1-1-0 *S-1-5-11 *S-1-5-32-545 *S-1-5-32-546</source>
         <translation>В файле настроек %1 есть пароль, но его могут читать другие пользователи. Закройте к нему доступ: в свойствах файла, на вкладке «Безопасность», оставьте доступ только себе, СИСТЕМЕ и Администраторам; или выполните: icacls &quot;%1&quot; /inheritance:r /grant:r &quot;%USERNAME%&quot;:F /remove *S-1-1-0 *S-1-5-11 *S-1-5-32-545 *S-1-5-32-546</translation>
     </message>
+    <message>
+        <source>there is no run log: LOCALAPPDATA is not set</source>
+        <translation>журнала переносов нет: не задана переменная LOCALAPPDATA</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>

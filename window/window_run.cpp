@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/utf8_character_type.h"
 #include "presentation/error_text.h"
 #include "window/import_window.h"
 #include "window/settings_at_start.h"
 #include "window/termination_signals.h"
 #include "window/translation.h"
-#include "platform/utf8_character_type.h"
 
 namespace paytrans {
 
