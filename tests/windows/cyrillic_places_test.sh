@@ -48,6 +48,9 @@ for table in caption detail; do
 done
 printf '[1c]\r\npath = C:\\Бухгалтерия paytrans\\Обмен с банком\r\n[tolm]\r\nserver = localhost:C:\\База\\tolmbase.fdb\r\nuser = sysdba\r\npassword = masterkey\r\n' \
   >"$work/Настройки/paytrans.ini"
+# A file that keeps a password must be the user's alone; wine makes a file's
+# access list from its mode.
+chmod 600 "$work/Настройки/paytrans.ini"
 run --batch --config 'C:\Бухгалтерия paytrans\Настройки\paytrans.ini'
 [ "$status" -eq 1 ] || fail "the batch run ended with $status, not 1: $out"
 grep -qF "fbclient.dll" <<<"$out" || fail "the batch run did not get as far as the database: $out"
