@@ -65,7 +65,7 @@ int RunCompaction(const CommandLine& options) {
 int ShowSettingsWindow(const CommandLine& options, int& argc, char** argv) {
   if (!FindDisplay().usable) {
     const auto file = OwnSettingsFilePath(options.configFile, ProcessEnvironment);
-    std::cerr << "paytrans: " << Message::Of(kSettingsNeedDisplay, file.string()).Localized() << "\n";
+    std::cerr << "paytrans: " << Message::Of(kSettingsNeedDisplay, file).Localized() << "\n";
     return 1;
   }
   return RunSettingsWindow(options, argc, argv);

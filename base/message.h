@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,7 +26,8 @@ class Message {
   Message(const char* literal) : literal_(literal) {}
 
   // The message of `source` with `args` in its %1, %2, ...: strings and
-  // messages as they are, whole numbers in decimal.
+  // messages as they are, whole numbers in decimal, paths in UTF-8 (as
+  // every text of the program is, whatever the system's code page).
   template <typename... Args>
   static Message Of(const char* source, Args&&... args) {
     Message message;
@@ -46,10 +48,13 @@ class Message {
   static Message Argument(T&& arg) {
     if constexpr (std::is_integral_v<std::decay_t<T>>)
       return Message(std::to_string(arg));
+    else if constexpr (std::is_same_v<std::decay_t<T>, std::filesystem::path>)
+      return Message(Utf8Text(arg.u8string()));
     else
       return Message(std::forward<T>(arg));
   }
   std::string Text(bool localized) const;
+  static std::string Utf8Text(const std::u8string& text) { return std::string(text.begin(), text.end()); }
 
   const char* source_ = nullptr;  // the template; none for a literal
   std::string literal_;

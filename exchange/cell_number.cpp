@@ -9,8 +9,8 @@ constexpr const char* kConversionAt = PAYTRANS_TEXT("%1: %2, row %3, field %4");
 }  // namespace
 
 Failure ConversionFailureAt(const ExchangeTable& table, std::size_t row, std::size_t column) {
-  return Failure(Message::Of(kConversionAt, Message::Of(kInvalidVariantConversion), table.Path().filename().string(),
-                             row + 1, table.ColumnName(column)));
+  return Failure(Message::Of(kConversionAt, Message::Of(kInvalidVariantConversion), table.Path().filename(), row + 1,
+                             table.ColumnName(column)));
 }
 
 bool IsBareConversionFailure(const Failure& failure) { return failure.Kind() == FailureKind::kNotANumber; }

@@ -16,7 +16,7 @@ std::size_t NumberField(const DbfTable& table, std::string_view name) {
   const std::size_t index = table.Field(name);
   const DbfField& field = table.Fields()[index];
   if (field.type != DbfFieldType::kNumeric && field.type != DbfFieldType::kFloat)
-    throw Failure(Message::Of(kNotANumberField, table.Path().filename().string(), field.name,
+    throw Failure(Message::Of(kNotANumberField, table.Path().filename(), field.name,
                               std::string(1, static_cast<char>(field.type))));
   return index;
 }

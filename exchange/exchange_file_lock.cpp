@@ -50,7 +50,7 @@ bool TryAllLocks(FileHandle& file, const std::vector<LockRange>& recordLocks) {
 }  // namespace
 
 Message ExchangeFileName(const std::filesystem::path& file) {
-  return Message::Of(kInFolder, file.filename().string(), FolderOf(file).string());
+  return Message::Of(kInFolder, file.filename(), FolderOf(file));
 }
 
 void CheckWritable(const std::filesystem::path& file) {
@@ -60,9 +60,9 @@ void CheckWritable(const std::filesystem::path& file) {
   if (MayWriteFile(real).value_or(true)) return;
   const std::string user = CurrentUserName();
   const std::optional<std::string> owner = FileOwnerName(real);
-  if (!owner) throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real.string()));
-  if (*owner == user) throw Failure(Message::Of(kReadOnlyOwnFile, ExchangeFileName(file), user, real.string()));
-  throw Failure(Message::Of(kReadOnlyOthersFile, ExchangeFileName(file), user, real.string(), *owner));
+  if (!owner) throw Failure(Message::Of(kReadOnly, ExchangeFileName(file), user, real));
+  if (*owner == user) throw Failure(Message::Of(kReadOnlyOwnFile, ExchangeFileName(file), user, real));
+  throw Failure(Message::Of(kReadOnlyOthersFile, ExchangeFileName(file), user, real, *owner));
 }
 
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience,
@@ -70,8 +70,7 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   std::error_code error;
   FileHandle open = FileHandle::Open(file, FileHandle::Access::kReadWrite, error);
   if (error) {
-    if (IsMissingFile(error))
-      throw Failure(Message::Of(kNotFoundIn, file.filename().string(), FolderOf(file).string()));
+    if (IsMissingFile(error)) throw Failure(Message::Of(kNotFoundIn, file.filename(), FolderOf(file)));
     throw Failure(Message::Of(kCannotWrite, ExchangeFileName(file), SystemMessage(error)));
   }
   const auto giveUp = std::chrono::steady_clock::now() + patience;

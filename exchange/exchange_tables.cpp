@@ -74,7 +74,7 @@ DbfTable ReadTable(const ExchangeFileLock& lock) {
   if (bytes.size() >= kDbfHeaderSize && ReadDbfHeader({bytes.data(), bytes.size()}).productionIndex)
     throw Failure(Message::Of(kIndexed, ExchangeFileName(lock.Path()), Message::Of(kProductionIndex)));
   if (const auto index = IndexBeside(lock.Path()))
-    throw Failure(Message::Of(kIndexed, ExchangeFileName(lock.Path()), index->filename().string()));
+    throw Failure(Message::Of(kIndexed, ExchangeFileName(lock.Path()), index->filename()));
   return DbfTable::FromFileBytes(lock.Path(), std::move(bytes));
 }
 

@@ -30,11 +30,11 @@ constexpr int kTries = 5;
 // Why the lock file could not be opened, and what to do: a folder or a lock
 // file paytrans may not write is named as such.
 Failure LockFileFailure(const std::filesystem::path& file, const std::error_code& error) {
-  if (!IsWriteRefused(error)) return Failure(Message::Of(kLockNotOpened, file.string(), SystemMessage(error)));
+  if (!IsWriteRefused(error)) return Failure(Message::Of(kLockNotOpened, file, SystemMessage(error)));
   std::error_code ignored;
   if (std::filesystem::exists(file, ignored))
-    return Failure(Message::Of(kLockFileNotWritable, file.string(), CurrentUserName()));
-  return Failure(Message::Of(kFolderNotWritable, file.parent_path().string(), CurrentUserName()));
+    return Failure(Message::Of(kLockFileNotWritable, file, CurrentUserName()));
+  return Failure(Message::Of(kFolderNotWritable, file.parent_path(), CurrentUserName()));
 }
 
 }  // namespace
@@ -45,16 +45,16 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& fol
     std::error_code error;
     FileHandle lockFile = FileHandle::OpenLockFile(file, error);
     if (error) throw LockFileFailure(file, error);
-    if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder.string()));
+    if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder));
     if (IsFileAt(lockFile, file)) return std::unique_ptr<FolderLock>(new FolderLock(file, std::move(lockFile)));
-    if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, file.string()));
+    if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, file));
   }
 }
 
 FolderLock::~FolderLock() = default;
 
 void FolderLock::CheckStillHeld() const {
-  if (!IsFileAt(handle_, file_)) throw Failure(Message::Of(kLockFileReplaced, file_.string()));
+  if (!IsFileAt(handle_, file_)) throw Failure(Message::Of(kLockFileReplaced, file_));
 }
 
 }  // namespace paytrans

@@ -119,7 +119,7 @@ ImportRecord ReadImportRecord(const std::filesystem::path& folder) {
     const FileBytes bytes = ReadWholeFile(file);
     return DecodeImportRecord({bytes.data(), bytes.size()});
   } catch (const Failure& failure) {
-    throw Failure(Message::Of(kUnreadable, file.string(), failure.Text()));
+    throw Failure(Message::Of(kUnreadable, file, failure.Text()));
   }
 }
 

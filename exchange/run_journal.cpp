@@ -48,7 +48,7 @@ void FlushFolderOrThrow(const std::filesystem::path& folder) {
   try {
     FlushFolder(folder);
   } catch (const std::system_error& error) {
-    throw Failure(Message::Of(kNotFlushed, folder.string(), SystemMessage(error.code())));
+    throw Failure(Message::Of(kNotFlushed, folder, SystemMessage(error.code())));
   }
 }
 
@@ -59,7 +59,7 @@ bool Compacts(const JournalRecord& record) {
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
-  if (error) throw Failure(Message::Of(kNotExamined, path.string(), error.message()));
+  if (error) throw Failure(Message::Of(kNotExamined, path, error.message()));
   return exists;
 }
 
@@ -70,13 +70,13 @@ RunJournal::RunJournal(std::filesystem::path exchangeFolder)
 
 bool RunJournal::Pending() const { return Exists(journalFile_); }
 
-Message RunJournal::KeptWhere() const { return Message::Of(kKeptWhere, workFolder_.string()); }
+Message RunJournal::KeptWhere() const { return Message::Of(kKeptWhere, workFolder_); }
 
 void RunJournal::Write(JournalRecord record) {
   try {
     std::error_code error;
     if (std::filesystem::create_directory(workFolder_, error)) FlushFolderOrThrow(folder_);
-    if (error) throw Failure(Message::Of(kNotSaved, workFolder_.string(), error.message()));
+    if (error) throw Failure(Message::Of(kNotSaved, workFolder_, error.message()));
     ReplaceFile(journalFile_, {EncodeJournal(record)});
     record_ = std::move(record);
   } catch (...) {
@@ -101,7 +101,7 @@ void RunJournal::AppendRecord(std::string_view bytes) {
     journal.Flush();
     journal.Close();
   } catch (const std::system_error& failure) {
-    throw Failure(Message::Of(kNotSaved, journalFile_.string(), SystemMessage(failure.code())));
+    throw Failure(Message::Of(kNotSaved, journalFile_, SystemMessage(failure.code())));
   }
 }
 
@@ -112,11 +112,9 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
     ExchangeFileLock& lock = locks.ForRole(file.role);
     FollowRename(lock);
     const ChangesNow now = ReadChangesNow(lock, file, rowsMoved_);
-    if (!now.layoutKept)
-      throw Failure(Message::Of(kLayoutChangedAfter, ExchangeFileName(lock.Path()), workFolder_.string()));
+    if (!now.layoutKept) throw Failure(Message::Of(kLayoutChangedAfter, ExchangeFileName(lock.Path()), workFolder_));
     if (now.changedRow)
-      throw Failure(
-          Message::Of(kChangedAfter, ExchangeFileName(lock.Path()), *now.changedRow + 1, workFolder_.string()));
+      throw Failure(Message::Of(kChangedAfter, ExchangeFileName(lock.Path()), *now.changedRow + 1, workFolder_));
   }
   if (!rowsMoved_) {
     for (const JournalFile& file : record_->files) {
@@ -146,9 +144,9 @@ void RunJournal::Discard() {
   if (!Exists(workFolder_)) return;
   std::error_code error;
   std::filesystem::remove(journalFile_, error);
-  if (error) throw Failure(Message::Of(kNotRemoved, journalFile_.string(), error.message()));
+  if (error) throw Failure(Message::Of(kNotRemoved, journalFile_, error.message()));
   std::filesystem::remove_all(workFolder_, error);
-  if (error) throw Failure(Message::Of(kNotRemoved, workFolder_.string(), error.message()));
+  if (error) throw Failure(Message::Of(kNotRemoved, workFolder_, error.message()));
   FlushFolderOrThrow(folder_);
 }
 
@@ -157,7 +155,7 @@ JournalRead RunJournal::ReadJournal() const {
     const FileBytes bytes = ReadWholeFile(journalFile_);
     return DecodeJournal({bytes.data(), bytes.size()});
   } catch (const Failure& failure) {
-    throw Failure(Message::Of(kJournalUnreadable, journalFile_.string(), failure.Text(), KeptWhere()));
+    throw Failure(Message::Of(kJournalUnreadable, journalFile_, failure.Text(), KeptWhere()));
   }
 }
 
@@ -182,15 +180,14 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
     case CommitVerdict::kNotCommitted:
       return Discard();
     case CommitVerdict::kStillOpen:
-      throw Failure(Message::Of(kStillOpen, folder_.string(), read.record.transaction));
+      throw Failure(Message::Of(kStillOpen, folder_, read.record.transaction));
     case CommitVerdict::kOtherDatabase:
-      throw Failure(Message::Of(kOtherDatabase, folder_.string(), read.record.database.connection,
-                                read.record.database.created, shown.database.connection, shown.database.created,
-                                workFolder_.string()));
+      throw Failure(Message::Of(kOtherDatabase, folder_, read.record.database.connection, read.record.database.created,
+                                shown.database.connection, shown.database.created, workFolder_));
     case CommitVerdict::kCannotTell:
       break;
   }
-  throw Failure(Message::Of(kCannotTell, folder_.string(), read.record.transaction, KeptWhere(), workFolder_.string()));
+  throw Failure(Message::Of(kCannotTell, folder_, read.record.transaction, KeptWhere(), workFolder_));
 }
 
 }  // namespace paytrans

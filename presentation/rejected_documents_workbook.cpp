@@ -155,7 +155,7 @@ std::string SaveRejectedDocumentsWorkbook(const std::filesystem::path& file, con
   try {
     const ScratchFile scratch;
     if (const lxw_error error = WriteWorkbook(scratch.Path(), summary, numbers))
-      throw Failure(Message::Of(kNotWritten, file.filename().string(), lxw_strerror(error)));
+      throw Failure(Message::Of(kNotWritten, file.filename(), lxw_strerror(error)));
     const FileBytes bytes = ReadWholeFile(scratch.Path());
     ReplaceFile(file, {std::string_view(bytes.data(), bytes.size())});
     return {};

@@ -85,7 +85,7 @@ std::string RunRecordLine(const RunRecord& record) {
 }
 
 void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) {
-  const auto fail = [&log](const std::string& why) { throw Failure(Message::Of(kLogNotWritten, log.string(), why)); };
+  const auto fail = [&log](const std::string& why) { throw Failure(Message::Of(kLogNotWritten, log, why)); };
   std::error_code error;
   std::filesystem::create_directories(log.parent_path(), error);
   if (error) fail(error.message());

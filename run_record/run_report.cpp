@@ -123,7 +123,7 @@ void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out << text;
   out.flush();
-  if (!out) throw Failure(Message::Of(kNotWrittenInto, file.string()));
+  if (!out) throw Failure(Message::Of(kNotWrittenInto, file));
 }
 
 }  // namespace paytrans

@@ -36,12 +36,12 @@ CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
 LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
   const auto& folder = settings.exchangeFolder;
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder.string()));
+  if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder));
   auto folderLock = FolderLock::Acquire(folder);
   const auto caption = FindExchangeFile(folder, ExchangeTables::kCaptionFile);
   const auto detail = FindExchangeFile(folder, ExchangeTables::kDetailFile);
   if (std::filesystem::equivalent(caption, detail, error) && !error)
-    throw Failure(Message::Of(kOneFileTwice, caption.filename().string(), detail.filename().string(), folder.string()));
+    throw Failure(Message::Of(kOneFileTwice, caption.filename(), detail.filename(), folder));
   for (const auto& file : {caption, detail}) CheckWritable(file);
   // The files' locks come before the journal is read: no journal is made
   // good or dropped while another program may be writing the files.

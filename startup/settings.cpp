@@ -107,7 +107,7 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
     settings.exchangeFolder = PathFromUtf8(value);
   } else if (section == "1c" && key == "record_locks") {
     auto ranges = ParseLockRanges(value);
-    if (!ranges) throw Failure(Message::Of(kBadLockRanges, file.string(), line, value));
+    if (!ranges) throw Failure(Message::Of(kBadLockRanges, file, line, value));
     settings.recordLocks = std::move(*ranges);
   } else if (section == "tolm" && key == "server") {
     settings.server = value;
@@ -123,14 +123,14 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw Failure(Message::Of(kCannotRead, file.string()));
+  if (!in) throw Failure(Message::Of(kCannotRead, file));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
 void RefuseReadablePassword(const std::filesystem::path& file) {
-  if (OthersCanRead(file)) throw Failure(Message::Of(kReadableByOthers, file.string()));
+  if (OthersCanRead(file)) throw Failure(Message::Of(kReadableByOthers, file));
 }
 
 // What a path that is not a regular file is, in a message.
@@ -174,9 +174,9 @@ std::vector<std::filesystem::path> SystemSettingsFolders(const EnvironmentLookup
 // That the settings file `file` is missing, and how to make one.
 Message NotFound(const std::filesystem::path& file) {
 #ifdef _WIN32
-  return Message::Of(kNotFound, file.string(), Utf8FromPath(PathFromUtf8(ProgramFolder()) / "paytrans.ini"));
+  return Message::Of(kNotFound, file, Utf8FromPath(PathFromUtf8(ProgramFolder()) / "paytrans.ini"));
 #else
-  return Message::Of(kNotFound, file.string());
+  return Message::Of(kNotFound, file);
 #endif
 }
 
@@ -202,16 +202,16 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
       continue;
     }
     const auto equals = line.find('=');
-    if (equals == std::string::npos) throw Failure(Message::Of(kNotALine, file.string(), number));
+    if (equals == std::string::npos) throw Failure(Message::Of(kNotALine, file, number));
     const std::string key = AsciiLower(Trim(std::string_view(line).substr(0, equals), kLineBlanks));
     const std::string value(Trim(std::string_view(line).substr(equals + 1), kLineBlanks));
     if (section != "1c" && section != "tolm") continue;
     if (!Assign(settings, section, key, value, file, number))
-      throw Failure(Message::Of(kUnknownSetting, file.string(), number, key, section));
+      throw Failure(Message::Of(kUnknownSetting, file, number, key, section));
     const auto [first, isNew] = setOn.emplace(section + "." + key, number);
-    if (!isNew) throw Failure(Message::Of(kSetTwice, file.string(), first->second, number, key, section));
+    if (!isNew) throw Failure(Message::Of(kSetTwice, file, first->second, number, key, section));
   }
-  if (!setOn.contains("1c.path") || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file.string()));
+  if (!setOn.contains("1c.path") || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file));
   return settings;
 }
 
@@ -257,8 +257,7 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
   if (!std::filesystem::exists(status)) throw Failure(NotFound(file));
-  if (!std::filesystem::is_regular_file(status))
-    throw Failure(Message::Of(kNotAFile, file.string(), KindOfFile(status)));
+  if (!std::filesystem::is_regular_file(status)) throw Failure(Message::Of(kNotAFile, file, KindOfFile(status)));
   Settings settings = ParseSettings(ReadFile(file), file);
   // A relative folder is taken from where the settings file lies, not from
   // wherever the program happens to be started.

@@ -85,7 +85,7 @@ void SaveSettings(const Settings& settings, bool keepPassword, const std::filesy
   const std::filesystem::path folder = file.parent_path();
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) throw Failure(Message::Of(kFolderNotMade, folder.string(), SystemMessage(error)));
+  if (error) throw Failure(Message::Of(kFolderNotMade, folder, SystemMessage(error)));
   ReplaceFile(file, {SettingsText(written, keepPassword)}, NewFileAccess::kOwnerOnly);
 }
 

@@ -1,6 +1,7 @@
 #include "base/message.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ TEST(MessageTest, FillPlaceholders) {
       {"%1%", {"5"}, "5%"},
   };
   for (const auto& c : cases) EXPECT_EQ(FillPlaceholders(c.text, c.args), c.filled) << c.text;
+}
+
+// A path goes into a message as UTF-8 whatever the system's code page, so
+// that a Cyrillic folder reads right in the window and on the console.
+TEST(MessageTest, PathsArriveAsUtf8) {
+  const std::filesystem::path folder(u8"C:\\Бухгалтерия\\Обмен");
+  EXPECT_EQ(Message::Of("%1 and %2", folder, folder / u8"caption.DBF").English(),
+            "C:\\Бухгалтерия\\Обмен and C:\\Бухгалтерия\\Обмен" +
+                std::string(1, static_cast<char>(std::filesystem::path::preferred_separator)) + "caption.DBF");
 }
 
 // A translation of two templates, as the program installs one.
