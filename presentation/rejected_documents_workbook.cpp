@@ -1,9 +1,12 @@
 #include "presentation/rejected_documents_workbook.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -54,6 +57,33 @@ class ScratchFile {
 
  private:
   std::filesystem::path path_;
+};
+
+// The C library's numbers in the C locale's form, on this thread, while it
+// lives: libxlsxwriter prints every number of the workbook's XML (cells,
+// column widths) with printf, which takes the decimal separator from the
+// locale, and the file format allows only a point. A program in a Russian
+// locale would otherwise write 1234567,89, which spreadsheets read as
+// 1234567. Other threads keep their locale. Made() tells whether the switch
+// was made (newlocale sets errno when not).
+class CNumbersOnThisThread {
+ public:
+  CNumbersOnThisThread() : c_(newlocale(LC_ALL_MASK, "C", nullptr)) {
+    if (c_ != nullptr) previous_ = uselocale(c_);
+  }
+  ~CNumbersOnThisThread() {
+    if (c_ == nullptr) return;
+    uselocale(previous_);
+    freelocale(c_);
+  }
+  CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+  CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+  bool Made() const { return c_ != nullptr; }
+
+ private:
+  locale_t c_;
+  locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
 // The formats of the sheet's cells.
@@ -154,6 +184,8 @@ std::string SaveRejectedDocumentsWorkbook(const std::filesystem::path& file, con
                                           const NumberConvention& numbers) {
   try {
     const ScratchFile scratch;
+    const CNumbersOnThisThread cNumbers;
+    if (!cNumbers.Made()) throw Failure(Message::Of(kNotWritten, file.filename(), std::strerror(errno)));
     if (const lxw_error error = WriteWorkbook(scratch.Path(), summary, numbers))
       throw Failure(Message::Of(kNotWritten, file.filename(), lxw_strerror(error)));
     const FileBytes bytes = ReadWholeFile(scratch.Path());

@@ -1,5 +1,6 @@
 // The rejected documents' workbook and CSV as spreadsheet programs read them:
 // python3-openpyxl opens the workbook, Python's csv module the CSV.
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -36,6 +37,24 @@ class RussianSpoken {
   ~RussianSpoken() { InstallTranslation(nullptr); }
 };
 
+// The process's C library in the locale `name` while it lives, as the window
+// sets the user's own at start; Active() tells whether the system has it.
+class ProcessLocale {
+ public:
+  explicit ProcessLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+    active_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ProcessLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  ProcessLocale(const ProcessLocale&) = delete;
+  ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+  bool Active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
+};
+
 // Rejected documents of every kind of amount and date: an ordinary one, a
 // negative one, one more exact than a spreadsheet's number, unreadable and
 // empty ones.
@@ -59,30 +78,48 @@ RunSummary MixedSummary() {
   return summary;
 }
 
-TEST(RejectedDocumentsPeerTest, WorkbookHoldsNumbersDatesAndTexts) {
+// A workbook's numbers are the file format's, with a decimal point, whatever
+// the locale the program runs in: a Russian one prints 0,5 in C's printf.
+TEST(RejectedDocumentsPeerTest, WorkbookHoldsNumbersDatesAndTextsInEveryLocale) {
   const RussianSpoken russian;
-  test_support::TempDir dir;
-  const auto file = dir / "отклонённые.xlsx";
-  ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, test_support::TwoDocumentsSummary(), RussianNumbers()), "");
-  // A second save replaces the first.
-  ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, MixedSummary(), RussianNumbers()), "");
-  const std::string cells = RunPython(
-      "import openpyxl\n"
-      "sheet = openpyxl.load_workbook(" +
-      PythonString(file.string()) +
-      ").active\n"
-      "for row in sheet.iter_rows(max_col=3):\n"
-      "    print(' | '.join(type(c.value).__name__ + ' ' + str(c.value) + ' ' + c.number_format for c in row))\n"
-      "print(sheet['A1'].font.b, sheet.column_dimensions['E'].width >= len('Неверный \"КЦСР\", снова'))\n");
-  EXPECT_EQ(cells,
-            "str Документ General | str Дата General | str Сумма General\n"
-            "str 12 General | datetime 2026-02-01 00:00:00 dd.mm.yyyy | float 1234567.89 #,##0.00\n"
-            "str 12 General | str 31.12.1899 General | float -0.5 #,##0.00\n"
-            "str 12 General | str (unreadable) General | str 12345678901234567.89 General\n"
-            "str 12 General | NoneType None General | str (unreadable) General\n"
-            "str 12 General | datetime 2024-02-29 00:00:00 dd.mm.yyyy | NoneType None General\n"
-            "True True\n");
-  EXPECT_NE(SaveRejectedDocumentsWorkbook(dir / "no/such/folder/x.xlsx", MixedSummary(), RussianNumbers()), "");
+  for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const ProcessLocale processLocale(locale);
+    if (!processLocale.Active()) {
+      ADD_FAILURE() << "the system has no locale " << locale << " (scripts/setup makes ru_RU.UTF-8)";
+      continue;
+    }
+    test_support::TempDir dir;
+    const auto file = dir / "отклонённые.xlsx";
+    ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, test_support::TwoDocumentsSummary(), RussianNumbers()), "");
+    // A second save replaces the first.
+    ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, MixedSummary(), RussianNumbers()), "");
+    // The reader runs in the C locale: it reads the XML as every spreadsheet
+    // does, whatever the locale it was written in.
+    const std::string cells = RunPython(
+        "import openpyxl, zipfile, re\n"
+        "path = " +
+        PythonString(file.string()) +
+        "\n"
+        "sheet = openpyxl.load_workbook(path).active\n"
+        "for row in sheet.iter_rows(max_col=3):\n"
+        "    print(' | '.join(type(c.value).__name__ + ' ' + repr(c.value) + ' ' + c.number_format for c in row))\n"
+        "print(sheet['A1'].font.b, sheet.column_dimensions['E'].width >= len('Неверный \"КЦСР\", снова'))\n"
+        "print(sum(c.value for c in sheet['C'] if isinstance(c.value, float)))\n"
+        "xml = zipfile.ZipFile(path).read('xl/worksheets/sheet1.xml').decode()\n"
+        "print(re.findall(r'\"[0-9]+,[0-9]+\"|>[0-9]+,[0-9]+<', xml))\n");
+    EXPECT_EQ(cells,
+              "str 'Документ' General | str 'Дата' General | str 'Сумма' General\n"
+              "str '12' General | datetime datetime.datetime(2026, 2, 1, 0, 0) dd.mm.yyyy | float 1234567.89 #,##0.00\n"
+              "str '12' General | str '31.12.1899' General | float -0.5 #,##0.00\n"
+              "str '12' General | str '(unreadable)' General | str '12345678901234567.89' General\n"
+              "str '12' General | NoneType None General | str '(unreadable)' General\n"
+              "str '12' General | datetime datetime.datetime(2024, 2, 29, 0, 0) dd.mm.yyyy | NoneType None General\n"
+              "True True\n"
+              "1234567.39\n"
+              "[]\n");
+    EXPECT_NE(SaveRejectedDocumentsWorkbook(dir / "no/such/folder/x.xlsx", MixedSummary(), RussianNumbers()), "");
+  }
 }
 
 TEST(RejectedDocumentsPeerTest, CsvOpensIntoColumnsInEachConvention) {
