@@ -3,11 +3,13 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/text.h"
 #include "files/whole_file.h"
 #include "presentation/csv_text.h"
+#include "presentation/workbook.h"
 #include "run_record/json_text.h"
 
 namespace paytrans {
@@ -78,20 +80,41 @@ std::string LeftLineJson(const LeftLine& line) {
          ",\"note\":" + JsonString(line.note) + ",\"outcome\":" + JsonString(LeftLineOutcome(line)) + "}";
 }
 
-std::string ReportCsv(const RunOutcome& outcome) {
-  std::string csv(kByteOrderMark);
-  csv += CsvRow({"exchange id", "new id", "document", "outcome", "target id", "error"});
+std::vector<std::string> ReportTitles() {
+  return {"exchange id", "new id", "document", "outcome", "target id", "error"};
+}
+
+std::vector<std::vector<std::string>> ReportRows(const RunOutcome& outcome) {
+  std::vector<std::vector<std::string>> rows;
   if (outcome.summary) {
     for (const DocumentOutcome& d : outcome.summary->documents)
-      csv += CsvRow({d.exchangeId, d.newId, d.docNumber, OutcomeName(d, outcome), TargetId(d, outcome),
-                     ReportedError(d, outcome)});
+      rows.push_back({d.exchangeId, d.newId, d.docNumber, OutcomeName(d, outcome), TargetId(d, outcome),
+                      ReportedError(d, outcome)});
     if (DocumentsImported(outcome))
       for (const LeftLine& line : outcome.summary->leftLines)
-        csv += CsvRow({line.id, "", "", LeftLineOutcome(line), "", LeftLineText(line)});
+        rows.push_back({line.id, "", "", LeftLineOutcome(line), "", LeftLineText(line)});
   }
   if (outcome.failure && (!outcome.summary || outcome.committed))
-    csv += CsvRow({"", "", "", RunOutcomeName(outcome), "", *outcome.failure});
+    rows.push_back({"", "", "", RunOutcomeName(outcome), "", *outcome.failure});
+  return rows;
+}
+
+std::string ReportCsv(const RunOutcome& outcome) {
+  std::string csv(kByteOrderMark);
+  csv += CsvRow(ReportTitles());
+  for (const std::vector<std::string>& row : ReportRows(outcome)) csv += CsvRow(row);
   return csv;
+}
+
+std::string ReportWorkbook(const RunOutcome& outcome, const std::filesystem::path& file) {
+  const WorkbookSheet sheet{"report",
+                            ReportTitles(),
+                            {ColumnKind::kIdentifier, ColumnKind::kIdentifier, ColumnKind::kIdentifier,
+                             ColumnKind::kText, ColumnKind::kIdentifier, ColumnKind::kText},
+                            ReportRows(outcome),
+                            {},
+                            EnglishNumbers()};
+  return WorkbookBytes(sheet, file);
 }
 
 std::string ReportJsonLines(const RunOutcome& outcome) {
@@ -116,7 +139,9 @@ std::string ReportJsonLines(const RunOutcome& outcome) {
 void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {
   const std::string extension = AsciiLower(file.extension().string());
   const bool json = extension == ".jsonl" || extension == ".json";
-  const std::string text = json ? ReportJsonLines(outcome) : ReportCsv(outcome);
+  const std::string text = extension == ".xlsx" ? ReportWorkbook(outcome, file)
+                           : json               ? ReportJsonLines(outcome)
+                                                : ReportCsv(outcome);
   if (!IsWrittenInto(file)) return ReplaceFile(file, {text});
   // A file put in its place would reach no reader; appended to, a standard
   // output sent to a file keeps what the run printed.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "import/run_summary.h"
 
@@ -38,6 +39,17 @@ const char* RunOutcomeName(const RunOutcome& outcome);
 // ...counts,"error":...}).
 std::string ReportCsv(const RunOutcome& outcome);
 
+// The report's columns and rows as ReportCsv has them, a cell a string:
+// "exchange id", "new id", "document", "outcome", "target id", "error".
+std::vector<std::string> ReportTitles();
+std::vector<std::vector<std::string>> ReportRows(const RunOutcome& outcome);
+
+// The report as an Excel workbook of one sheet, the rows of ReportCsv (see
+// WorkbookBytes: identifiers of plain digits are numbers, the rest text).
+// Throws Failure naming `file` when it cannot be made, as in a build that
+// writes no workbooks.
+std::string ReportWorkbook(const RunOutcome& outcome, const std::filesystem::path& file);
+
 // A line left without a document (see LeftLine) as one JSON object:
 // line_row, line_id, recordind, summa, note, and outcome "orphan line
 // removed" or "line held back".
@@ -45,7 +57,8 @@ std::string LeftLineJson(const LeftLine& line);
 std::string ReportJsonLines(const RunOutcome& outcome);
 
 // Writes the report of `outcome` to `file`, as JSON Lines when its name ends
-// in .jsonl or .json and as CSV otherwise, replacing a regular file in one
+// in .jsonl or .json, as a workbook when it ends in .xlsx and as CSV
+// otherwise, replacing a regular file in one
 // step (a reader sees the old report or the new one, never a part), and
 // appending to a pipe, a device, a terminal or a descriptor by name
 // (/dev/stdout, /dev/fd/N). Throws Failure

@@ -691,7 +691,8 @@ Imports the payment documents of the exchange tables into the accounting databas
   --batch        run once without a window; report on standard output and error
   --config FILE  read the settings from FILE
   --report FILE  write every document of the run and its outcome to FILE
-                 (JSON Lines when FILE ends in .jsonl or .json, CSV otherwise)
+                 (JSON Lines when FILE ends in .jsonl or .json, a workbook for .xlsx,
+                 CSV otherwise)
   --settings     set where the exchange files are and how to reach the database,
                  in the settings window, and exit
   --log          show where the run log is and exit
@@ -711,7 +712,8 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
   --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
   --config ФАЙЛ  читать настройки из ФАЙЛА
   --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
-                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, иначе CSV)
+                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, книга Excel для .xlsx,
+                 иначе CSV)
   --settings     задать в окне настроек, где лежат файлы обмена и как подключиться к базе данных,
                  и выйти
   --log          показать, где лежит журнал переносов, и выйти

@@ -1,6 +1,5 @@
 // The rejected documents' workbook and CSV as spreadsheet programs read them:
 // python3-openpyxl opens the workbook, Python's csv module the CSV.
-#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -9,16 +8,21 @@
 #include "base/message.h"
 #include "presentation/rejected_documents_csv.h"
 #include "presentation/rejected_documents_workbook.h"
+#include "run_record/run_report.h"
 #include "tests/support/dbf_peer.h"
 #include "tests/support/file_text.h"
+#include "tests/support/process_locale.h"
 #include "tests/support/sample_run_summary.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans {
 namespace {
 
+using test_support::ProcessLocale;
 using test_support::PythonString;
 using test_support::RunPython;
+
+constexpr const char* kLocales[] = {"C", "ru_RU.UTF-8"};
 
 // The titles in Russian, as the program's translation has them.
 std::string RussianTitles(const char* source) {
@@ -35,24 +39,6 @@ class RussianSpoken {
  public:
   RussianSpoken() { InstallTranslation(&RussianTitles); }
   ~RussianSpoken() { InstallTranslation(nullptr); }
-};
-
-// The process's C library in the locale `name` while it lives, as the window
-// sets the user's own at start; Active() tells whether the system has it.
-class ProcessLocale {
- public:
-  explicit ProcessLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
-    active_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ProcessLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-  ProcessLocale(const ProcessLocale&) = delete;
-  ProcessLocale& operator=(const ProcessLocale&) = delete;
-
-  bool Active() const { return active_; }
-
- private:
-  std::string previous_;
-  bool active_ = false;
 };
 
 // Rejected documents of every kind of amount and date: an ordinary one, a
@@ -82,13 +68,10 @@ RunSummary MixedSummary() {
 // the locale the program runs in: a Russian one prints 0,5 in C's printf.
 TEST(RejectedDocumentsPeerTest, WorkbookHoldsNumbersDatesAndTextsInEveryLocale) {
   const RussianSpoken russian;
-  for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+  for (const char* locale : kLocales) {
     SCOPED_TRACE(locale);
     const ProcessLocale processLocale(locale);
-    if (!processLocale.Active()) {
-      ADD_FAILURE() << "the system has no locale " << locale << " (scripts/setup makes ru_RU.UTF-8)";
-      continue;
-    }
+    ASSERT_TRUE(processLocale.Active()) << "the system has no locale " << locale << " (scripts/setup makes it)";
     test_support::TempDir dir;
     const auto file = dir / "отклонённые.xlsx";
     ASSERT_EQ(SaveRejectedDocumentsWorkbook(file, test_support::TwoDocumentsSummary(), RussianNumbers()), "");
@@ -110,15 +93,38 @@ TEST(RejectedDocumentsPeerTest, WorkbookHoldsNumbersDatesAndTextsInEveryLocale) 
         "print(re.findall(r'\"[0-9]+,[0-9]+\"|>[0-9]+,[0-9]+<', xml))\n");
     EXPECT_EQ(cells,
               "str 'Документ' General | str 'Дата' General | str 'Сумма' General\n"
-              "str '12' General | datetime datetime.datetime(2026, 2, 1, 0, 0) dd.mm.yyyy | float 1234567.89 #,##0.00\n"
-              "str '12' General | str '31.12.1899' General | float -0.5 #,##0.00\n"
-              "str '12' General | str '(unreadable)' General | str '12345678901234567.89' General\n"
-              "str '12' General | NoneType None General | str '(unreadable)' General\n"
-              "str '12' General | datetime datetime.datetime(2024, 2, 29, 0, 0) dd.mm.yyyy | NoneType None General\n"
+              "int 12 0 | datetime datetime.datetime(2026, 2, 1, 0, 0) dd.mm.yyyy | float 1234567.89 #,##0.00\n"
+              "int 12 0 | str '31.12.1899' General | float -0.5 #,##0.00\n"
+              "int 12 0 | str '(unreadable)' General | str '12345678901234567.89' General\n"
+              "int 12 0 | NoneType None General | str '(unreadable)' General\n"
+              "int 12 0 | datetime datetime.datetime(2024, 2, 29, 0, 0) dd.mm.yyyy | NoneType None General\n"
               "True True\n"
               "1234567.39\n"
               "[]\n");
     EXPECT_NE(SaveRejectedDocumentsWorkbook(dir / "no/such/folder/x.xlsx", MixedSummary(), RussianNumbers()), "");
+  }
+}
+
+// A report asked for as a workbook has the report's rows, its IDs numbers.
+TEST(RejectedDocumentsPeerTest, ReportWorkbookInEveryLocale) {
+  for (const char* locale : kLocales) {
+    SCOPED_TRACE(locale);
+    const ProcessLocale processLocale(locale);
+    ASSERT_TRUE(processLocale.Active()) << "the system has no locale " << locale << " (scripts/setup makes it)";
+    test_support::TempDir dir;
+    const auto file = dir / "report.xlsx";
+    WriteReport(file, {test_support::TwoDocumentsSummary(), std::nullopt});
+    const std::string cells = RunPython(
+        "import openpyxl\n"
+        "for row in openpyxl.load_workbook(" +
+        PythonString(file.string()) +
+        ").active.iter_rows(max_col=5):\n"
+        "    print(' | '.join(repr(c.value) for c in row))\n");
+    EXPECT_EQ(cells,
+              "'exchange id' | 'new id' | 'document' | 'outcome' | 'target id'\n"
+              "1 | 901 | 11 | 'imported' | 901\n"
+              "2 | 902 | 12 | 'rejected' | None\n"
+              "15 | None | None | 'orphan line removed' | None\n");
   }
 }
 
