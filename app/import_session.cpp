@@ -43,10 +43,11 @@ void ImportSession::Run(RunEvents& events) {
     throw;
   }
   opened_.reset();
-  // The run is done and everything let go; the files shrink by the rows it
-  // marked deleted while no other program has them open. A compaction that
-  // fails changes nothing the run did: the journal finishes it at the next
-  // start.
+  // The run is done and everything let go. Where the settings ask for it,
+  // the files shrink by the rows it marked deleted while no other program
+  // has them open. A compaction that fails changes nothing the run did: the
+  // journal finishes it at the next start.
+  if (!settings_->compactAfterRun) return;
   try {
     if (TerminationSignal() == 0) CompactExchangeFilesWhenAlone(*settings_);
   } catch (const std::exception& e) {

@@ -30,8 +30,9 @@ class ImportSession {
   // Performs the import run, reporting to `events`; when it ends, done or
   // failed, lets go of the folder's lock, the files' locks and the database,
   // so that another run (a scheduled one, say) may start while the window
-  // stays open. Then compacts the exchange files when no other program has
-  // them open (see CompactExchangeFilesWhenAlone). Throws Failure when the
+  // stays open. Then, when the settings ask for it (compactAfterRun),
+  // compacts the exchange files if no other program has them open (see
+  // CompactExchangeFilesWhenAlone). Throws Failure when the
   // run ends with an error. Call it once.
   void Run(RunEvents& events);
 

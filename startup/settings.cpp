@@ -38,6 +38,7 @@ constexpr const char* kSetTwice = PAYTRANS_TEXT(
 constexpr const char* kBadLockRanges = PAYTRANS_TEXT(
     "settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF "
     "(from-to, or from- for all after it), separated by commas, not \"%3\".");
+constexpr const char* kBadSwitch = PAYTRANS_TEXT("settings file %1, line %2: %3 must be yes or no, not \"%4\".");
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
 #ifdef _WIN32
@@ -99,6 +100,16 @@ std::optional<std::vector<LockRange>> ParseLockRanges(std::string_view text) {
   }
 }
 
+// "yes" or "no" (also "true"/"false", "1"/"0", "on"/"off", in any letter
+// case); nullopt for anything else.
+std::optional<bool> ParseSwitch(std::string_view text) {
+  for (const char* yes : {"yes", "true", "1", "on"})
+    if (EqualIgnoringAsciiCase(text, yes)) return true;
+  for (const char* no : {"no", "false", "0", "off"})
+    if (EqualIgnoringAsciiCase(text, no)) return false;
+  return std::nullopt;
+}
+
 // Stores one key of a known section; false when the key is not one of ours.
 // Throws Failure for a value the key cannot take.
 bool Assign(Settings& settings, const std::string& section, const std::string& key, const std::string& value,
@@ -109,6 +120,10 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
     auto ranges = ParseLockRanges(value);
     if (!ranges) throw Failure(Message::Of(kBadLockRanges, file, line, value));
     settings.recordLocks = std::move(*ranges);
+  } else if (section == "1c" && key == "compact_after_run") {
+    const auto compact = ParseSwitch(value);
+    if (!compact) throw Failure(Message::Of(kBadSwitch, file, line, key, value));
+    settings.compactAfterRun = *compact;
   } else if (section == "tolm" && key == "server") {
     settings.server = value;
   } else if (section == "tolm" && key == "user") {

@@ -15,6 +15,7 @@ namespace paytrans {
 // from an INI file:
 //   [1c]   path = folder holding caption.DBF and detail.DBF,
 //          record_locks = where the producer locks its records (optional)
+//          compact_after_run = yes or no (optional, no by default)
 //   [tolm] server = Firebird connection string, user = login, password = ...
 struct Settings {
   static constexpr const char* kDefaultServer = R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)";
@@ -26,6 +27,13 @@ struct Settings {
   // TryLockContents). Written "FROM-TO" (inclusive) or "FROM-" (to the end),
   // in decimal or 0x hexadecimal, several separated by commas.
   std::vector<LockRange> recordLocks = kCommonRecordLockRanges;
+  // Whether a run that ends with the exchange files to itself removes the
+  // rows marked deleted from them (see CompactExchangeFilesWhenAlone). Off
+  // by default: rows marked deleted stay in the files, as the programs of the
+  // dBase family leave them, until an operator packs them (--compact), since
+  // a producer that appends at a row count it read earlier writes past the
+  // end of a file whose count was lowered meanwhile.
+  bool compactAfterRun = false;
   std::string server = kDefaultServer;
   std::string user = kDefaultUser;
   // Never shown, logged or put into a message.

@@ -73,6 +73,7 @@ std::string SettingsText(const Settings& settings, bool keepPassword) {
        << "[1c]\npath = " << Utf8FromPath(settings.exchangeFolder) << "\n";
   if (settings.recordLocks != kCommonRecordLockRanges)
     text << "record_locks = " << LockRangesText(settings.recordLocks) << "\n";
+  if (settings.compactAfterRun) text << "compact_after_run = yes\n";
   text << "\n[tolm]\nserver = " << settings.server << "\nuser = " << settings.user << "\n";
   if (keepPassword && !settings.password.empty()) text << "password = " << settings.password << "\n";
   return text.str();

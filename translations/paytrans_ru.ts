@@ -500,6 +500,10 @@
         <translation>файл настроек %1, строка %2: record_locks — это диапазоны байтов, например 1000000000- или 0x7FFFFFFE-0x7FFFFFFF (от-до или от- для всех байтов после), через запятую, а не «%3».</translation>
     </message>
     <message>
+        <source>settings file %1, line %2: %3 must be yes or no, not &quot;%4&quot;.</source>
+        <translation>файл настроек %1, строка %2: %3 должно быть yes или no, а не «%4».</translation>
+    </message>
+    <message>
         <source>%1 and %2 in %3 are the same file (one is a link to the other), but the headers and their lines need a file each. Put the two tables back as two files.</source>
         <translation>%1 и %2 в %3 — один и тот же файл (один из них ссылается на другой), а для заголовков и их строк нужно по отдельному файлу. Верните две таблицы в два файла.</translation>
     </message>

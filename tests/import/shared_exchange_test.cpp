@@ -288,10 +288,18 @@ void RunBesideAnOpenTable(const CaseCopy& copy) {
   ExpectFinished(RunBatchProcess(copy.config));
 }
 
-// A run whose files no other program holds open takes the rows it marked
-// deleted out of them at its end; one held open keeps both files whole, and
-// the next run, alone, compacts them.
-TEST_F(SharedExchangeTest, ARunAloneWithTheFilesCompactsThem) {
+// Asks the runs of `copy` to compact the files at their end.
+void CompactAfterEachRun(const CaseCopy& copy) {
+  std::string settings = FileText(copy.config);
+  settings.insert(settings.find("[tolm]"), "compact_after_run = yes\n");
+  std::ofstream(copy.config, std::ios::binary | std::ios::trunc) << settings;
+}
+
+// By default a run leaves the rows it marked deleted in the files, as the
+// dBase family does. Asked to compact, a run whose files no other program
+// holds open takes them out at its end; one held open keeps both files
+// whole, and the next run, alone, compacts them.
+TEST_F(SharedExchangeTest, ARunAloneWithTheFilesCompactsThemWhenAskedTo) {
   fixture_.AddHeader(demo::With(OrdinaryHeader(3, 201, 30, "Чужой л/с"), "SOURCEFACI", 999));
   fixture_.AddLine(Line(3, 3, 30, "Строка 201"));
   CaseCopy copy(fixture_.database, fixture_.exchange);
@@ -299,6 +307,10 @@ TEST_F(SharedExchangeTest, ARunAloneWithTheFilesCompactsThem) {
     return std::pair{DbfTable::Open(copy.exchange / "caption.DBF").RowCount(),
                      DbfTable::Open(copy.exchange / "detail.DBF").RowCount()};
   };
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(rowCounts(), std::pair(std::size_t{3}, std::size_t{3}));
+  EXPECT_EQ(DbfTable::Open(copy.exchange / "caption.DBF").LiveRowCount(), 1u);
+  CompactAfterEachRun(copy);
   RunBesideAnOpenTable(copy);
   EXPECT_EQ(rowCounts(), std::pair(std::size_t{3}, std::size_t{3}));
 
@@ -331,6 +343,7 @@ TEST_F(SharedExchangeTest, ARunKilledWhileCompactingKeepsWhatAProducerAppendsBef
   for (const char* crash : {"staged:2", "replaced:3", "replaced:4"}) {
     SCOPED_TRACE(crash);
     CaseCopy copy(fixture_.database, fixture_.exchange);
+    CompactAfterEachRun(copy);
     EXPECT_EQ(RunBatchProcess(copy.config, {std::string("PAYTRANS_CRASH_AT=") + crash}).signal, SIGKILL);
     AppendInPlace(copy.exchange / "caption.DBF", {OrdinaryHeader(50, 301, 70, "Новый 301")});
     AppendInPlace(copy.exchange / "detail.DBF", {Line(50, 50, 70, "Строка 301")});

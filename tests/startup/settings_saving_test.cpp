@@ -26,6 +26,7 @@ Settings Make(std::string folder, std::string server, std::string user, std::str
 TEST(SettingsSavingTest, SavedSettingsReadBackTheSame) {
   Settings locks = Make("/srv/exchange", "db/3051:/srv/tolm.fdb", "clerk", "p=w;x #1");
   locks.recordLocks = {{0x7FFFFFFE, 0x7FFFFFFF}, {4000000000, std::nullopt}};
+  locks.compactAfterRun = true;
   const struct {
     Settings settings;
     bool keepPassword;
@@ -44,6 +45,7 @@ TEST(SettingsSavingTest, SavedSettingsReadBackTheSame) {
     const Settings read = ParseSettings(text, file);
     EXPECT_EQ(read.exchangeFolder, c.settings.exchangeFolder) << text;
     EXPECT_EQ(read.recordLocks, c.settings.recordLocks);
+    EXPECT_EQ(read.compactAfterRun, c.settings.compactAfterRun);
     EXPECT_EQ(read.server, c.settings.server);
     EXPECT_EQ(read.user, c.settings.user);
     EXPECT_EQ(read.password, c.keepPassword ? c.settings.password : "");

@@ -62,6 +62,20 @@ TEST(SettingsTest, RecordLockRanges) {
   }
 }
 
+// Compaction after a run: off unless asked for, yes or no in their usual
+// spellings, anything else refused with the line.
+TEST(SettingsTest, CompactAfterRun) {
+  EXPECT_FALSE(ParseSettings("[1c]\npath = /x\n", "s.ini").compactAfterRun);
+  for (const auto& [value, compact] : {std::pair{"yes", true}, std::pair{"Yes", true}, std::pair{"true", true},
+                                       std::pair{"1", true}, std::pair{"no", false}, std::pair{"OFF", false}}) {
+    const Settings settings =
+        ParseSettings(std::string("[1c]\npath = /x\ncompact_after_run = ") + value + "\n", "s.ini");
+    EXPECT_EQ(settings.compactAfterRun, compact) << value;
+  }
+  EXPECT_EQ(FailureOf([] { ParseSettings("[1c]\npath = /x\ncompact_after_run = sometimes\n", "s.ini"); }),
+            "settings file s.ini, line 3: compact_after_run must be yes or no, not \"sometimes\".");
+}
+
 TEST(SettingsTest, RefusesMalformedFilesWithTheLine) {
   struct Case {
     const char* text;
