@@ -40,6 +40,8 @@ Compaction Compact(std::string_view role, std::string_view name, std::string_vie
     ++next;
   }
   compaction.file.keepRows = next;
+  for (std::uint32_t row = next; row < layout.rowCount; ++row)
+    compaction.file.staleRows.push_back(StaleRowHash(rowAt(row)));
   return compaction;
 }
 

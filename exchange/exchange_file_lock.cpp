@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/failure.h"
+#include "files/file_system.h"
 #include "platform/file_lock.h"
 #include "platform/user_names.h"
 #include "platform/writable_file.h"
@@ -42,7 +43,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 // Every lock of `file`, or none.
 bool TryAllLocks(FileHandle& file, const std::vector<LockRange>& recordLocks) {
   if (TryShareWholeFile(file) != LockTry::kTaken) return false;
-  if (TryLockContents(file, recordLocks) == LockTry::kTaken) return true;
+  if (Files().LockContents(file, recordLocks) == LockTry::kTaken) return true;
   UnshareWholeFile(file);
   return false;
 }
@@ -68,7 +69,7 @@ void CheckWritable(const std::filesystem::path& file) {
 ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds patience,
                                            const std::vector<LockRange>& recordLocks) {
   std::error_code error;
-  FileHandle open = FileHandle::Open(file, FileHandle::Access::kReadWrite, error);
+  FileHandle open = Files().Open(file, FileHandle::Access::kReadWrite, error);
   if (error) {
     if (IsMissingFile(error)) throw Failure(Message::Of(kNotFoundIn, file.filename(), FolderOf(file)));
     throw Failure(Message::Of(kCannotWrite, ExchangeFileName(file), SystemMessage(error)));
@@ -91,16 +92,18 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
 std::optional<ExchangeFileLock> ExchangeFileLock::AcquireAlone(const std::filesystem::path& file,
                                                                const std::vector<LockRange>& recordLocks) {
   std::error_code error;
-  FileHandle open = FileHandle::OpenAlone(file, error);
+  FileHandle open = Files().OpenAlone(file, error);
   if (error) return std::nullopt;
   try {
     if (!TryAllLocks(open, recordLocks)) return std::nullopt;
   } catch (const std::system_error&) {
     return std::nullopt;
   }
-  return ExchangeFileLock(file, std::move(open), recordLocks);
+  return ExchangeFileLock(file, std::move(open), recordLocks, true);
 }
 
 bool ExchangeFileLock::StillAtPath() const { return IsFileAt(file_, path_); }
+
+bool ExchangeFileLock::StillAlone() const { return !alone_ || Files().StillAlone(file_); }
 
 }  // namespace paytrans

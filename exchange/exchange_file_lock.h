@@ -66,15 +66,21 @@ class ExchangeFileLock {
   // Whether the path still names the locked file.
   bool StillAtPath() const;
 
+  // For a file held alone (AcquireAlone): whether it still is, no other
+  // program having asked to open it since (see FileHandle::StillAlone).
+  // True for a file locked by Acquire, which others may hold open anyway.
+  bool StillAlone() const;
+
   // The ranges of the producer's record locks this lock covers.
   const std::vector<LockRange>& RecordLocks() const { return recordLocks_; }
 
  private:
-  ExchangeFileLock(std::filesystem::path path, FileHandle file, std::vector<LockRange> recordLocks)
-      : path_(std::move(path)), file_(std::move(file)), recordLocks_(std::move(recordLocks)) {}
+  ExchangeFileLock(std::filesystem::path path, FileHandle file, std::vector<LockRange> recordLocks, bool alone = false)
+      : path_(std::move(path)), file_(std::move(file)), recordLocks_(std::move(recordLocks)), alone_(alone) {}
   std::filesystem::path path_;
   FileHandle file_;
   std::vector<LockRange> recordLocks_;
+  bool alone_ = false;
 };
 
 // How long a run waits for another program's lock on an exchange file, or

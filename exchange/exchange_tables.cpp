@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "dbf/dbf_header.h"
 #include "exchange/in_place_changes.h"
+#include "files/file_system.h"
 #include "files/whole_file.h"
 
 namespace paytrans {
@@ -83,7 +84,7 @@ DbfTable ReadTable(const ExchangeFileLock& lock) {
 void ReadPart(const ExchangeFileLock& lock, std::uint64_t offset, std::size_t length, std::string& bytes) {
   bytes.resize(length);
   try {
-    bytes.resize(lock.File().ReadAt(offset, bytes.data(), length));
+    bytes.resize(Files().ReadAt(lock.File(), offset, bytes.data(), length));
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotRead, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
   }

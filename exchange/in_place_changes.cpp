@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "dbf/dbf_header.h"
+#include "files/file_system.h"
 
 namespace paytrans {
 
@@ -43,7 +44,7 @@ class RowPieces {
       first_ = row;
       end_ = std::uint64_t{row} + piece_;
       rows_.resize(std::size_t{piece_} * layout_.recordLength);
-      rows_.resize(file_.ReadAt(RowAt(layout_, row), rows_.data(), rows_.size()));
+      rows_.resize(Files().ReadAt(file_, RowAt(layout_, row), rows_.data(), rows_.size()));
     }
     const std::size_t at = static_cast<std::size_t>(row - first_) * layout_.recordLength;
     return at < rows_.size() ? std::string_view(rows_).substr(at, layout_.recordLength) : std::string_view();
@@ -82,14 +83,24 @@ void MarkLeftRowsDeleted(FileHandle& out, const JournalFile& file, const DbfHead
   for (std::uint32_t first = file.keepRows; first < layout.rowCount;
        first += std::min(piece, layout.rowCount - first)) {
     rows.resize(std::size_t{std::min(piece, layout.rowCount - first)} * layout.recordLength);
-    rows.resize(out.ReadAt(RowAt(layout, first), rows.data(), rows.size()));
+    rows.resize(Files().ReadAt(out, RowAt(layout, first), rows.data(), rows.size()));
     bool marked = false;
     for (std::size_t at = 0; at < rows.size(); at += layout.recordLength) {
       marked = marked || rows[at] != kDbfDeletedRow;
       rows[at] = kDbfDeletedRow;
     }
-    if (marked) out.WriteAt(RowAt(layout, first), rows);
+    if (marked) Files().WriteAt(out, RowAt(layout, first), rows);
   }
+}
+
+// Whether `bytes`, row `row` of a file now, is a copy the compaction `file`
+// left behind its kept rows: whole, and as the journal records it but for
+// the first byte (marked deleted, or an end mark over the mark).
+bool IsStaleCopy(const JournalFile& file, const DbfHeaderFacts& layout, std::uint32_t row, std::string_view bytes) {
+  if (row < file.keepRows || row - file.keepRows >= file.staleRows.size()) return false;
+  if (bytes.size() != layout.recordLength) return false;
+  if (bytes.front() != kDbfDeletedRow && bytes.front() != kDbfEndOfFile) return false;
+  return StaleRowHash(bytes) == file.staleRows[row - file.keepRows];
 }
 
 }  // namespace
@@ -98,7 +109,7 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file,
   ChangesNow now;
   try {
     std::string header(file.header.size(), '\0');
-    header.resize(lock.File().ReadAt(0, header.data(), header.size()));
+    header.resize(Files().ReadAt(lock.File(), 0, header.data(), header.size()));
     // A producer may have appended since; once a compaction's rows are
     // moved, the count may be the one it lowered.
     now.layoutKept = KeepsLayout(header, rowsMoved && file.Compacts() ? WithCount(file) : file.header);
@@ -127,7 +138,7 @@ void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
     std::string_view run;
     std::uint32_t runStart = 0;
     const auto flush = [&] {
-      if (!run.empty()) out.WriteAt(RowAt(layout, runStart), run);
+      if (!run.empty()) Files().WriteAt(out, RowAt(layout, runStart), run);
       run = {};
     };
     for (const RowChange& change : file.changes) {
@@ -143,40 +154,74 @@ void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
     }
     flush();
     if (leavesRows) MarkLeftRowsDeleted(out, file, layout);
-    out.WriteAt(kDbfUpdateDateAt, DbfUpdateDateToday());
-    out.Flush();
+    Files().WriteAt(out, kDbfUpdateDateAt, DbfUpdateDateToday());
+    Files().Flush(out);
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotWritten, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
   }
 }
 
-void CutAfterLiveRows(ExchangeFileLock& lock, const JournalFile& file) {
+bool CutAfterLiveRows(ExchangeFileLock& lock, const JournalFile& file) {
   const DbfHeaderFacts layout = ReadDbfHeader(file.header);
   FileHandle& out = lock.File();
   try {
     std::string header(file.header.size(), '\0');
-    header.resize(out.ReadAt(0, header.data(), header.size()));
+    header.resize(Files().ReadAt(out, 0, header.data(), header.size()));
     const std::uint32_t count = ReadDbfHeader(header).rowCount;
-    // Rows after the kept ones are the compaction's, marked deleted, or a
-    // producer's appended since (after the count it read, or after the count
-    // it lowered); a row cut short counts as live.
+    const std::uint64_t length = out.Size();
+    // The counted rows after the kept ones are the compaction's copies, rows
+    // marked deleted, or a producer's appended since (after the count it
+    // read, or after the count it lowered); the last live one stays, and a
+    // row cut short counts as live.
     RowPieces rows(out, layout);
     std::uint32_t keep = file.keepRows;
     for (std::uint32_t row = file.keepRows; row < count; ++row) {
       const std::string_view bytes = rows.At(row);
-      if (bytes.size() < layout.recordLength || bytes.front() != kDbfDeletedRow) keep = row + 1;
+      const bool gone = bytes.size() == layout.recordLength &&
+                        (bytes.front() == kDbfDeletedRow || IsStaleCopy(file, layout, row, bytes));
+      if (!gone) keep = row + 1;
     }
-    if (keep == count && keep >= layout.rowCount) return;  // nothing of the compaction's after the count
-    // The count first, then the end: a file cut short before the count is
-    // written still counts whole rows.
-    if (keep < count) out.WriteAt(kDbfRowCountAt, DbfRowCountBytes(keep));
-    out.WriteAt(RowAt(layout, keep), std::string(1, kDbfEndOfFile));
-    out.Truncate(RowAt(layout, keep) + 1);
-    out.WriteAt(kDbfUpdateDateAt, DbfUpdateDateToday());
-    out.Flush();
+    // After the count, only the compaction's own copies may go, and the end
+    // mark; anything else is another program's, and the file keeps it all.
+    std::uint32_t row = count;
+    while (RowAt(layout, row) + layout.recordLength <= length) {
+      if (!IsStaleCopy(file, layout, row, rows.At(row))) return false;
+      ++row;
+    }
+    if (length > RowAt(layout, row) + 1) return false;
+    if (length == RowAt(layout, row) + 1) {
+      char mark = 0;
+      Files().ReadAt(out, length - 1, &mark, 1);
+      if (mark != kDbfEndOfFile) return false;
+    }
+    const std::uint64_t end = RowAt(layout, keep);
+    if (length < end) return false;  // a counted row not whole yet: a producer's
+    // Each step durable before the next, so that no crash leaves a count
+    // over bytes that are not rows, nor an end mark where a count on disk
+    // still sees a row: the count, the cut, then the end mark.
+    if (keep < count) {
+      // A program that asked to open a file held alone meanwhile may have
+      // read the count: it stays, over rows marked deleted.
+      if (!lock.StillAlone()) return false;
+      Files().WriteAt(out, kDbfUpdateDateAt, DbfUpdateDateToday());
+      Files().WriteAt(out, kDbfRowCountAt, DbfRowCountBytes(keep));
+      Files().Flush(out);
+    }
+    char mark = 0;
+    if (length > end) Files().ReadAt(out, end, &mark, 1);
+    const bool ended = length == end + 1 && mark == kDbfEndOfFile;
+    if (!ended && length > end) {
+      Files().Truncate(out, end);
+      Files().Flush(out);
+    }
+    if (!ended) {
+      Files().WriteAt(out, end, std::string(1, kDbfEndOfFile));
+      Files().Flush(out);
+    }
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotWritten, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
   }
+  return true;
 }
 
 }  // namespace paytrans

@@ -35,12 +35,22 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file,
 // Throws Failure "<name> in <folder> could not be written: <system error>".
 void WriteChanges(ExchangeFileLock& lock, const JournalFile& file);
 
-// A compaction's last step, once WriteChanges is done and durable: lowers
-// the row count to the rows it keeps and the live rows a producer appended
-// since, writes the end mark after them and cuts the file there. Rows it
-// keeps are never moved, so a producer that appended after a kill keeps
-// its rows whether it appended after the count read or the count lowered.
-// Nothing when nothing is to cut. Throws Failure as WriteChanges does.
-void CutAfterLiveRows(ExchangeFileLock& lock, const JournalFile& file);
+// A compaction's last step, once WriteChanges is done and durable and the
+// journal says so: lowers the row count to the rows it keeps and the live
+// rows a producer appended since, then cuts the file there, then writes
+// the end mark after the last row, each step flushed before the next, so
+// that a crash at any point leaves a count over whole rows and never an
+// end mark inside the counted rows. Takes the file as any earlier crash
+// left it: the count read, the count lowered or one a producer raised,
+// any length from the kept rows to the old end. Beyond the count it cuts
+// only the copies the journal recorded (see IsStaleCopy) and an end mark:
+// anything else there is another program's, and the file stays as it is.
+// Rows it keeps are never moved, so a producer that appended after a kill
+// keeps its rows whether it appended after the count read or the count
+// lowered. A file held alone that another program has asked to open since
+// (see ExchangeFileLock::StillAlone) keeps its count, over rows marked
+// deleted. Returns whether the file now ends after the rows it keeps.
+// Throws Failure as WriteChanges does.
+bool CutAfterLiveRows(ExchangeFileLock& lock, const JournalFile& file);
 
 }  // namespace paytrans

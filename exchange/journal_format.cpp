@@ -15,7 +15,7 @@ constexpr const char* kNotAJournal = PAYTRANS_TEXT("it is not a journal of this 
 constexpr const char* kDamaged = PAYTRANS_TEXT("its checksum does not match: it is damaged");
 constexpr const char* kTrailing = PAYTRANS_TEXT("it holds more than a journal");
 
-constexpr std::string_view kHeading = "paytrans redo journal 4\n";
+constexpr std::string_view kHeading = "paytrans redo journal 5\n";
 constexpr std::string_view kCommitted = "committed";
 constexpr std::string_view kRowsMoved = "rows moved";
 
@@ -70,7 +70,7 @@ std::size_t JournalSizeAtMost(const JournalRecord& record) {
   std::size_t size = 256 + record.database.connection.size() + record.database.created.size() +
                      8 * (record.headerIds.size() + record.lineIds.size()) + record.importRecord.size();
   for (const JournalFile& file : record.files) {
-    size += 64 + file.role.size() + file.name.size() + file.header.size();
+    size += 64 + file.role.size() + file.name.size() + file.header.size() + 8 * file.staleRows.size();
     for (const RowChange& change : file.changes) size += 32 + change.asRead.size() + 3 * change.asWritten.size();
   }
   return size;
@@ -88,6 +88,8 @@ void WriteFile(ByteWriter& out, const JournalFile& file) {
     WriteDifference(out, change.asRead, change.asWritten, pieces);
   }
   out.Number(file.keepRows);
+  out.Number(file.staleRows.size());
+  for (const std::uint64_t hash : file.staleRows) out.Number(hash);
 }
 
 // Reads a file whose row bytes are views into what `in` reads.
@@ -116,6 +118,9 @@ JournalFile ReadFile(ByteReader& in) {
   }
   file.storage.push_back(std::move(written));
   file.keepRows = static_cast<std::uint32_t>(in.Number());
+  const std::uint64_t stale = in.Number();
+  if (stale > in.Rest().size()) throw Failure(Message::Of(kDamaged));
+  for (std::uint64_t i = 0; i < stale; ++i) file.staleRows.push_back(in.Number());
   return file;
 }
 
@@ -157,6 +162,13 @@ bool TakeRecord(std::string_view& rest, const std::string& record) {
 }
 
 }  // namespace
+
+std::uint64_t StaleRowHash(std::string_view row) {
+  if (row.empty()) return Fnv1a64(row);
+  std::string stale(row);
+  stale.front() = kDbfDeletedRow;
+  return Fnv1a64(stale);
+}
 
 std::string EncodeJournal(const JournalRecord& record) {
   // The body is written in place after its length, which is filled in at

@@ -36,6 +36,10 @@ struct JournalFile {
   // changes the row count says so (with any live rows a producer appended
   // since) and the file ends after them. kAllRows otherwise.
   std::uint32_t keepRows = kAllRows;
+  // For a compaction: the rows it leaves behind the kept ones, from
+  // keepRows up to the count read, as it leaves them (marked deleted), each
+  // by its StaleRowHash: the only rows it may cut from the file.
+  std::vector<std::uint64_t> staleRows = {};
   // What the views of a journal read back point into.
   std::vector<std::shared_ptr<const std::string>> storage = {};
 
@@ -47,9 +51,14 @@ struct JournalFile {
   // The same file and changes, wherever their bytes are kept.
   bool operator==(const JournalFile& other) const {
     return role == other.role && name == other.name && header == other.header && changes == other.changes &&
-           keepRows == other.keepRows;
+           keepRows == other.keepRows && staleRows == other.staleRows;
   }
 };
+
+// The hash by which a compaction's journal knows a row it leaves behind
+// the kept ones: of the row's bytes with the deletion flag in its first
+// byte, whatever that byte holds now (an end mark a crash left over it, say).
+std::uint64_t StaleRowHash(std::string_view row);
 
 // What a run journals before its commit.
 struct JournalRecord {

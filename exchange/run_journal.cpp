@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "exchange/import_record.h"
 #include "exchange/in_place_changes.h"
+#include "files/file_system.h"
 #include "files/whole_file.h"
 #include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
@@ -46,7 +48,7 @@ constexpr const char* kCannotTell = PAYTRANS_TEXT(
 
 void FlushFolderOrThrow(const std::filesystem::path& folder) {
   try {
-    FlushFolder(folder);
+    Files().FlushFolder(folder);
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotFlushed, folder, SystemMessage(error.code())));
   }
@@ -75,7 +77,7 @@ Message RunJournal::KeptWhere() const { return Message::Of(kKeptWhere, workFolde
 void RunJournal::Write(JournalRecord record) {
   try {
     std::error_code error;
-    if (std::filesystem::create_directory(workFolder_, error)) FlushFolderOrThrow(folder_);
+    if (Files().MakeFolder(workFolder_, error)) FlushFolderOrThrow(folder_);
     if (error) throw Failure(Message::Of(kNotSaved, workFolder_, error.message()));
     ReplaceFile(journalFile_, {EncodeJournal(record)});
     record_ = std::move(record);
@@ -94,11 +96,11 @@ void RunJournal::MarkCommitted() { AppendRecord(CommittedRecord(record_->transac
 
 void RunJournal::AppendRecord(std::string_view bytes) {
   std::error_code error;
-  FileHandle journal = FileHandle::Open(journalFile_, FileHandle::Access::kReadWrite, error);
+  FileHandle journal = Files().Open(journalFile_, FileHandle::Access::kReadWrite, error);
   try {
     if (error) throw std::system_error(error);
-    journal.WriteAt(journal.Size(), bytes);
-    journal.Flush();
+    Files().WriteAt(journal, journal.Size(), bytes);
+    Files().Flush(journal);
     journal.Close();
   } catch (const std::system_error& failure) {
     throw Failure(Message::Of(kNotSaved, journalFile_, SystemMessage(failure.code())));
@@ -143,10 +145,15 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
 void RunJournal::Discard() {
   if (!Exists(workFolder_)) return;
   std::error_code error;
-  std::filesystem::remove(journalFile_, error);
-  if (error) throw Failure(Message::Of(kNotRemoved, journalFile_, error.message()));
-  std::filesystem::remove_all(workFolder_, error);
-  if (error) throw Failure(Message::Of(kNotRemoved, workFolder_, error.message()));
+  Files().Remove(journalFile_, error);
+  if (error) throw Failure(Message::Of(kNotRemoved, journalFile_, SystemMessage(error)));
+  // What a run left beside it: a temporary file of a journal not yet in place.
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(workFolder_, error)) left.push_back(entry.path());
+  for (const auto& path : left)
+    if (!error) Files().Remove(path, error);
+  if (!error) Files().Remove(workFolder_, error);
+  if (error) throw Failure(Message::Of(kNotRemoved, workFolder_, SystemMessage(error)));
   FlushFolderOrThrow(folder_);
 }
 

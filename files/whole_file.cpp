@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/failure.h"
+#include "files/file_system.h"
 #include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
 
@@ -30,7 +31,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     return Failure(Message::Of(kNotRead, NameOf(path), SystemMessage(error)));
   };
   std::error_code error;
-  const FileHandle file = FileHandle::Open(path, FileHandle::Access::kRead, error);
+  const FileHandle file = Files().Open(path, FileHandle::Access::kRead, error);
   if (error) {
     if (IsMissingFile(error)) throw Failure(Message::Of(kNotFoundIn, NameOf(path), FolderOf(path)));
     throw unreadable(error);
@@ -44,7 +45,7 @@ FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& pat
     FileBytes bytes(static_cast<std::size_t>(file.Size()));
     // A file that shrank while it was read comes as far as it goes; the
     // caller judges what it got.
-    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+    bytes.resize(Files().ReadAt(file, 0, bytes.data(), bytes.size()));
     return bytes;
   } catch (const std::system_error& failure) {
     throw Failure(Message::Of(kNotRead, NameOf(path), SystemMessage(failure.code())));
@@ -62,7 +63,7 @@ void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::s
     if (!resolved.empty()) target = resolved;
   }
   try {
-    ReplaceDurably(target, parts, access);
+    Files().Replace(target, parts, access);
   } catch (const std::system_error& error) {
     throw Failure(Message::Of(kNotSavedIn, NameOf(path), FolderOf(path), SystemMessage(error.code())));
   }

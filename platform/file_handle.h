@@ -37,6 +37,11 @@ class FileHandle {
   // `error` when another program has the file open, and when the system
   // cannot tell (a file system without leases, a file of another owner).
   static FileHandle OpenAlone(const std::filesystem::path& path, std::error_code& error);
+  // Whether a handle OpenAlone gave is still the file's only open: Linux,
+  // whether its write lease still holds (false once another program's open
+  // has begun to break it); Windows, always (an open that shares nothing
+  // cannot be broken).
+  bool StillAlone() const;
 
   FileHandle() = default;
   FileHandle(FileHandle&& other) noexcept;

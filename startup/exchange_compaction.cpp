@@ -6,6 +6,7 @@
 #include "dbf/dbf_header.h"
 #include "exchange/compaction.h"
 #include "exchange/run_journal.h"
+#include "files/file_system.h"
 #include "startup/exchange_folder.h"
 
 namespace paytrans {
@@ -21,7 +22,7 @@ Compaction CompactTable(const ExchangeTables& tables, const char* role, const Ex
 std::size_t RowCountNow(const ExchangeFileLock& lock, std::size_t otherwise) {
   std::string header(kDbfHeaderSize, '\0');
   try {
-    header.resize(lock.File().ReadAt(0, header.data(), header.size()));
+    header.resize(Files().ReadAt(lock.File(), 0, header.data(), header.size()));
   } catch (const std::system_error&) {
     return otherwise;
   }

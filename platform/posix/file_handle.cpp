@@ -74,6 +74,15 @@ FileHandle FileHandle::OpenAlone(const std::filesystem::path& path, std::error_c
   return FileHandle();
 }
 
+bool FileHandle::StillAlone() const {
+#ifdef F_GETLEASE
+  // While a break is under way the lease reads as what it is being broken to.
+  return ::fcntl(native_, F_GETLEASE) == F_WRLCK;
+#else
+  return false;
+#endif
+}
+
 FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

@@ -66,6 +66,8 @@ FileHandle FileHandle::OpenAlone(const std::filesystem::path& path, std::error_c
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
+bool FileHandle::StillAlone() const { return true; }
+
 FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, nullptr)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

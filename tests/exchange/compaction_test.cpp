@@ -24,6 +24,11 @@ TEST(CompactionTest, LiveRowsMoveUpOverTheDeletedOnes) {
   EXPECT_EQ(compaction.file.changes, (std::vector<RowChange>{{1, "*b2", " c3"}, {2, " c3", " e5"}}));
   EXPECT_EQ(compaction.newPlaces, (std::vector<std::optional<std::uint32_t>>{0u, std::nullopt, 1u, std::nullopt, 2u}));
   EXPECT_EQ(compaction.file.header, Image().substr(0, 32));
+  // What it leaves behind the kept rows, as it leaves them: marked deleted.
+  EXPECT_EQ(compaction.file.staleRows, (std::vector<std::uint64_t>{StaleRowHash("*d4"), StaleRowHash("*e5")}));
+  EXPECT_EQ(StaleRowHash("\x1A"
+                         "d4"),
+            StaleRowHash("*d4"));
 }
 
 TEST(CompactionTest, TheRecordFollowsTheRowsToTheirNewPlaces) {
