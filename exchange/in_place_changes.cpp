@@ -169,18 +169,13 @@ bool CutAfterLiveRows(ExchangeFileLock& lock, const JournalFile& file) {
     header.resize(Files().ReadAt(out, 0, header.data(), header.size()));
     const std::uint32_t count = ReadDbfHeader(header).rowCount;
     const std::uint64_t length = out.Size();
-    // The counted rows after the kept ones are the compaction's copies, rows
-    // marked deleted, or a producer's appended since (after the count it
-    // read, or after the count it lowered); the last live one stays, and a
-    // row cut short counts as live.
+    // The counted rows after the kept ones are the compaction's copies or a
+    // producer's appended since (after the count it read, or after the count
+    // it lowered): the file keeps every row up to the last of the producer's.
     RowPieces rows(out, layout);
     std::uint32_t keep = file.keepRows;
-    for (std::uint32_t row = file.keepRows; row < count; ++row) {
-      const std::string_view bytes = rows.At(row);
-      const bool gone = bytes.size() == layout.recordLength &&
-                        (bytes.front() == kDbfDeletedRow || IsStaleCopy(file, layout, row, bytes));
-      if (!gone) keep = row + 1;
-    }
+    for (std::uint32_t row = file.keepRows; row < count; ++row)
+      if (!IsStaleCopy(file, layout, row, rows.At(row))) keep = row + 1;
     // After the count, only the compaction's own copies may go, and the end
     // mark; anything else is another program's, and the file keeps it all.
     std::uint32_t row = count;

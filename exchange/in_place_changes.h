@@ -42,9 +42,11 @@ void WriteChanges(ExchangeFileLock& lock, const JournalFile& file);
 // that a crash at any point leaves a count over whole rows and never an
 // end mark inside the counted rows. Takes the file as any earlier crash
 // left it: the count read, the count lowered or one a producer raised,
-// any length from the kept rows to the old end. Beyond the count it cuts
-// only the copies the journal recorded (see IsStaleCopy) and an end mark:
-// anything else there is another program's, and the file stays as it is.
+// any length from the kept rows to the old end. After the kept rows it
+// cuts only the copies the journal recorded (see JournalFile::staleRows)
+// and an end mark: a counted row that is none of them is another
+// program's and stays, with every row before it; anything else after the
+// count leaves the file as it is.
 // Rows it keeps are never moved, so a producer that appended after a kill
 // keeps its rows whether it appended after the count read or the count
 // lowered. A file held alone that another program has asked to open since

@@ -16,8 +16,8 @@
 #include "demo/demo_folder.h"
 #include "exchange/run_journal.h"
 #include "startup/exchange_compaction.h"
-#include "tests/support/fake_file_system.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/fake_file_system.h"
 #include "tests/support/file_text.h"
 #include "tests/support/producer_writes.h"
 #include "tests/support/sample_exchange.h"
@@ -134,8 +134,8 @@ TEST(CompactionCrashTest, EveryStateAPowerLossLeavesIsFinishedWithEachDocumentOn
   // The producer's next document, as a row of caption.DBF.
   DbfTable withNewRow = DbfTable::Open(exchange / "caption.DBF");
   demo::AppendByName(withNewRow, demo::OrdinaryHeader(5, 301));
-  const std::string newRow(withNewRow.Image().substr(withNewRow.HeaderLength() + 4 * withNewRow.RecordLength(),
-                                                     withNewRow.RecordLength()));
+  const std::string newRow(
+      withNewRow.Image().substr(withNewRow.HeaderLength() + 4 * withNewRow.RecordLength(), withNewRow.RecordLength()));
   const auto before = dir / "before";
   std::filesystem::copy(exchange, before, std::filesystem::copy_options::recursive);
 

@@ -10,8 +10,8 @@
 #include "demo/demo_documents.h"
 #include "exchange/run_journal.h"
 #include "startup/exchange_compaction.h"
-#include "tests/support/fake_file_system.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/fake_file_system.h"
 #include "tests/support/file_text.h"
 #include "tests/support/producer_writes.h"
 #include "tests/support/sample_exchange.h"
@@ -50,21 +50,21 @@ TEST(FileFailuresTest, EachStepOfARunsJournal) {
     bool asked;        // the next start asks the target
     std::vector<std::string> documents;
   } cases[] = {
-      {"the journal written", Call::kReplace, "journal", 1,
-       "journal could not be saved in %J: Input/output error", false, false, untouched},
+      {"the journal written", Call::kReplace, "journal", 1, "journal could not be saved in %J: Input/output error",
+       false, false, untouched},
       {"the folder made for it", Call::kFlushFolder, "", 1,
        "The folder %E could not be flushed to disk: Input/output error", false, false, untouched},
-      {"the committed record written", Call::kWrite, "journal", 1,
-       "%J/journal could not be saved: Input/output error", true, true, imported},
+      {"the committed record written", Call::kWrite, "journal", 1, "%J/journal could not be saved: Input/output error",
+       true, true, imported},
       // Written but not known to be on disk: the next start finds it.
-      {"the committed record flushed", Call::kFlush, "journal", 1,
-       "%J/journal could not be saved: Input/output error", true, false, imported},
+      {"the committed record flushed", Call::kFlush, "journal", 1, "%J/journal could not be saved: Input/output error",
+       true, false, imported},
       {"caption.DBF's changes", Call::kWrite, "caption.DBF", 1,
        "caption.DBF in %E could not be written: Input/output error", true, false, imported},
       {"detail.DBF's changes flushed", Call::kFlush, "detail.DBF", 1,
        "detail.DBF in %E could not be written: Input/output error", true, false, imported},
-      {"the journal removed", Call::kRemove, "journal", 1,
-       "%J/journal could not be removed: Input/output error", true, false, imported},
+      {"the journal removed", Call::kRemove, "journal", 1, "%J/journal could not be removed: Input/output error", true,
+       false, imported},
       {"the removal flushed", Call::kFlushFolder, "", 2,
        "The folder %E could not be flushed to disk: Input/output error", true, false, imported},
   };
@@ -141,8 +141,7 @@ TEST(FileFailuresTest, EachStepOfACompaction) {
        "caption.DBF in %E could not be written: Input/output error"},
       {"caption.DBF's new count flushed", Call::kFlush, "caption.DBF", 2,
        "caption.DBF in %E could not be written: Input/output error"},
-      {"detail.DBF cut", Call::kTruncate, "detail.DBF", 1,
-       "detail.DBF in %E could not be written: Input/output error"},
+      {"detail.DBF cut", Call::kTruncate, "detail.DBF", 1, "detail.DBF in %E could not be written: Input/output error"},
       {"detail.DBF's end mark flushed", Call::kFlush, "detail.DBF", 4,
        "detail.DBF in %E could not be written: Input/output error"},
       {"the journal removed", Call::kRemove, "journal", 1, "%J/journal could not be removed: Input/output error"},

@@ -25,10 +25,12 @@
 #include "tests/support/case_copy.h"
 #include "tests/support/cheque.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/fake_file_system.h"
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
 #include "tests/support/paytrans_process.h"
+#include "tests/support/sample_exchange.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans::test_support {
@@ -300,6 +302,56 @@ class FailedRunTest : public ::testing::Test {
 
   ImportFixture fixture_;
 };
+
+// A call to the file system failing in turn during a run: before the commit
+// the run fails and nothing changes; after it the user is told that the
+// documents are in the database and the next start finishes the files,
+// each document imported once.
+TEST(FileFailureDuringARunTest, IsToldAndFinishedByTheNextStart) {
+  using Call = FakeFileSystem::Call;
+  const struct {
+    const char* step;
+    Call call;
+    const char* name;
+    const char* told;  // %E: the exchange folder
+    bool committed;
+  } cases[] = {
+      {"the journal written", Call::kReplace, "journal",
+       "journal could not be saved in %E/.paytrans: Input/output error", false},
+      {"caption.DBF's changes", Call::kWrite, "caption.DBF",
+       "The documents were added to the database, but the exchange files could not be finished: caption.DBF in %E "
+       "could not be written: Input/output error The next start of paytrans finishes them.",
+       true},
+      {"the journal removed", Call::kRemove, "journal",
+       "The documents were added to the database, but the exchange files could not be finished: %E/.paytrans/journal "
+       "could not be removed: Input/output error The next start of paytrans finishes them.",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ImportFixture fixture;
+    fixture.AddHeader(OrdinaryHeader(1, 101, 100, "Оплата"));
+    fixture.AddLine(Line(1, 1, 100, "101-a"));
+    const auto imported = [&] {
+      return QueryRows(fixture.database, "SELECT COUNT(*) FROM FACIALFINCAPTION WHERE DOCNUMBER = '101'");
+    };
+    std::string told;
+    {
+      FakeFileSystem files;
+      files.Fail(c.call, c.name);
+      told = FailureOf([&] { fixture.Run(); });
+      EXPECT_TRUE(files.Failed());
+    }
+    std::string expected = c.told;
+    expected.replace(expected.find("%E"), 2, fixture.exchange.string());
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(imported(), std::vector<std::string>{c.committed ? "1" : "0"});
+    fixture.Run();
+    EXPECT_EQ(imported(), std::vector<std::string>{"1"});
+    EXPECT_EQ(Documents(fixture.exchange / "caption.DBF"), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(fixture.exchange / ".paytrans"));
+  }
+}
 
 TEST_F(FailedRunTest, ChequePeriodThatIsNoNumber) {
   fixture_.AddHeader(OrdinaryHeader(1, 101, 100, "Оплата"));

@@ -47,7 +47,8 @@ class FakeFileSystem final : public FileSystem {
   // Makes the `nth` call (from 1) of `call` on a file or folder named `name`
   // (any name when empty) fail with `error`; StillAlone answers false
   // instead.
-  void Fail(Call call, std::string name, int nth = 1, std::error_code error = std::make_error_code(std::errc::io_error));
+  void Fail(Call call, std::string name, int nth = 1,
+            std::error_code error = std::make_error_code(std::errc::io_error));
   // Whether the chosen call has failed.
   bool Failed() const { return failed_; }
 
