@@ -16,6 +16,9 @@ constexpr const char* kDamaged = PAYTRANS_TEXT("its checksum does not match: it 
 constexpr const char* kTrailing = PAYTRANS_TEXT("it holds more than a journal");
 
 constexpr std::string_view kHeading = "paytrans redo journal 5\n";
+// The journal of the paytrans before, whose compactions recorded no copies
+// left behind: an interrupted run of it is still finished.
+constexpr std::string_view kHeadingBefore = "paytrans redo journal 4\n";
 constexpr std::string_view kCommitted = "committed";
 constexpr std::string_view kRowsMoved = "rows moved";
 
@@ -93,7 +96,7 @@ void WriteFile(ByteWriter& out, const JournalFile& file) {
 }
 
 // Reads a file whose row bytes are views into what `in` reads.
-JournalFile ReadFile(ByteReader& in) {
+JournalFile ReadFile(ByteReader& in, bool withStaleRows) {
   JournalFile file;
   file.role = in.Text();
   file.name = in.Text();
@@ -118,13 +121,14 @@ JournalFile ReadFile(ByteReader& in) {
   }
   file.storage.push_back(std::move(written));
   file.keepRows = static_cast<std::uint32_t>(in.Number());
+  if (!withStaleRows) return file;
   const std::uint64_t stale = in.Number();
   if (stale > in.Rest().size()) throw Failure(Message::Of(kDamaged));
   for (std::uint64_t i = 0; i < stale; ++i) file.staleRows.push_back(in.Number());
   return file;
 }
 
-JournalRecord ReadRecord(ByteReader& in) {
+JournalRecord ReadRecord(ByteReader& in, bool withStaleRows) {
   JournalRecord record;
   record.transaction = static_cast<std::int64_t>(in.Number());
   record.database.connection = in.Text();
@@ -134,7 +138,7 @@ JournalRecord ReadRecord(ByteReader& in) {
   const std::uint64_t lines = in.Number();
   for (std::uint64_t i = 0; i < lines; ++i) record.lineIds.push_back(static_cast<std::int64_t>(in.Number()));
   const std::uint64_t files = in.Number();
-  for (std::uint64_t i = 0; i < files; ++i) record.files.push_back(ReadFile(in));
+  for (std::uint64_t i = 0; i < files; ++i) record.files.push_back(ReadFile(in, withStaleRows));
   record.importRecord = in.Text();
   return record;
 }
@@ -202,7 +206,8 @@ std::string RowsMovedRecord(std::int64_t transaction) { return ProgressRecord(kR
 JournalRead DecodeJournal(std::string journal) {
   const auto kept = std::make_shared<const std::string>(std::move(journal));
   const std::string_view bytes = *kept;
-  if (bytes.substr(0, kHeading.size()) != kHeading) throw Failure(Message::Of(kNotAJournal));
+  const std::string_view heading = bytes.substr(0, kHeading.size());
+  if (heading != kHeading && heading != kHeadingBefore) throw Failure(Message::Of(kNotAJournal));
   ByteReader in(bytes);
   in.Take(kHeading.size());
   const std::string_view body = in.TextView();
@@ -210,7 +215,7 @@ JournalRead DecodeJournal(std::string journal) {
   if (in.Number() != WordChecksum64(bytes.substr(0, checked))) throw Failure(Message::Of(kDamaged));
   ByteReader bodyIn(body);
   JournalRead read;
-  read.record = ReadRecord(bodyIn);
+  read.record = ReadRecord(bodyIn, heading == kHeading);
   if (!bodyIn.Rest().empty()) throw Failure(Message::Of(kDamaged));
   for (JournalFile& file : read.record.files) file.storage.push_back(kept);
   // Anything else after the record is the committed record and the rows

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/byte_codec.h"
 #include "tests/support/failure_of.h"
 
 namespace paytrans::test_support {
@@ -32,6 +33,33 @@ TEST(JournalFormatTest, ARecordReadsBackAsWritten) {
   EXPECT_EQ(read.record, record);
   EXPECT_FALSE(read.committed);
   EXPECT_TRUE(DecodeJournal(bytes + CommittedRecord(record.transaction)).committed);
+}
+
+// The journal of the paytrans before, whose files record no copies left
+// behind a compaction, still reads: an interrupted run of it is finished.
+TEST(JournalFormatTest, AJournalOfThePaytransBeforeReads) {
+  ByteWriter body;
+  body.Number(5);
+  body.Text("tolm.fdb");
+  body.Text("2026-01-01");
+  body.Number(1);
+  body.Number(501);
+  body.Number(0);
+  body.Number(1);
+  for (const std::string_view text : {"caption", "caption.DBF", "header"}) body.Text(text);
+  body.Number(0);
+  body.Number(2);  // keeps two rows
+  body.Text("");
+  ByteWriter journal;
+  journal.Out() = "paytrans redo journal 4\n";
+  journal.Text(body.Out());
+  journal.Number(WordChecksum64(journal.Out()));
+  const JournalRead read = DecodeJournal(journal.Out() + CommittedRecord(5));
+  EXPECT_TRUE(read.committed);
+  ASSERT_EQ(read.record.files.size(), 1u);
+  EXPECT_EQ(read.record.files[0].keepRows, 2u);
+  EXPECT_TRUE(read.record.files[0].staleRows.empty());
+  EXPECT_EQ(read.record.headerIds, std::vector<std::int64_t>{501});
 }
 
 // What an interruption or a damaged disk leaves of a journal.
