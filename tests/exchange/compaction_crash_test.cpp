@@ -14,7 +14,9 @@
 #include "dbf/dbf_table.h"
 #include "demo/demo_documents.h"
 #include "demo/demo_folder.h"
+#include "exchange/import_record.h"
 #include "exchange/run_journal.h"
+#include "files/whole_file.h"
 #include "startup/exchange_compaction.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_file_system.h"
@@ -136,6 +138,17 @@ TEST(CompactionCrashTest, EveryStateAPowerLossLeavesIsFinishedWithEachDocumentOn
   demo::AppendByName(withNewRow, demo::OrdinaryHeader(5, 301));
   const std::string newRow(
       withNewRow.Image().substr(withNewRow.HeaderLength() + 4 * withNewRow.RecordLength(), withNewRow.RecordLength()));
+  // A run before left 102 and 104 renumbered: the record of imports must
+  // follow them to their new places.
+  ImportedRun run;
+  run.transaction = 7;
+  run.captionRows = 4;
+  run.detailRows = 4;
+  run.captionLayout = FileText(exchange / "caption.DBF").substr(0, withNewRow.HeaderLength());
+  run.detailLayout =
+      FileText(exchange / "detail.DBF").substr(0, DbfTable::Open(exchange / "detail.DBF").HeaderLength());
+  run.kept = {{1, 2, 502}, {3, 4, 504}};
+  ReplaceFile(exchange / kImportRecordFile, {EncodeImportRecord({{run}})});
   const auto before = dir / "before";
   std::filesystem::copy(exchange, before, std::filesystem::copy_options::recursive);
 
@@ -150,6 +163,7 @@ TEST(CompactionCrashTest, EveryStateAPowerLossLeavesIsFinishedWithEachDocumentOn
     changes = files.Changes();
   }
   ASSERT_GT(changes.size(), 20u);
+  EXPECT_EQ(ReadImportRecord(exchange).runs.at(0).kept, (std::vector<RenumberedHeader>{{0, 2, 502}, {1, 4, 504}}));
 
   std::set<std::vector<std::size_t>> states;
   for (std::size_t made = 0; made <= changes.size(); ++made) {
@@ -196,6 +210,11 @@ TEST(CompactionCrashTest, EveryStateAPowerLossLeavesIsFinishedWithEachDocumentOn
             << file;
       }
       EXPECT_FALSE(std::filesystem::exists(state / ".paytrans"));
+      const ImportRecord record = ReadImportRecord(state);
+      ASSERT_EQ(record.runs.size(), 1u);
+      const DbfTable caption = DbfTable::Open(state / "caption.DBF");
+      for (const RenumberedHeader& header : record.runs[0].kept)
+        EXPECT_EQ(caption.Get(header.row, caption.Field("ID")).ToText(), std::to_string(header.from));
       std::filesystem::remove_all(state);
     }
   }
