@@ -100,7 +100,9 @@ bool OtherOpenGetsThrough(const std::filesystem::path& file) {
 }
 
 // A file is held alone only while no other handle has it open, and while it
-// is, no other open gets through.
+// is, no other open gets through. On Linux the holder sees that another
+// open was tried: its lease is being broken (on Windows the other open just
+// fails).
 TEST(FileLockTest, AFileIsHeldAloneOnlyWhenNoOtherHandleHasItOpen) {
   TempDir dir;
   const auto file = dir / PathFromUtf8("Выписка.DBF");
@@ -116,7 +118,13 @@ TEST(FileLockTest, AFileIsHeldAloneOnlyWhenNoOtherHandleHasItOpen) {
   {
     FileHandle alone = FileHandle::OpenAlone(file, error);
     ASSERT_FALSE(error) << error.message();
+    EXPECT_TRUE(alone.StillAlone());
     EXPECT_FALSE(OtherOpenGetsThrough(file));
+#ifdef _WIN32
+    EXPECT_TRUE(alone.StillAlone());
+#else
+    EXPECT_FALSE(alone.StillAlone());
+#endif
     alone.WriteAt(0, "D");
     char first = 0;
     EXPECT_EQ(alone.ReadAt(0, &first, 1), 1u);
