@@ -8,10 +8,10 @@ namespace paytrans {
 enum class CrashAt {
   kValidated,  // Every document is checked; nothing is written to the target yet.
   kAppended,   // One more INSERT has run, uncommitted; on the writer's thread, so possibly after kStaged.
-  kStaged,     // The finished exchange tables and the run journal are on disk; the target is not committed.
-  kCommitted,  // The target rows are committed; no exchange file is replaced yet.
-  kReplacing,  // A staged table is about to replace its exchange file (checked against the producer's rows).
-  kReplaced,   // One more staged table has replaced its exchange file.
+  kStaged,     // The run journal is durable beside the exchange files; the target is not committed.
+  kCommitted,  // The target rows are committed; no exchange file is changed yet.
+  kReplacing,  // The journal's changes are about to go into one exchange file, its rows judged as they are now.
+  kReplaced,   // The journal's changes are in one more exchange file.
 };
 
 // The name PAYTRANS_CRASH_AT and PAYTRANS_STOP_AT give `point`: "validated",

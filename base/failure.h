@@ -7,10 +7,6 @@
 
 namespace paytrans {
 
-// The one error that ends start-up or a run. Its message is exactly what the
-// user sees (in the error box, or on standard error in batch mode): a database
-// error keeps the database's own text, a file error names the file. what()
-// gives it in English; Text().Localized() in the user's language.
 // What kind of failure it is, where a caller acts on the kind and not only
 // shows the message.
 enum class FailureKind {
@@ -23,6 +19,11 @@ enum class FailureKind {
   kAfterCommit,
 };
 
+// The one error that ends start-up or a run. Its message is exactly what the
+// user sees (in the error box, or on standard error in batch mode): a database
+// error keeps the database's own text, a file error names the file. what()
+// gives it in English; Text().Localized() in the user's language. Kind() says
+// what a caller may do about it besides showing it (kOther when nothing).
 class Failure : public std::runtime_error {
  public:
   explicit Failure(Message message, FailureKind kind = FailureKind::kOther)

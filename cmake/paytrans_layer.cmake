@@ -27,6 +27,24 @@
 # on to whoever links it, so a file reaches a layer's headers only when its
 # own library links that layer: an include against the direction of the
 # layers does not compile.
+# The layers in that order, bottom to top: the one list both builds add.
+set(PAYTRANS_LAYERS base translations platform files dbf firebird exchange target_database startup import
+    presentation run_record window native_window app)
+
+# Adds every layer the build has, bottom to top: window/ only with Qt,
+# native_window/ only in the Windows build without Qt.
+function(paytrans_add_layers)
+  foreach(layer IN LISTS PAYTRANS_LAYERS)
+    if(layer STREQUAL "window" AND PAYTRANS_WITHOUT_WINDOW)
+      continue()
+    endif()
+    if(layer STREQUAL "native_window" AND NOT (PAYTRANS_WITHOUT_WINDOW AND WIN32))
+      continue()
+    endif()
+    add_subdirectory(${layer})
+  endforeach()
+endfunction()
+
 function(paytrans_layer layer)
   cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "SOURCES;LINKS")
   set(root ${PROJECT_BINARY_DIR}/layers/${layer})

@@ -45,7 +45,7 @@ DbfWriteState WriteStateOf(std::string_view bytes) {
   if (facts.headerLength < kDbfHeaderSize || facts.headerLength > bytes.size() || facts.recordLength == 0)
     return DbfWriteState::kSettled;
   if (facts.transactionOpen) return DbfWriteState::kTransactionOpen;
-  const std::uint64_t rowsEnd = facts.headerLength + std::uint64_t{facts.rowCount} * facts.recordLength;
+  const std::uint64_t rowsEnd = DbfRowOffset(facts, facts.rowCount);
   if (rowsEnd > bytes.size()) return DbfWriteState::kRowNotWhole;
   std::string_view tail = bytes.substr(static_cast<std::size_t>(rowsEnd));
   // The end mark may stand where the last row ended or after a row not yet

@@ -32,8 +32,16 @@ inline constexpr std::size_t kDbfRecordLengthAt = 10;
 inline constexpr std::size_t kDbfTransactionAt = 14;
 // Byte 28: a production index (.MDX) belongs to the table.
 inline constexpr std::size_t kDbfProductionIndexAt = 28;
-// Byte 29: the language driver, which names the texts' code page.
+// Byte 29: the language driver, which names the texts' code page. Those the
+// program reads: none given (0x00), Windows Cyrillic (0xC9, and 0x57, which
+// says the system's ANSI page: a Russian producer's is Windows-1251) and DOS
+// Russian (0x26, and 0x65 of the older drivers), both CP866.
 inline constexpr std::size_t kDbfLanguageDriverAt = 29;
+inline constexpr unsigned char kDbfDriverNone = 0x00;
+inline constexpr unsigned char kDbfDriverWindows1251 = 0xC9;
+inline constexpr unsigned char kDbfDriverAnsi = 0x57;
+inline constexpr unsigned char kDbfDriverCp866 = 0x26;
+inline constexpr unsigned char kDbfDriverDosRussian = 0x65;
 
 // The field list: one 32-byte descriptor a field, then the end mark. A
 // descriptor holds the name (up to 10 characters, NUL-padded to 11 bytes), the
@@ -63,6 +71,15 @@ struct DbfHeaderFacts {
 
 // Reads the facts from `header`, which holds at least kDbfHeaderSize bytes.
 DbfHeaderFacts ReadDbfHeader(std::string_view header);
+
+// Where row `row` (from 0) begins in the file: its deletion flag, after the
+// header and the rows before it. Row `rowCount` is where the rows end.
+constexpr std::uint64_t DbfRowOffset(std::size_t headerLength, std::size_t recordLength, std::uint64_t row) {
+  return headerLength + row * recordLength;
+}
+constexpr std::uint64_t DbfRowOffset(const DbfHeaderFacts& layout, std::uint64_t row) {
+  return DbfRowOffset(layout.headerLength, layout.recordLength, row);
+}
 
 // `count` as the four bytes of the row count.
 std::string DbfRowCountBytes(std::uint32_t count);

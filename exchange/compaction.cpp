@@ -26,7 +26,7 @@ Compaction Compact(std::string_view role, std::string_view name, std::string_vie
   compaction.file.name = std::string(name);
   compaction.file.header = std::string(image.substr(0, layout.headerLength));
   const auto rowAt = [&](std::uint32_t row) {
-    return image.substr(layout.headerLength + std::size_t{row} * layout.recordLength, layout.recordLength);
+    return image.substr(static_cast<std::size_t>(DbfRowOffset(layout, row)), layout.recordLength);
   };
   std::uint32_t next = 0;
   for (std::uint32_t row = 0; row < layout.rowCount; ++row) {

@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
 constexpr const char* kNotWritten = PAYTRANS_TEXT("%1 could not be written: %2");
 
-std::uint64_t RowAt(const DbfHeaderFacts& layout, std::uint32_t row) {
-  return layout.headerLength + std::uint64_t{row} * layout.recordLength;
-}
-
 // The header read with the row count a compaction leaves.
 std::string WithCount(const JournalFile& file) {
   std::string header = file.header;
@@ -44,7 +40,7 @@ class RowPieces {
       first_ = row;
       end_ = std::uint64_t{row} + piece_;
       rows_.resize(std::size_t{piece_} * layout_.recordLength);
-      rows_.resize(Files().ReadAt(file_, RowAt(layout_, row), rows_.data(), rows_.size()));
+      rows_.resize(Files().ReadAt(file_, DbfRowOffset(layout_, row), rows_.data(), rows_.size()));
     }
     const std::size_t at = static_cast<std::size_t>(row - first_) * layout_.recordLength;
     return at < rows_.size() ? std::string_view(rows_).substr(at, layout_.recordLength) : std::string_view();
@@ -83,13 +79,13 @@ void MarkLeftRowsDeleted(FileHandle& out, const JournalFile& file, const DbfHead
   for (std::uint32_t first = file.keepRows; first < layout.rowCount;
        first += std::min(piece, layout.rowCount - first)) {
     rows.resize(std::size_t{std::min(piece, layout.rowCount - first)} * layout.recordLength);
-    rows.resize(Files().ReadAt(out, RowAt(layout, first), rows.data(), rows.size()));
+    rows.resize(Files().ReadAt(out, DbfRowOffset(layout, first), rows.data(), rows.size()));
     bool marked = false;
     for (std::size_t at = 0; at < rows.size(); at += layout.recordLength) {
       marked = marked || rows[at] != kDbfDeletedRow;
       rows[at] = kDbfDeletedRow;
     }
-    if (marked) Files().WriteAt(out, RowAt(layout, first), rows);
+    if (marked) Files().WriteAt(out, DbfRowOffset(layout, first), rows);
   }
 }
 
@@ -138,7 +134,7 @@ void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
     std::string_view run;
     std::uint32_t runStart = 0;
     const auto flush = [&] {
-      if (!run.empty()) Files().WriteAt(out, RowAt(layout, runStart), run);
+      if (!run.empty()) Files().WriteAt(out, DbfRowOffset(layout, runStart), run);
       run = {};
     };
     for (const RowChange& change : file.changes) {
@@ -179,17 +175,17 @@ bool CutAfterLiveRows(ExchangeFileLock& lock, const JournalFile& file) {
     // After the count, only the compaction's own copies may go, and the end
     // mark; anything else is another program's, and the file keeps it all.
     std::uint32_t row = count;
-    while (RowAt(layout, row) + layout.recordLength <= length) {
+    while (DbfRowOffset(layout, row) + layout.recordLength <= length) {
       if (!IsStaleCopy(file, layout, row, rows.At(row))) return false;
       ++row;
     }
-    if (length > RowAt(layout, row) + 1) return false;
-    if (length == RowAt(layout, row) + 1) {
+    if (length > DbfRowOffset(layout, row) + 1) return false;
+    if (length == DbfRowOffset(layout, row) + 1) {
       char mark = 0;
       Files().ReadAt(out, length - 1, &mark, 1);
       if (mark != kDbfEndOfFile) return false;
     }
-    const std::uint64_t end = RowAt(layout, keep);
+    const std::uint64_t end = DbfRowOffset(layout, keep);
     if (length < end) return false;  // a counted row not whole yet: a producer's
     // Each step durable before the next, so that no crash leaves a count
     // over bytes that are not rows, nor an end mark where a count on disk

@@ -21,8 +21,9 @@ constexpr const char* kOldIdBack = PAYTRANS_TEXT(
 
 // The bytes of `row` in an image of `table`'s layout.
 std::string_view RowOf(std::string_view image, const ExchangeTable& table, std::size_t row) {
-  const std::size_t length = table.Table().RecordLength();
-  return image.substr(table.Table().HeaderLength() + row * length, length);
+  const DbfTable& dbf = table.Table();
+  return image.substr(static_cast<std::size_t>(DbfRowOffset(dbf.HeaderLength(), dbf.RecordLength(), row)),
+                      dbf.RecordLength());
 }
 
 // Whether `row` is marked deleted in `image`, an image of `table`'s layout.

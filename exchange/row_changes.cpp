@@ -5,7 +5,7 @@ namespace paytrans {
 std::vector<RowChange> ChangedRows(std::string_view read, std::string_view finished, const DbfHeaderFacts& layout) {
   std::vector<RowChange> changes;
   for (std::uint32_t row = 0; row < layout.rowCount; ++row) {
-    const std::size_t at = layout.headerLength + std::size_t{row} * layout.recordLength;
+    const auto at = static_cast<std::size_t>(DbfRowOffset(layout, row));
     const std::string_view before = read.substr(at, layout.recordLength);
     const std::string_view after = finished.substr(at, layout.recordLength);
     if (before != after) changes.push_back({row, before, after});

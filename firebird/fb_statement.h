@@ -66,6 +66,8 @@ class FbStatement {
   std::size_t MessageLength() const { return inBuffer_.size(); }
   // How the engine describes a parameter, 0-based.
   const FbField& Param(std::size_t param) const { return params_.at(param); }
+  // How the engine describes every parameter, in order.
+  const std::vector<FbField>& Params() const { return params_; }
   // For tests: the number of output columns.
   std::size_t ColumnCount() const { return columns_.size(); }
   // For tests: the name (alias) of an output column, 0-based.

@@ -15,7 +15,7 @@ struct RunContext {
   std::uint8_t opTypeCheque = 0;        // OPERATIONTYPECLS "Чек"
   std::uint16_t buhPaymentCurrent = 0;  // BUHPAYMENTCLS "Оплата с текущего счета расходов учреждений"
   std::uint32_t chequeDestAccount = 0;  // ORGACCOUNT.ID whose FUID is program constant (30, 16)
-  double constant7 = 0;                 // program constant (30, 7)
+  double constant7 = 0;                 // program constant (30, 7): every row's BUDGETLEVEL
   std::uint32_t headerIdOffset = 0;     // added to every header ID and every line's RECORDIND
   // Added to every line ID. The run raises it to the new ID of the header
   // renumbered last once header validation is done, before any line is

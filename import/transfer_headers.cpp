@@ -63,7 +63,7 @@ void HeaderTransfer::Append(std::size_t row) {
   const std::string docNumber = caption_.Get(row, columns.docNumber).ToText();
   const bool cheque = ReadCell(caption_, row, columns.progIndex, IsChequeHeader);
   HeaderTransferValues header = ReadHeader(caption_, row, cheque, regional_, DocumentCells(caption_, row, docNumber));
-  header.constant7 = context_.constant7;
+  header.budgetLevel = context_.constant7;
   header.creationTime = clock_.Now();
   RowOrigin origin{file_, row, header.id.ToText(), docNumber};
   if (!header.id.IsNull()) appended_.push_back(static_cast<std::int64_t>(header.id.ToFloat()));

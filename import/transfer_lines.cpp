@@ -57,7 +57,7 @@ void LineTransfer::Append(std::size_t row) {
   const double headerRef = CellFloat(detail_, row, detail_.Columns().recordInd);
   RowOrigin origin = LineOrigin(file_, detail_, row, headerRef, caption_);
   LineTransferValues line = ReadLine(DocumentCells(detail_, row, origin.docNumber), detail_.Columns());
-  line.constant7 = context_.constant7;
+  line.budgetLevel = context_.constant7;
   line.creationTime = clock_.Now();
   if (!line.id.IsNull()) appended_.push_back(static_cast<std::int64_t>(line.id.ToFloat()));
   writer_.AppendRecord("FACIALFINDETAIL", LineLayout(line), std::move(origin));

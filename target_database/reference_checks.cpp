@@ -7,7 +7,7 @@
 #include "base/utf8.h"
 #include "target_database/catalog_queries.h"
 #include "target_database/compared_text.h"
-#include "target_database/target_writer.h"
+#include "target_database/insert_text.h"
 
 namespace paytrans {
 

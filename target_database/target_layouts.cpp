@@ -20,7 +20,7 @@ std::vector<Value> HeaderLayout(const HeaderTransferValues& h, bool cheque) {
   row[at::kTreasuryAccount] = h.acCazna;
   row[at::kFacialAccount] = h.sourceFaci;
   row[at::kDestinationAccount] = h.destAccoun;
-  row[at::kConstant7] = Value(h.constant7);
+  row[at::kBudgetLevel] = Value(h.budgetLevel);
   row[at::kProgIndex] = h.progIndex;
   row[at::kNote] = h.note;
   row[at::kOperationType] = h.operaType;
@@ -48,7 +48,7 @@ std::vector<Value> LineLayout(const LineTransferValues& l) {
       l.id,  l.sourceFaci, l.sourceKvr, l.sourceKes, l.sourceKvs, l.sourceKcs, l.sourceKfs,
       kZero, l.sourceFac,  l.surcMnstp, l.surFinSur, l.surFinTyp, l.direction};
   std::copy(leading.begin(), leading.end(), row.begin() + at::kId);
-  row[at::kConstant7] = Value(l.constant7);
+  row[at::kBudgetLevel] = Value(l.budgetLevel);
   for (std::size_t position = at::kFirstZeroFlag; position <= at::kLastZeroFlag; ++position) row[position] = kZero;
   row[at::kSumma] = l.summa;
   row[at::kNote] = l.note;

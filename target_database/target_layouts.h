@@ -17,7 +17,7 @@ struct HeaderTransferValues {
   std::string docNumberText;
   std::string monthName;        // cheque headers only
   std::string trustNumberText;  // cheque headers only
-  double constant7 = 0;
+  double budgetLevel = 0;       // BUDGETLEVEL: the run's program constant (30, 7)
   double creationTime = 0;
 };
 
@@ -25,7 +25,7 @@ struct HeaderTransferValues {
 struct LineTransferValues {
   Value id, sourceFaci, sourceKvr, sourceKes, sourceKvs, sourceKcs, sourceKfs, sourceFac, surcMnstp, surFinSur,
       surFinTyp, direction, summa, note, progIndex, recordInd, promise;
-  double constant7 = 0;
+  double budgetLevel = 0;  // BUDGETLEVEL: the run's program constant (30, 7)
   double creationTime = 0;
 };
 
@@ -43,7 +43,7 @@ inline constexpr std::size_t kSumma = 6;
 inline constexpr std::size_t kTreasuryAccount = 7;
 inline constexpr std::size_t kFacialAccount = 8;
 inline constexpr std::size_t kDestinationAccount = 9;
-inline constexpr std::size_t kConstant7 = 10;
+inline constexpr std::size_t kBudgetLevel = 10;
 inline constexpr std::size_t kProgIndex = 11;
 inline constexpr std::size_t kPayType = 14;
 inline constexpr std::size_t kNote = 15;
@@ -66,7 +66,7 @@ namespace line_position {
 inline constexpr std::size_t kId = 0;
 inline constexpr std::size_t kZeroCode = 7;
 inline constexpr std::size_t kDirection = 12;
-inline constexpr std::size_t kConstant7 = 13;
+inline constexpr std::size_t kBudgetLevel = 13;
 inline constexpr std::size_t kFirstZeroFlag = 14;  // up to kLastZeroFlag, zero in every row
 inline constexpr std::size_t kLastZeroFlag = 26;
 inline constexpr std::size_t kSumma = 27;

@@ -5,17 +5,13 @@
 
 #include "base/crash_point.h"
 #include "base/failure.h"
+#include "target_database/insert_text.h"
 
 namespace paytrans {
 
 namespace {
 
 constexpr const char* kTooFewColumns = PAYTRANS_TEXT("%1 has %2 columns, but a row needs %3.");
-
-// How a value reaches its column in a statement's text.
-constexpr char kParameter = '?';
-constexpr char kNullLiteral = 'N';
-constexpr char kZeroLiteral = '0';
 
 // Beyond this many statements for one table, rows of yet another shape go
 // through the statement that takes every value as a parameter.
@@ -26,183 +22,19 @@ constexpr std::size_t kMaxShapes = 16;
 constexpr std::size_t kMaxBlockText = 60000;
 constexpr std::size_t kMaxBlockMessage = 60000;
 
-// Character sets whose texts take one byte a character, by their IDs.
-std::optional<std::string> CharacterSetName(unsigned id) {
-  switch (id) {
-    case 0:
-      return "NONE";
-    case 1:
-      return "OCTETS";
-    case 52:
-      return "WIN1251";
-    default:
-      return std::nullopt;
-  }
-}
-
-// The declaration of a block's input parameter that the engine describes
-// exactly as it describes `field`; nullopt for a type a block does not take.
-std::optional<std::string> DeclaredType(const FbField& field) {
-  const std::string scale = std::to_string(-field.scale);
-  if (field.scale > 0) return std::nullopt;
-  switch (field.type) {
-    case SQL_SHORT:
-      return field.scale ? "NUMERIC(4," + scale + ")" : "SMALLINT";
-    case SQL_LONG:
-      return field.scale ? "NUMERIC(9," + scale + ")" : "INTEGER";
-    case SQL_INT64:
-      return field.scale ? "NUMERIC(18," + scale + ")" : "BIGINT";
-    case SQL_FLOAT:
-      return "FLOAT";
-    case SQL_DOUBLE:
-      return "DOUBLE PRECISION";
-    case SQL_TYPE_DATE:
-      return "DATE";
-    case SQL_TYPE_TIME:
-      return "TIME";
-    case SQL_TIMESTAMP:
-      return "TIMESTAMP";
-    case SQL_BOOLEAN:
-      return "BOOLEAN";
-    case SQL_TEXT:
-    case SQL_VARYING: {
-      const auto charSet = CharacterSetName(field.charSet);
-      if (!charSet || field.length == 0) return std::nullopt;
-      return std::string(field.type == SQL_TEXT ? "CHAR(" : "VARCHAR(") + std::to_string(field.length) +
-             ") CHARACTER SET " + *charSet;
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-bool SameDescription(const FbField& a, const FbField& b) {
-  return a.type == b.type && a.scale == b.scale && a.length == b.length && a.charSet == b.charSet;
-}
-
-// One INSERT a row, `rows` rows, each row's columns taking what `shape`
-// gives them: a literal, or the row's next parameter (row r's parameters
-// follow row r - 1's). Empty when a parameter's type does not go into a
-// block.
-std::string BlockText(const std::string& table, const std::vector<std::string>& columns, const FbStatement& everyValue,
-                      std::size_t rows, const std::string& shape) {
-  const std::size_t width = columns.size();
-  std::string names;
-  for (std::size_t c = 0; c < width; ++c) names += (c ? ", " : "") + columns[c];
-  std::string declarations;
-  std::string inserts;
-  std::size_t parameters = 0;
-  for (std::size_t r = 0; r < rows; ++r) {
-    inserts += "INSERT INTO " + table + " (" + names + ") VALUES (";
-    for (std::size_t c = 0; c < width; ++c) {
-      inserts += c ? ", " : "";
-      if (shape[c] != kParameter) {
-        inserts += shape[c] == kNullLiteral ? "NULL" : std::string(1, shape[c]);
-        continue;
-      }
-      const auto type = DeclaredType(everyValue.Param(c));
-      if (!type) return {};
-      const std::string name = "P" + std::to_string(parameters++);
-      declarations += (declarations.empty() ? "" : ", ") + name + " " + *type + " = ?";
-      inserts += ":" + name;
-    }
-    inserts += ");\n";
-  }
-  return "EXECUTE BLOCK (" + declarations + ") AS BEGIN\n" + inserts + "END";
-}
-
-// The shape a block of rows of these shapes can take: a column keeps its
-// literal only where every row has that literal.
-std::string MergedShape(const std::vector<std::string>& shapes) {
-  std::string merged = shapes.front();
-  for (const std::string& shape : shapes)
-    for (std::size_t c = 0; c < merged.size(); ++c)
-      if (shape[c] != merged[c]) merged[c] = kParameter;
-  return merged;
-}
-
 // The bytes of one value, null indicator aside.
 std::size_t DataBytes(const FbField& field) {
   return field.type == SQL_VARYING ? field.length + sizeof(std::uint16_t) : field.length;
 }
 
-// Whether a literal 0 gives a column exactly what a parameter holding the
-// integer 0 would: true for the number columns, not for dates, texts or
-// booleans, where the conversions differ.
-bool TakesZeroLiteral(const FbField& column) {
-  switch (column.type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// One character per value into `shape`: a parameter, or a literal NULL or 0.
-void ShapeOf(const FbStatement& everyValue, const std::vector<Value>& values, std::string& shape) {
-  shape.assign(values.size(), kParameter);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const Value& value = values[i];
-    if (value.IsNull())
-      shape[i] = kNullLiteral;
-    else if (value.IsInteger() && value.ToInteger() == 0 && TakesZeroLiteral(everyValue.Param(i)))
-      shape[i] = kZeroLiteral;
-  }
-}
-
-// Moves the values the shape takes as parameters to the front, in order,
-// and drops the rest.
-void KeepParameters(std::vector<Value>& values, const std::string& shape) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (shape[i] != kParameter) continue;
-    if (kept != i) values[kept] = std::move(values[i]);
-    ++kept;
-  }
-  values.resize(kept);
-}
-
-std::string InsertText(const std::string& table, const std::vector<std::string>& columns, const std::string& shape) {
-  std::string names;
-  std::string values;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
-    names += (i ? ", " : "") + columns[i];
-    values += i ? ", " : "";
-    values += shape[i] == kNullLiteral ? "NULL" : std::string(1, shape[i]);
-  }
-  return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
-}
-
-// The column that the parameter at `position` (counted from 1) of a
-// statement of `shape` fills.
-std::size_t ColumnOfParameter(const std::string& shape, std::size_t position) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < shape.size(); ++i)
-    if (shape[i] == kParameter && ++seen == position) return i;
-  return position - 1;
-}
-
 }  // namespace
-
-std::string QuotedIdentifier(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 TargetWriter::TargetWriter(FbConnection& connection, AppendForm form)
     : connection_(connection),
       form_(form),
       transaction_(connection, TransactionKind::kWriteNoWait),
       transactionNumber_(transaction_.Number()),
+      given_(kKeptRows),
       queue_([] { CrashPoint(CrashAt::kAppended); }) {}
 
 void TargetWriter::AppendRecord(const std::string& table, std::vector<Value> values, RowOrigin origin) {
@@ -218,10 +50,10 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
   FbStatement* statement = nullptr;
   std::vector<unsigned char> message;
   std::string& shape = shape_;
-  shape.assign(values.size(), kParameter);
+  shape.assign(values.size(), kShapeParameter);
   try {
     inserts = &Inserts(table, values.size());
-    ShapeOf(*inserts->everyValue, values, shape);
+    ShapeOf(inserts->everyValue->Params(), values, shape);
     if (inserts->block) {
       statement = inserts->everyValue.get();
     } else {
@@ -229,13 +61,13 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
       if (statement != inserts->everyValue.get())
         KeepParameters(values, shape);
       else
-        shape.assign(shape.size(), kParameter);
+        shape.assign(shape.size(), kShapeParameter);
     }
     message = queue_.SpareMessage();
     statement->EncodeParams(values, message);
   } catch (const FieldFailure& refused) {
     Finish();  // a refusal of an earlier row came first
-    if (statement && statement == inserts->everyValue.get()) shape.assign(shape.size(), kParameter);
+    if (statement && statement == inserts->everyValue.get()) shape.assign(shape.size(), kShapeParameter);
     const std::size_t column = ColumnOfParameter(shape, refused.Position());
     throw Failure(
         RowRefusal(table, origin, TargetColumn{column, inserts->names.at(column)}, refused.Reason(), refused.Kind()));
@@ -243,12 +75,7 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
     Finish();
     throw;
   }
-  const std::size_t tag = firstGiven_ + given_.size();
-  given_.push_back(GivenRow{inserts, std::move(origin)});
-  if (given_.size() > kKeptRows) {
-    given_.pop_front();
-    ++firstGiven_;
-  }
+  const std::size_t tag = given_.Add(inserts->table, inserts->names, std::move(origin));
   if (inserts->block) {
     AppendToBlock(*inserts, std::move(message), tag, shape);
     return;
@@ -257,14 +84,7 @@ void TargetWriter::Append(const std::string& table, std::vector<Value> values, R
   queue_.Push(*statement, std::move(message), tag);
 }
 
-void TargetWriter::ThrowRefusal(const RowRefused& refusal) const {
-  if (refusal.Tag() < firstGiven_ || refusal.Tag() - firstGiven_ >= given_.size()) throw Failure(refusal.Text());
-  const GivenRow& row = given_[refusal.Tag() - firstGiven_];
-  // A row of unknown origin keeps the engine's message as it is.
-  if (row.origin.file.empty()) throw Failure(refusal.Text());
-  throw Failure(
-      RowRefusal(row.inserts->table, row.origin, ColumnNamedIn(refusal.what(), row.inserts->names), refusal.Text()));
-}
+void TargetWriter::ThrowRefusal(const RowRefused& refusal) const { throw given_.Blame(refusal); }
 
 void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned char> message, std::size_t tag,
                                  std::string shape) {
@@ -291,7 +111,7 @@ void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned cha
   std::size_t to = 0;
   for (const auto& row : rows) {
     for (std::size_t c = 0; c < merged.size(); ++c) {
-      if (!everyColumn && merged[c] != kParameter) continue;
+      if (!everyColumn && merged[c] != kShapeParameter) continue;
       const FbField& from = inserts.everyValue->Param(c);
       const FbField& into = block.Param(to++);
       std::memcpy(all.data() + into.offset, row.message.data() + from.offset, DataBytes(from));
@@ -305,16 +125,16 @@ void TargetWriter::AppendToBlock(TableInserts& inserts, std::vector<unsigned cha
 // as a parameter when the engine does not take it, or when the table has
 // blocks for kMaxShapes shapes already.
 FbStatement& TargetWriter::BlockFor(TableInserts& inserts, const std::string& shape) {
-  if (shape.find_first_not_of(kParameter) == std::string::npos) return *inserts.block;
+  if (shape.find_first_not_of(kShapeParameter) == std::string::npos) return *inserts.block;
   const auto found = inserts.blockByShape.find(shape);
   if (found != inserts.blockByShape.end()) return found->second ? *found->second : *inserts.block;
   if (inserts.blockByShape.size() >= kMaxShapes) return *inserts.block;
   std::unique_ptr<FbStatement>& block = inserts.blockByShape[shape];
   const FbStatement& everyValue = *inserts.everyValue;
-  const std::string text = BlockText(inserts.table, inserts.columns, everyValue, inserts.rowsPerBlock, shape);
+  const std::string text = BlockText(inserts.table, inserts.columns, everyValue.Params(), inserts.rowsPerBlock, shape);
   std::vector<std::size_t> parameterColumns;
   for (std::size_t c = 0; c < shape.size(); ++c)
-    if (shape[c] == kParameter) parameterColumns.push_back(c);
+    if (shape[c] == kShapeParameter) parameterColumns.push_back(c);
   if (text.empty()) return *inserts.block;
   try {
     block = std::make_unique<FbStatement>(connection_, transaction_, text);
@@ -366,7 +186,8 @@ void TargetWriter::PrepareBlock(const std::string& table, TableInserts& inserts)
   std::string text;
   for (; rows > 1; --rows) {
     if (rows * everyValue.MessageLength() > kMaxBlockMessage) continue;
-    text = BlockText(table, inserts.columns, everyValue, rows, std::string(inserts.columns.size(), kParameter));
+    text = BlockText(table, inserts.columns, everyValue.Params(), rows,
+                     std::string(inserts.columns.size(), kShapeParameter));
     if (text.empty()) return;
     if (text.size() <= kMaxBlockText) break;
   }
@@ -421,7 +242,7 @@ TargetWriter::TableInserts& TargetWriter::Inserts(const std::string& table, std:
     inserts.columns.push_back(QuotedIdentifier(names[i]));
   }
   inserts.everyValue = std::make_unique<FbStatement>(
-      connection_, transaction_, InsertText(table, inserts.columns, std::string(valueCount, kParameter)));
+      connection_, transaction_, InsertText(table, inserts.columns, std::string(valueCount, kShapeParameter)));
   if (valueCount > 0 && UsesBlocks()) PrepareBlock(table, inserts);
   lastInserts_ = &inserts;
   return inserts;

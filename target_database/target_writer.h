@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
 #include "firebird/statement_queue.h"
+#include "target_database/given_rows.h"
 #include "target_database/row_refusal.h"
 
 namespace paytrans {
@@ -86,13 +86,6 @@ class TargetWriter {
     std::string table;
   };
 
-  // A row given to the engine: its table's inserts and where it came from.
-  // The queue tags each row with its number, counted from 0 over the
-  // writer's rows.
-  struct GivenRow {
-    const TableInserts* inserts = nullptr;
-    RowOrigin origin;
-  };
   // The rows whose refusal may still come back: those waiting in the queue
   // or in a block, and the block with the engine, never more than this.
   static constexpr std::size_t kKeptRows = 2 * StatementQueue::kCapacity + 4 * kRowsPerBlock;
@@ -115,8 +108,7 @@ class TargetWriter {
   std::map<std::pair<std::string, std::size_t>, TableInserts> inserts_;
   TableInserts* lastInserts_ = nullptr;  // the inserts of the last row given
   std::string shape_;                    // room for the shape of the row being given
-  std::deque<GivenRow> given_;           // the last kKeptRows rows given
-  std::size_t firstGiven_ = 0;           // the number of given_.front()
+  GivenRows given_;                      // the last kKeptRows rows given
   // The rows waiting to fill a block: their table's inserts and each row's
   // message for that table's `everyValue`.
   TableInserts* pendingInserts_ = nullptr;
@@ -124,8 +116,5 @@ class TargetWriter {
   std::vector<std::string> pendingShapes_;  // each pending row's shape
   StatementQueue queue_;                    // after the statements it runs, so that it stops first
 };
-
-// An identifier quoted for SQL: "NAME", with embedded quotes doubled.
-std::string QuotedIdentifier(const std::string& name);
 
 }  // namespace paytrans

@@ -22,7 +22,7 @@ HeaderTransferValues SampleHeader() {
   h.docNumberText = "101";
   h.monthName = "Март";
   h.trustNumberText = "17";
-  h.constant7 = 2;
+  h.budgetLevel = 2;
   h.creationTime = 46371.5;
   return h;
 }
@@ -46,7 +46,7 @@ LineTransferValues SampleLine() {
   l.progIndex = Value(std::int64_t{1});
   l.recordInd = Value(901.0);
   l.promise = Value(std::int64_t{3});
-  l.constant7 = 2;
+  l.budgetLevel = 2;
   l.creationTime = 46371.25;
   return l;
 }

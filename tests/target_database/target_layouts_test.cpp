@@ -14,6 +14,7 @@
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
+#include "target_database/insert_text.h"
 #include "target_database/target_writer.h"
 #include "tests/support/sample_transfer_values.h"
 #include "tests/support/temp_dir.h"
@@ -37,7 +38,7 @@ HeaderTransferValues DistinctHeader(std::int64_t id) {
   header.sourceFaci = Value(std::int64_t{12});
   header.destAccoun = Value(std::int64_t{13});
   header.payPrior = Value(std::int64_t{6});
-  header.constant7 = 14.5;
+  header.budgetLevel = 14.5;
   return header;
 }
 
@@ -50,7 +51,7 @@ LineTransferValues DistinctLine(std::int64_t id) {
   line.surFinTyp = Value(std::int64_t{34});
   line.progIndex = Value(std::int64_t{35});
   line.recordInd = Value(std::int64_t{901});
-  line.constant7 = 36.5;
+  line.budgetLevel = 36.5;
   return line;
 }
 
@@ -65,7 +66,7 @@ ColumnValues HeaderColumns(const HeaderTransferValues& h, bool cheque) {
       {"SOURCEACCOUNT", h.acCazna},
       {"FACIALACCOUNT", h.sourceFaci},
       {"DESTACCOUNT", h.destAccoun},
-      {"BUDGETLEVEL", Value(h.constant7)},
+      {"BUDGETLEVEL", Value(h.budgetLevel)},
       {"PROGINDEX", h.progIndex},
       {"NOTE", h.note},
       {"OPERATIONTYPE", h.operaType},
@@ -105,7 +106,7 @@ ColumnValues LineColumns(const LineTransferValues& l) {
       {"FINSOURCE", l.surFinSur},
       {"FINTYPE", l.surFinTyp},
       {"DIRECTION", l.direction},
-      {"BUDGETLEVEL", Value(l.constant7)},
+      {"BUDGETLEVEL", Value(l.budgetLevel)},
       {"SUMMA", l.summa},
       {"NOTE", l.note},
       {"PROGINDEX", l.progIndex},
