@@ -39,6 +39,12 @@ constexpr const char* kShorterThanHeader = PAYTRANS_TEXT("the file is shorter th
 constexpr const char* kCodePage = PAYTRANS_TEXT(
     "%1 is written in a code page paytrans cannot read: its language driver byte is %2, but paytrans reads only "
     "0x00, 0x57 and 0xC9 (Windows-1251) and 0x26 and 0x65 (CP866)");
+constexpr const char* kRowNotARecord = PAYTRANS_TEXT(
+    "row %1 of %2 is not a record: %3. The file is damaged: a program wrote it at a row count that was no "
+    "longer true, or a write into it was cut short. Nothing was imported. Restore %2 from a copy, or have the "
+    "producing system write it again, then start paytrans again.");
+constexpr const char* kBeginsWithEndMark = PAYTRANS_TEXT("it begins with the end mark 0x1A of the rows");
+constexpr const char* kAllZeros = PAYTRANS_TEXT("all of its %1 bytes are zeros");
 constexpr const char* kFieldMissing = PAYTRANS_TEXT("%1: field %2 is missing");
 constexpr const char* kAsterisks =
     PAYTRANS_TEXT("%1 holds asterisks: the number was too wide for the field when it was written");
@@ -51,20 +57,16 @@ constexpr const char* kDoesNotFit = PAYTRANS_TEXT("the value %1 does not fit %2"
 constexpr const char* kNoDate = PAYTRANS_TEXT("the value \"%1\" for %2 is not a date (YYYYMMDD)");
 constexpr const char* kNoLogical = PAYTRANS_TEXT("the value \"%1\" for %2 is not one of T, F, Y, N, ?");
 
-constexpr unsigned char kDriverWindows1251 = 0xC9;
-constexpr unsigned char kDriverCp866 = 0x26;
-
-// The code page a language driver byte names, among those the program reads:
-// none given (0x00), Windows ANSI Cyrillic (0x57, 0xC9), DOS Russian (0x26,
-// 0x65). Any other byte names a page whose texts would decode wrongly.
+// The code page a language driver byte names, among those the program reads.
+// Any other byte names a page whose texts would decode wrongly.
 std::optional<CodePage> PageOfDriver(unsigned driver) {
   switch (driver) {
-    case 0x00:
-    case 0x57:
-    case kDriverWindows1251:
+    case kDbfDriverNone:
+    case kDbfDriverAnsi:
+    case kDbfDriverWindows1251:
       return CodePage::kWindows1251;
-    case kDriverCp866:
-    case 0x65:
+    case kDbfDriverCp866:
+    case kDbfDriverDosRussian:
       return CodePage::kCp866;
     default:
       return std::nullopt;
@@ -158,6 +160,23 @@ void CheckNoUncountedRows(const std::filesystem::path& path, std::string_view ta
   throw Failure(Message::Of(kUncountedRows, NameOf(path), tail.size(), rowCount));
 }
 
+// A counted row that begins with the end mark, or holds nothing but zeros,
+// is no row a producer wrote: something wrote the file at a row count that
+// was no longer true (a producer that kept the count from before a
+// compaction), or a write was cut short over it. Read as a record, it would
+// fail on its first number with nothing said of the file.
+void CheckRowsAreRecords(const std::filesystem::path& path, std::string_view rows, std::size_t recordLength) {
+  for (std::size_t row = 0, at = 0; at < rows.size(); ++row, at += recordLength) {
+    const char flag = rows[at];
+    if (flag != kDbfEndOfFile && flag != '\0') continue;
+    const std::string_view record = rows.substr(at, recordLength);
+    if (flag == kDbfEndOfFile)
+      throw Failure(Message::Of(kRowNotARecord, row + 1, NameOf(path), Message::Of(kBeginsWithEndMark)));
+    if (record.find_first_not_of('\0') == std::string_view::npos)
+      throw Failure(Message::Of(kRowNotARecord, row + 1, NameOf(path), Message::Of(kAllZeros, recordLength)));
+  }
+}
+
 }  // namespace
 
 DbfTable DbfTable::Open(const std::filesystem::path& path) { return FromImage(path, ReadWholeFile(path)); }
@@ -192,7 +211,10 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
   }
   if (fieldCount == 0) throw invalid(Message::Of(kNoFields));
   const std::size_t expectedHeader = kDbfHeaderSize + kDbfDescriptorSize * fieldCount + 1;
-  if (headerLength != expectedHeader)
+  // Some writers leave room after the field list (a NUL, dBase IV's and
+  // FoxPro's backlink): the rows begin where the header says, as every reader
+  // takes them.
+  if (headerLength < expectedHeader)
     throw invalid(Message::Of(kHeaderLength, headerLength, fieldCount, expectedHeader));
 
   DbfTable table;
@@ -223,10 +245,11 @@ DbfTable DbfTable::FromImage(const std::filesystem::path& path, FileBytes image)
     offset += static_cast<std::size_t>(width);
   }
   if (recordLength != offset + 1) throw invalid(Message::Of(kRecordLength, recordLength, offset + 1));
-  const std::uint64_t dataEnd = headerLength + rowCount * recordLength;
+  const std::uint64_t dataEnd = DbfRowOffset(headerLength, recordLength, rowCount);
   if (dataEnd > bytes.size()) throw invalid(Message::Of(kShorterThanHeader));
   if (!page) throw Failure(Message::Of(kCodePage, NameOf(path), Hex(driver)));
   CheckNoUncountedRows(path, bytes.substr(static_cast<std::size_t>(dataEnd)), rowCount, recordLength);
+  CheckRowsAreRecords(path, bytes.substr(headerLength, static_cast<std::size_t>(dataEnd) - headerLength), recordLength);
 
   table.headerLength_ = headerLength;
   table.recordLength_ = recordLength;
@@ -277,13 +300,17 @@ DbfTable DbfTable::Create(const std::filesystem::path& path, const std::vector<D
   PutToday(header.data());
   PutWord16(header.data() + kDbfHeaderLengthAt, static_cast<unsigned>(header.size()));
   PutWord16(header.data() + kDbfRecordLengthAt, static_cast<unsigned>(recordLength));
-  header[kDbfLanguageDriverAt] = static_cast<char>(page == CodePage::kCp866 ? kDriverCp866 : kDriverWindows1251);
+  header[kDbfLanguageDriverAt] = static_cast<char>(page == CodePage::kCp866 ? kDbfDriverCp866 : kDbfDriverWindows1251);
   DbfTable table = FromImage(path, FileBytes(header.begin(), header.end()));
   table.tail_.assign(1, kDbfEndOfFile);
   return table;
 }
 
 std::string DbfTable::FileName() const { return NameOf(path_); }
+
+std::size_t DbfTable::RowAt(std::size_t row) const {
+  return static_cast<std::size_t>(DbfRowOffset(headerLength_, recordLength_, row));
+}
 
 std::optional<std::size_t> DbfTable::FindField(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -312,7 +339,7 @@ std::size_t DbfTable::LiveRowCount() const {
 
 bool DbfTable::IsDeleted(std::size_t row) const {
   CheckCell(row, 0);
-  return image_[headerLength_ + row * recordLength_] == kDbfDeletedRow;
+  return image_[RowAt(row)] == kDbfDeletedRow;
 }
 
 void DbfTable::CheckCell(std::size_t row, std::size_t field) const {
@@ -327,13 +354,12 @@ void DbfTable::CheckCell(std::size_t row, std::size_t field) const {
 std::string_view DbfTable::FieldBytes(std::size_t row, std::size_t field) const {
   CheckCell(row, field);
   const DbfField& f = fields_[field];
-  return std::string_view(image_.data() + headerLength_ + row * recordLength_ + 1 + f.offset,
-                          static_cast<std::size_t>(f.width));
+  return std::string_view(image_.data() + RowAt(row) + 1 + f.offset, static_cast<std::size_t>(f.width));
 }
 
 char* DbfTable::FieldData(std::size_t row, std::size_t field) {
   CheckCell(row, field);
-  return image_.data() + headerLength_ + row * recordLength_ + 1 + fields_[field].offset;
+  return image_.data() + RowAt(row) + 1 + fields_[field].offset;
 }
 
 void DbfTable::FailCell(const Message& what) const { throw Failure(Message::Of(kInFile, FileName(), what)); }
@@ -499,7 +525,7 @@ std::string DbfTable::EncodeLogical(std::size_t row, const DbfField& field, cons
 
 void DbfTable::Delete(std::size_t row) {
   CheckCell(row, 0);
-  image_[headerLength_ + row * recordLength_] = kDbfDeletedRow;
+  image_[RowAt(row)] = kDbfDeletedRow;
 }
 
 std::size_t DbfTable::Append(const std::vector<Value>& values) {
@@ -509,13 +535,13 @@ std::size_t DbfTable::Append(const std::vector<Value>& values) {
   if (rowCount_ >= 0xFFFFFFFFu) throw Failure(FileName() + ": the table cannot hold more rows");
   const std::size_t row = rowCount_;
   image_.insert(image_.end(), recordLength_, ' ');
-  image_[headerLength_ + row * recordLength_] = kDbfLiveRow;
+  image_[RowAt(row)] = kDbfLiveRow;
   ++rowCount_;
   try {
     for (std::size_t field = 0; field < values.size(); ++field) Set(row, field, values[field]);
   } catch (...) {
     --rowCount_;
-    image_.resize(headerLength_ + rowCount_ * recordLength_);
+    image_.resize(RowAt(rowCount_));
     throw;
   }
   PutRowCount(image_.data(), rowCount_);
@@ -536,7 +562,7 @@ void DbfTable::SavePackedAs(const std::filesystem::path& path) const {
   std::string rows;
   rows.reserve(LiveRowCount() * recordLength_);
   for (std::size_t row = 0; row < rowCount_; ++row) {
-    if (!IsDeleted(row)) rows.append(image_.data() + headerLength_ + row * recordLength_, recordLength_);
+    if (!IsDeleted(row)) rows.append(image_.data() + RowAt(row), recordLength_);
   }
   PutRowCount(header.data(), rows.size() / recordLength_);
   ReplaceFile(path,

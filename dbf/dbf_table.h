@@ -61,9 +61,13 @@ class DbfTable {
   // Failure "<name> was not found in <folder>" for a missing file, "<name>
   // could not be read: <system error>" when it cannot be read, and "<name> is
   // not a valid dBase table: <reason>" when it is not a dBase III/IV table we
-  // can use (too short, unknown version, header length, field count or record
-  // length that do not match the field list, a memo or unknown field type, a
-  // file shorter than its rows). A language driver byte other than 0x00, 0x57,
+  // can use (too short, unknown version, a header length shorter than the
+  // field list, a field count or record length that do not match the field
+  // list, a memo or unknown field type, a file shorter than its rows). A
+  // header longer than its field list is taken: the rows begin at the header
+  // length the file gives. A counted row that begins with the end mark 0x1A or
+  // holds only zeros throws Failure "row <n> of <name> is not a record: ...",
+  // saying the file is damaged and what to do. A language driver byte other than 0x00, 0x57,
   // 0xC9, 0x26 and 0x65 throws Failure "<name> is written in a code page
   // paytrans cannot read: ..." naming the byte; a whole row's length of bytes
   // after the rows the header counts (the 0x1A end marker aside) throws
@@ -183,6 +187,8 @@ class DbfTable {
 
   static DbfTable FromImage(const std::filesystem::path& path, FileBytes image);
   std::string FileName() const;
+  // Where `row` begins in image_.
+  std::size_t RowAt(std::size_t row) const;
   std::string_view FieldBytes(std::size_t row, std::size_t field) const;
   char* FieldData(std::size_t row, std::size_t field);
   void CheckCell(std::size_t row, std::size_t field) const;

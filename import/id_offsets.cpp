@@ -15,6 +15,12 @@ constexpr const char* kNotWhole = PAYTRANS_TEXT("%1, which is not a whole number
 constexpr const char* kRenumberedBeyond =
     PAYTRANS_TEXT("%1, which would be %2 after renumbering, beyond the 32 bits of an ID (0 to 4294967295)");
 
+constexpr const char* kHighestIdBeyond = PAYTRANS_TEXT(
+    "%1 holds an ID above the 32 bits of the exchange's IDs: its highest ID is %2, and paytrans numbers the "
+    "documents it imports above the highest ID, from 1 to 4294967295. Nothing was imported. The rows of %1 with "
+    "IDs above 4294967295 were not written by paytrans: have the database's administrator look into them (SELECT "
+    "ID FROM %1 WHERE ID > 4294967295), then start paytrans again.");
+
 constexpr std::int64_t kLargestId = 0xFFFFFFFF;
 
 Message Where(const ValuePlace& place, const Value& value) {
@@ -44,9 +50,12 @@ std::int64_t Renumbered(const Value& value, std::uint32_t offset, const ValuePla
 
 }  // namespace
 
-std::uint32_t OffsetFromHighestId(const std::optional<Value>& highestId) {
+std::uint32_t OffsetFromHighestId(std::string_view table, const std::optional<Value>& highestId) {
   if (!highestId || highestId->IsNull()) return 0;
   if (highestId->ToFloat() <= 0) return 0;
+  // Cut to 32 bits, such an ID would give the run IDs far below those in use.
+  if (highestId->ToFloat() > static_cast<double>(kLargestId) || highestId->ToInteger() > kLargestId)
+    throw Failure(Message::Of(kHighestIdBeyond, std::string(table), highestId->ToText()));
   return static_cast<std::uint32_t>(highestId->ToInteger());
 }
 

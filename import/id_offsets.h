@@ -17,10 +17,13 @@ struct ValuePlace {
   std::size_t row = 0;
 };
 
-// The offset a target table's IDs give: its highest ID (`highestId`, Null or
-// absent for an empty table) when above zero, rounded to a whole number and
-// kept in 32 bits; 0 otherwise, so negative IDs never lower an offset.
-std::uint32_t OffsetFromHighestId(const std::optional<Value>& highestId);
+// The offset the IDs of the target table `table` give: its highest ID
+// (`highestId`, Null or absent for an empty table) when above zero, rounded
+// to a whole number; 0 otherwise, so negative IDs never lower an offset. A
+// highest ID above 4294967295, which a key wider than the exchange's 32-bit
+// IDs may hold, throws Failure "<table> holds an ID above the 32 bits of the
+// exchange's IDs: ..." naming it: no ID the run could give would lie above it.
+std::uint32_t OffsetFromHighestId(std::string_view table, const std::optional<Value>& highestId);
 
 // A header's new ID: its ID plus the offset. An empty or non-numeric ID
 // throws Failure ("Invalid variant type conversion"). An ID that is not a

@@ -52,8 +52,8 @@ void ResolveProgramConstants(TargetReader& target, RunContext& context) {
 }
 
 void ComputeIdOffsets(TargetReader& target, RunContext& context) {
-  context.headerIdOffset = OffsetFromHighestId(target.HighestId("FACIALFINCAPTION"));
-  context.lineIdOffset = OffsetFromHighestId(target.HighestId("FACIALFINDETAIL"));
+  context.headerIdOffset = OffsetFromHighestId("FACIALFINCAPTION", target.HighestId("FACIALFINCAPTION"));
+  context.lineIdOffset = OffsetFromHighestId("FACIALFINDETAIL", target.HighestId("FACIALFINDETAIL"));
   context.headerIdOffset = RaisedOffset(context.headerIdOffset, context.lineIdOffset);
 }
 
@@ -62,11 +62,14 @@ void ComputeIdOffsets(TargetReader& target, RunContext& context) {
 RunContext PrepareRun(const ExchangeTables& exchange, TargetReader& target, RunEvents& events) {
   RunContext context;
   context.recordTotal = static_cast<std::int32_t>(exchange.LiveRowCount());
+  // The offsets come from the run's snapshot, which the generator does not
+  // change: worked out first, a target whose IDs leave no room is refused
+  // before anything is written to it.
+  ComputeIdOffsets(target, context);
   target.AdvanceSharedGenerator(context.recordTotal);
   events.RunStarted();
   ResolveReferenceIds(target, context);
   ResolveProgramConstants(target, context);
-  ComputeIdOffsets(target, context);
   return context;
 }
 

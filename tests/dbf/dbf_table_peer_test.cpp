@@ -168,5 +168,36 @@ TEST(DbfTableTest, PackedCopyHoldsOnlyTheLiveRows) {
   EXPECT_EQ(DbfTable::Open(dir / "packed.DBF").RowCount(), 2u);
 }
 
+// A writer that leaves a byte after the field list (a NUL after the end mark,
+// the header's length counting it): the rows begin at the header's length, in
+// paytrans as in the peer, and stay there when paytrans writes the file back.
+TEST(DbfTableTest, AHeaderLongerThanItsFieldsNeedIsReadFromItsLength) {
+  TempDir dir;
+  const auto path = dir / "caption.DBF";
+  WritePeerTable(path, "ID N(10,0); NAME C(20)", "cp1251", {{"{'id': 5, 'name': 'Иванов'}"}, {"{'id': 6}"}});
+  std::string bytes = ReadBytes(path);
+  const std::size_t fieldsEnd = Word16(bytes, 8);
+  ASSERT_EQ(bytes[fieldsEnd - 1], '\x0D');
+  bytes.insert(fieldsEnd, 1, '\0');
+  test_support::PutWord16(bytes, 8, static_cast<unsigned>(fieldsEnd + 1));
+  test_support::WriteBytes(path, bytes);
+  const auto peer = ReadPeerTable(path);
+  ASSERT_EQ(peer.records,
+            (std::vector<std::string>{"{\"ID\": 5, \"NAME\": \"Иванов\"}", "{\"ID\": 6, \"NAME\": \"\"}"}));
+
+  DbfTable table = DbfTable::Open(path);
+  EXPECT_EQ(table.HeaderLength(), fieldsEnd + 1);
+  EXPECT_EQ(table.Get(0, table.Field("ID")), Value(std::int64_t{5}));
+  EXPECT_EQ(table.Get(0, table.Field("NAME")), Value("Иванов"));
+  EXPECT_EQ(table.Get(1, table.Field("ID")), Value(std::int64_t{6}));
+  table.Set(1, table.Field("NAME"), "Щука");
+  table.Append({std::int64_t{7}, "Новый"});
+  table.Save();
+  EXPECT_EQ(ReadPeerTable(path).records,
+            (std::vector<std::string>{"{\"ID\": 5, \"NAME\": \"Иванов\"}", "{\"ID\": 6, \"NAME\": \"Щука\"}",
+                                      "{\"ID\": 7, \"NAME\": \"Новый\"}"}));
+  EXPECT_EQ(ReadBytes(path).substr(8, fieldsEnd + 1 - 8), bytes.substr(8, fieldsEnd + 1 - 8));
+}
+
 }  // namespace
 }  // namespace paytrans

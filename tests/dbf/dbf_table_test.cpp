@@ -16,6 +16,7 @@
 #include "base/utf8.h"
 #include "tests/support/dbf_test_tables.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/russian_failure_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace paytrans {
@@ -293,10 +294,10 @@ TEST(DbfTableTest, BadHeadersFailWithTheReason) {
        "caption.DBF is not a valid dBase table: the file is shorter than its header says"},
       {[&] {
          std::string b = good;
-         PutWord16(b, 8, headerLength + 32);
+         PutWord16(b, 8, headerLength - 1);
          return b;
        },
-       "caption.DBF is not a valid dBase table: the header length is 289 bytes, but 7 fields need 257"},
+       "caption.DBF is not a valid dBase table: the header length is 256 bytes, but 7 fields need 257"},
       {[&] {
          std::string b = good;
          PutWord16(b, 8, 0xFFFF);
@@ -345,6 +346,44 @@ TEST(DbfTableTest, BadHeadersFailWithTheReason) {
   EXPECT_EQ(FailureOf([&] { DbfTable::Open(dir / "folder.DBF"); }), "folder.DBF could not be read: Is a directory");
   EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes("t.DBF", good).SaveAs(dir / "gone" / "copy.DBF"); }),
             "copy.DBF could not be saved in " + (dir / "gone").string() + ": No such file or directory");
+}
+
+// A row the header counts that no producer wrote: the end mark where a row
+// should begin (the file was cut and a producer wrote on at the count it had
+// read), or zeros where the file grew over a gap.
+TEST(DbfTableTest, ACountedRowThatIsNoRecordIsNamedAsDamage) {
+  TempDir dir;
+  const std::string good = ReadBytes(MakeTable(dir, 3, "caption.DBF"));
+  const std::size_t headerLength = Word16(good, 8);
+  const std::size_t recordLength = Word16(good, 10);
+  const std::string what =
+      ". The file is damaged: a program wrote it at a row count that was no longer true, or a write into it was cut "
+      "short. Nothing was imported. Restore caption.DBF from a copy, or have the producing system write it again, "
+      "then start paytrans again.";
+  const struct {
+    std::size_t row;
+    std::string record;
+    std::string message;
+  } cases[] = {
+      {1, "\x1A" + std::string(recordLength - 1, ' '),
+       "row 2 of caption.DBF is not a record: it begins with the end mark 0x1A of the rows" + what},
+      {2, std::string(recordLength, '\0'),
+       "row 3 of caption.DBF is not a record: all of its 74 bytes are zeros" + what},
+      // A NUL flag over a record that holds data is read as a live row, as before.
+      {0, std::string(1, '\0') + std::string(recordLength - 1, ' '), "(no failure)"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = good;
+    bytes.replace(headerLength + c.row * recordLength, recordLength, c.record);
+    EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes(dir / "caption.DBF", bytes); }), c.message) << c.row;
+  }
+  std::string bytes = good;
+  bytes[headerLength + recordLength] = 0x1A;
+  EXPECT_EQ(test_support::RussianFailureOf([&] { DbfTable::FromBytes(dir / "caption.DBF", bytes); }),
+            "строка 2 файла caption.DBF — не запись: она начинается с метки конца строк 0x1A. Файл повреждён: "
+            "программа записала его по уже неверному числу строк, или запись в него оборвалась. Ничего не "
+            "перенесено. Восстановите caption.DBF из копии или попросите систему, которая его пишет, записать его "
+            "заново, затем запустите paytrans снова.");
 }
 
 TEST(DbfTableTest, FindsFieldsWhateverTheCase) {

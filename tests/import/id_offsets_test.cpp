@@ -14,9 +14,16 @@ TEST(IdOffsetsTest, OffsetFromHighestId) {
     std::uint32_t expected;
   } cases[] = {
       {std::nullopt, 0}, {Value::Null(), 0},  {Value(std::int64_t{900}), 900},
-      {Value(-5.0), 0},  {Value(899.6), 900}, {Value(std::int64_t{4294967296 + 7}), 7},
+      {Value(-5.0), 0},  {Value(899.6), 900}, {Value(std::int64_t{4294967295}), 4294967295u},
   };
-  for (const auto& c : cases) EXPECT_EQ(OffsetFromHighestId(c.highest), c.expected) << c.expected;
+  for (const auto& c : cases) EXPECT_EQ(OffsetFromHighestId("T", c.highest), c.expected) << c.expected;
+  // Never cut to 32 bits, which would number the run's rows below those in use.
+  for (const Value& beyond : {Value(std::int64_t{4294967296 + 7}), Value(4294967295.7), Value(1e30)})
+    EXPECT_EQ(test_support::FailureOf([&] {
+                OffsetFromHighestId("T", beyond);
+              }).rfind("T holds an ID above the 32 bits of the exchange's IDs: its highest ID is ", 0),
+              0u)
+        << beyond.ToText();
 }
 
 const ValuePlace kHeaderId{"caption.DBF", "ID", 2};

@@ -6,6 +6,7 @@
 #include "startup/exchange_and_target.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/import_fixture.h"
+#include "tests/support/russian_failure_of.h"
 
 namespace paytrans {
 namespace {
@@ -83,6 +84,59 @@ TEST(PreparationTest, MissingOperationTypeEndsTheRunAfterTheGeneratorAndChangesN
     EXPECT_EQ(fixture.Generator() - before, 2);
     EXPECT_EQ(fixture.events.names, std::vector<std::string>{"started"});
   }
+}
+
+// A key wider than the exchange's 32-bit IDs, holding an ID above them: cut
+// to 32 bits, the highest ID would number the new documents below the IDs in
+// use. The run is refused before the generator moves or a row is written.
+// The key of `table` made BIGINT.
+std::string WideKey(const std::string& table) {
+  return "ALTER TABLE " + table + " DROP CONSTRAINT PK_" + table + "; ALTER TABLE " + table +
+         " ALTER ID TYPE BIGINT; ALTER TABLE " + table + " ADD CONSTRAINT PK_" + table + " PRIMARY KEY (ID); ";
+}
+
+TEST(PreparationTest, AHighestIdBeyondThirtyTwoBitsIsRefusedBeforeAnythingIsWritten) {
+  const struct {
+    std::string sql;
+    const char* message;
+  } cases[] = {
+      {WideKey("FACIALFINCAPTION") + "INSERT INTO FACIALFINCAPTION (ID) VALUES (4294967303);",
+       "FACIALFINCAPTION holds an ID above the 32 bits of the exchange's IDs: its highest ID is 4294967303, and "
+       "paytrans numbers the documents it imports above the highest ID, from 1 to 4294967295. Nothing was imported. "
+       "The rows of FACIALFINCAPTION with IDs above 4294967295 were not written by paytrans: have the database's "
+       "administrator look into them (SELECT ID FROM FACIALFINCAPTION WHERE ID > 4294967295), then start paytrans "
+       "again."},
+      {WideKey("FACIALFINDETAIL") + "INSERT INTO FACIALFINDETAIL (ID) VALUES (9000000000);",
+       "FACIALFINDETAIL holds an ID above the 32 bits of the exchange's IDs: its highest ID is 9000000000, and "
+       "paytrans numbers the documents it imports above the highest ID, from 1 to 4294967295. Nothing was imported. "
+       "The rows of FACIALFINDETAIL with IDs above 4294967295 were not written by paytrans: have the database's "
+       "administrator look into them (SELECT ID FROM FACIALFINDETAIL WHERE ID > 4294967295), then start paytrans "
+       "again."},
+  };
+  for (const auto& c : cases) {
+    ImportFixture fixture(c.sql);
+    fixture.AddHeader(OrdinaryHeader(1));
+    fixture.AddLine(Line(1, 1));
+    const std::string bytes = fixture.ExchangeBytes();
+    const std::int64_t before = fixture.Generator();
+    const auto rows = fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION");
+
+    EXPECT_EQ(FailureOf([&] { fixture.Run(); }), c.message);
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+    EXPECT_EQ(fixture.Generator(), before);
+    EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM FACIALFINCAPTION"), rows);
+    EXPECT_TRUE(fixture.events.names.empty());
+  }
+  ImportFixture russian(cases[0].sql);
+  EXPECT_EQ(test_support::RussianFailureOf([&] { russian.Run(); }),
+            "В таблице FACIALFINCAPTION есть ID больше 32 бит, отведённых на ID в файлах обмена: наибольший ID — "
+            "4294967303, а paytrans нумерует переносимые документы выше наибольшего ID, от 1 до 4294967295. Ничего не "
+            "перенесено. Строки FACIALFINCAPTION с ID больше 4294967295 записал не paytrans: попросите администратора "
+            "базы данных разобраться с ними (SELECT ID FROM FACIALFINCAPTION WHERE ID > 4294967295), затем запустите "
+            "paytrans снова.");
+  // Below the limit the wide key is no concern: the next IDs lie above it.
+  ImportFixture fixture(WideKey("FACIALFINCAPTION") + "INSERT INTO FACIALFINCAPTION (ID) VALUES (4000000000);");
+  EXPECT_EQ(fixture.Run().headerIdOffset, 4000000000u);
 }
 
 TEST(PreparationTest, EmptyValuesWhereANumberIsNeededEndTheRun) {
