@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "platform/file_lock.h"
+#include "platform/mount_point.h"
 #include "platform/user_names.h"
 
 namespace paytrans {
@@ -13,6 +14,11 @@ constexpr const char* kFolderNotWritable = PAYTRANS_TEXT(
     "paytrans (user %2) may not write in the exchange folder %1. It keeps its lock file paytrans.lock there and "
     "marks the documents it imports in the exchange files, so it must be able to write there: make the folder "
     "writable for %2, then start paytrans again.");
+constexpr const char* kFolderReadOnly = PAYTRANS_TEXT(
+    "The exchange folder %1 is on a file system mounted read-only at %2. paytrans keeps its lock file "
+    "paytrans.lock there and marks the documents it imports in the exchange files, so it must be able to write "
+    "there: have %2 mounted for writing, or copy the exchange files to a folder that can be written and name it as "
+    "\"path\" under [1c] in the settings, then start paytrans again.");
 constexpr const char* kLockFileNotWritable = PAYTRANS_TEXT(
     "paytrans (user %2) may not write its lock file %1, which another user's paytrans made. Make it writable for "
     "%2, or remove it while no paytrans runs, then start paytrans again.");
@@ -27,9 +33,12 @@ constexpr const char* kLockFileReplaced = PAYTRANS_TEXT(
 // lock would be locked in vain: the next paytrans opens the new one.
 constexpr int kTries = 5;
 
-// Why the lock file could not be opened, and what to do: a folder or a lock
-// file paytrans may not write is named as such.
+// Why the lock file could not be opened, and what to do: a read-only file
+// system by its mount, a folder or a lock file paytrans may not write as
+// such.
 Failure LockFileFailure(const std::filesystem::path& file, const std::error_code& error) {
+  if (IsReadOnlyFileSystem(error))
+    return Failure(Message::Of(kFolderReadOnly, file.parent_path(), MountPointOf(file.parent_path())));
   if (!IsWriteRefused(error)) return Failure(Message::Of(kLockNotOpened, file, SystemMessage(error)));
   std::error_code ignored;
   if (std::filesystem::exists(file, ignored))

@@ -15,7 +15,9 @@ namespace paytrans {
 class FolderLock {
  public:
   // Takes the lock file paytrans.lock in `folder`. Throws Failure when
-  // another process holds it, or when the file cannot be made.
+  // another process holds it, or when the file cannot be made: on a
+  // read-only file system "The exchange folder <folder> is on a file system
+  // mounted read-only at <mount>. ...".
   static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

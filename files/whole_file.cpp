@@ -1,6 +1,9 @@
 #include "files/whole_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "base/failure.h"
@@ -15,6 +18,13 @@ namespace {
 constexpr const char* kNotRead = PAYTRANS_TEXT("%1 could not be read: %2");
 constexpr const char* kNotFoundIn = PAYTRANS_TEXT("%1 was not found in %2");
 constexpr const char* kNotSavedIn = PAYTRANS_TEXT("%1 could not be saved in %2: %3");
+constexpr const char* kNoMemory = PAYTRANS_TEXT(
+    "not enough memory to read %1 (%2 MB): paytrans reads the whole file at once. Close other programs, or give "
+    "paytrans more memory, then start paytrans again.");
+
+// A size in whole megabytes, rounded up: what a user compares with the memory
+// a system shows.
+std::uint64_t Megabytes(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
 
 std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
@@ -42,7 +52,15 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
 FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& path) {
   try {
     if (file.IsFolder()) throw std::system_error(std::make_error_code(std::errc::is_a_directory));
-    FileBytes bytes(static_cast<std::size_t>(file.Size()));
+    const std::uint64_t size = file.Size();
+    FileBytes bytes;
+    try {
+      bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      throw Failure(Message::Of(kNoMemory, NameOf(path), Megabytes(size)));
+    } catch (const std::length_error&) {
+      throw Failure(Message::Of(kNoMemory, NameOf(path), Megabytes(size)));
+    }
     // A file that shrank while it was read comes as far as it goes; the
     // caller judges what it got.
     bytes.resize(Files().ReadAt(file, 0, bytes.data(), bytes.size()));

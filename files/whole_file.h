@@ -20,7 +20,8 @@ using FileBytes = std::vector<char, FileBytesAllocator<char>>;
 FileBytes ReadWholeFile(const std::filesystem::path& path);
 
 // Reads the whole file open in `file`, which was opened as `path`. Throws
-// Failure "<name> could not be read: <system error>".
+// Failure "<name> could not be read: <system error>", and "not enough memory
+// to read <name> (<n> MB): ..." when the memory for it cannot be had.
 FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& path);
 
 // Replaces the file at `path` (or the file a link there points to) with

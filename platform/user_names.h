@@ -11,4 +11,8 @@ namespace paytrans {
 std::string CurrentUserName();
 std::string CurrentHostName();
 
+// Whether the system has a group called `name` (POSIX); false on Windows,
+// whose programs ask for no group.
+bool GroupExists(const std::string& name);
+
 }  // namespace paytrans

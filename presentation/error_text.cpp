@@ -1,5 +1,7 @@
 #include "presentation/error_text.h"
 
+#include <new>
+
 #include "base/failure.h"
 #include "base/utf8.h"
 
@@ -10,8 +12,16 @@ std::string ErrorText(const std::string& message) {
   return message + ".";
 }
 
+namespace {
+
+constexpr const char* kOutOfMemory = PAYTRANS_TEXT(
+    "paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.");
+
+}  // namespace
+
 Message MessageOf(const std::exception& error) {
   if (const auto* failure = dynamic_cast<const Failure*>(&error)) return failure->Text();
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return Message::Of(kOutOfMemory);
   return Message(error.what());
 }
 

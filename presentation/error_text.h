@@ -14,7 +14,8 @@ namespace paytrans {
 // not the last byte.
 std::string ErrorText(const std::string& message);
 
-// The message of an error: a Failure's text (Failure::Text), any other
+// The message of an error: a Failure's text (Failure::Text), for memory that
+// ran out (std::bad_alloc) "paytrans ran out of memory. ...", any other
 // error's what() as a literal.
 Message MessageOf(const std::exception& error);
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/user_names.h"
+
 namespace paytrans {
 
 namespace {
@@ -14,9 +16,20 @@ constexpr const char* kWithEngineText = PAYTRANS_TEXT("%1 The database engine sa
 constexpr const char* kNoPassword = PAYTRANS_TEXT(
     "The settings file %1 gives no password under [tolm] for the user %2, and the database %3 asks for one. Add "
     "\"password = ...\" under [tolm], or set ISC_PASSWORD.");
+constexpr const char* kNoPasswordMachineFile = PAYTRANS_TEXT(
+    "The settings file %1, the settings of every user of this machine, gives no password under [tolm] for the "
+    "user %2, and the database %3 asks for one. Give it in a settings file of your own, %4 (paytrans --settings "
+    "writes one that only you can read), or in ISC_PASSWORD.");
 constexpr const char* kWrongPassword = PAYTRANS_TEXT(
     "The database %3 does not accept the user %2 with the password that the settings file %1 gives under [tolm]. "
     "Correct \"user\" or \"password\" there.");
+constexpr const char* kWrongPasswordFromEnvironment = PAYTRANS_TEXT(
+    "The database %3 does not accept the user %2 with the password that ISC_PASSWORD gives (it wins over the "
+    "settings file's). Correct ISC_PASSWORD, or unset it, or correct \"user\" under [tolm] in the settings file "
+    "%1.");
+constexpr const char* kWrongPasswordTyped = PAYTRANS_TEXT(
+    "The database %3 does not accept the user %2 with the password typed in. Start paytrans again and type the "
+    "password of %2, or correct \"user\" under [tolm] in the settings file %1.");
 constexpr const char* kMissingFile = PAYTRANS_TEXT(
     "The database file %2, named by \"server\" under [tolm] in the settings file %1, does not exist. Correct the "
     "path there.");
@@ -35,8 +48,16 @@ constexpr const char* kNoServer = PAYTRANS_TEXT(
     "name and the port there, and that the server runs.");
 constexpr const char* kLockFolder = PAYTRANS_TEXT(
     "This user cannot enter the database engine's lock folder %1, which the engine needs to open the database "
-    "file %2. Add the user to the group firebird (sudo adduser USER firebird, then log in again), or name a "
-    "database server (host:path) as \"server\" under [tolm] in the settings file %3.");
+    "file %2. Add the user to the group %5 (sudo adduser %4 %5, then log in again), or name a database server "
+    "(host:path) as \"server\" under [tolm] in the settings file %3.");
+constexpr const char* kLockFolderNoGroup = PAYTRANS_TEXT(
+    "This user cannot enter the database engine's lock folder %1, which the engine needs to open the database "
+    "file %2. The group %5 that may enter it comes with the package firebird3.0-server, which is not installed: "
+    "install it (sudo apt install firebird3.0-server), add the user to the group (sudo adduser %4 %5, then log in "
+    "again), or name a database server (host:path) as \"server\" under [tolm] in the settings file %3.");
+
+// The group Debian's server package gives the engine's lock folder.
+constexpr const char* kEngineGroup = "firebird";
 constexpr const char* kOtherEngine = PAYTRANS_TEXT(
     "The database file %2 is open in another database engine (a server, or another program that opens it "
     "itself). Close it there, or reach it through that server: host:path as \"server\" under [tolm] in the "
@@ -72,15 +93,31 @@ std::string LockFolder() {
   return named && !named->empty() ? *named : "/tmp/firebird";
 }
 
+// A login refused: the password named by where it came from; for the
+// machine's settings file, which others read, no password is asked of it.
+Message LoginAdvice(const Settings& s) {
+  const std::string file = s.file.string();
+  if (s.password.empty())
+    return s.ownFile.empty() ? Message::Of(kNoPassword, file, s.user, s.server)
+                             : Message::Of(kNoPasswordMachineFile, file, s.user, s.server, s.ownFile);
+  switch (s.passwordFrom) {
+    case PasswordSource::kEnvironment:
+      return Message::Of(kWrongPasswordFromEnvironment, file, s.user, s.server);
+    case PasswordSource::kTyped:
+      return Message::Of(kWrongPasswordTyped, file, s.user, s.server);
+    case PasswordSource::kSettingsFile:
+      break;
+  }
+  return Message::Of(kWrongPassword, file, s.user, s.server);
+}
+
 // The program's own message for `failure`, or nullopt.
 std::optional<Message> Advice(const Settings& s, const DatabaseFailure& failure) {
   const std::string file = s.file.string();
   const std::string engineText = failure.Text().English();
-  if (failure.Has(kLogin))
-    return s.password.empty() ? Message::Of(kNoPassword, file, s.user, s.server)
-                              : Message::Of(kWrongPassword, file, s.user, s.server);
+  if (failure.Has(kLogin)) return LoginAdvice(s);
   if (failure.Has(kLockDir) || (failure.Has(kSysRequest) && engineText.find(LockFolder()) != std::string::npos))
-    return Message::Of(kLockFolder, LockFolder(), s.server, file);
+    return LockFolderAdvice(LockFolder(), s, CurrentUserName(), GroupExists(kEngineGroup));
   if (engineText.find("engine instance") != std::string::npos) return Message::Of(kOtherEngine, file, s.server);
   const bool network = failure.Has(kNetwork) || failure.Has(kNetConnect) || failure.Has(kNetLookup);
 #ifndef _WIN32
@@ -101,6 +138,12 @@ std::optional<Message> Advice(const Settings& s, const DatabaseFailure& failure)
 }
 
 }  // namespace
+
+Message LockFolderAdvice(const std::string& lockFolder, const Settings& settings, const std::string& user,
+                         bool groupExists) {
+  return Message::Of(groupExists ? kLockFolder : kLockFolderNoGroup, lockFolder, settings.server, settings.file, user,
+                     kEngineGroup);
+}
 
 Message ExplainedConnectionFailure(const Settings& settings, const DatabaseFailure& failure) {
   const auto advice = Advice(settings, failure);

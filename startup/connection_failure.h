@@ -10,10 +10,18 @@ namespace paytrans {
 // opened: the program's own message, naming the settings file, the key to
 // correct and what to do, followed by the engine's text for the
 // administrator. Known: a database file missing or not readable, a wrong
-// password and no password, a database held by another engine, no server
+// password (named by where it came from: the settings file, ISC_PASSWORD or
+// the prompt) and no password, a database held by another engine, no server
 // at the address, a Windows path on Linux, a plain path without the
 // embedded engine, the engine's lock folder out of reach. Any other
 // failure is the engine's text alone.
 Message ExplainedConnectionFailure(const Settings& settings, const DatabaseFailure& failure);
+
+// What `user` is told when the engine cannot enter its lock folder
+// `lockFolder` to open the database of `settings`: to join the engine's group
+// firebird where the system has it (`groupExists`), else that the group comes
+// with the server package, to install; or to name a database server instead.
+Message LockFolderAdvice(const std::string& lockFolder, const Settings& settings, const std::string& user,
+                         bool groupExists);
 
 }  // namespace paytrans

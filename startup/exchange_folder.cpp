@@ -11,6 +11,9 @@ namespace paytrans {
 namespace {
 
 constexpr const char* kNoExchangeFolder = PAYTRANS_TEXT("The exchange folder %1 was not found.");
+constexpr const char* kFolderIsAFile = PAYTRANS_TEXT(
+    "The exchange folder %2, named by \"path\" under [1c] in the settings file %1, is a file, not a folder. Name "
+    "the folder that holds caption.DBF and detail.DBF there (for this file, %3), then start paytrans again.");
 constexpr const char* kOneFileTwice = PAYTRANS_TEXT(
     "%1 and %2 in %3 are the same file (one is a link to the other), but the headers and their lines need a file "
     "each. Put the two tables back as two files.");
@@ -36,7 +39,10 @@ CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
 LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
   const auto& folder = settings.exchangeFolder;
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) throw Failure(Message::Of(kNoExchangeFolder, folder));
+  const auto status = std::filesystem::status(folder, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    throw Failure(Message::Of(kFolderIsAFile, settings.file, folder, folder.parent_path()));
+  if (!std::filesystem::is_directory(status)) throw Failure(Message::Of(kNoExchangeFolder, folder));
   auto folderLock = FolderLock::Acquire(folder);
   const auto caption = FindExchangeFile(folder, ExchangeTables::kCaptionFile);
   const auto detail = FindExchangeFile(folder, ExchangeTables::kDetailFile);

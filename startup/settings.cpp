@@ -30,6 +30,10 @@ constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
 constexpr const char* kReadableByOthers = PAYTRANS_TEXT(
     "The settings file %1 holds a password but other users can read it; make it private with: chmod 600 %1");
 #endif
+constexpr const char* kMachineFileHoldsPassword = PAYTRANS_TEXT(
+    "The settings file %1 holds a password, but it is the settings of every user of this machine, which they must "
+    "be able to read. Take the password out of it, and give it in a settings file of your own, %2 (paytrans "
+    "--settings writes one that only you can read), or in ISC_PASSWORD.");
 constexpr const char* kNotALine =
     PAYTRANS_TEXT("settings file %1, line %2: expected a [section] or a key = value line.");
 constexpr const char* kUnknownSetting = PAYTRANS_TEXT("settings file %1, line %2: unknown setting \"%3\" in [%4].");
@@ -277,8 +281,17 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   // A relative folder is taken from where the settings file lies, not from
   // wherever the program happens to be started.
   if (settings.exchangeFolder.is_relative()) settings.exchangeFolder = file.parent_path() / settings.exchangeFolder;
-  if (!settings.password.empty()) RefuseReadablePassword(file);
-  if (auto password = environment("ISC_PASSWORD"); password && !password->empty()) settings.password = *password;
+  const std::filesystem::path own = OwnSettingsFilePath(commandLine, environment);
+  if (file != own) settings.ownFile = own;
+  if (!settings.password.empty()) {
+    if (!settings.ownFile.empty() && OthersCanRead(file))
+      throw Failure(Message::Of(kMachineFileHoldsPassword, file, settings.ownFile));
+    RefuseReadablePassword(file);
+  }
+  if (auto password = environment("ISC_PASSWORD"); password && !password->empty()) {
+    settings.password = *password;
+    settings.passwordFrom = PasswordSource::kEnvironment;
+  }
   return settings;
 }
 

@@ -17,6 +17,13 @@ namespace paytrans {
 //          record_locks = where the producer locks its records (optional)
 //          compact_after_run = yes or no (optional, no by default)
 //   [tolm] server = Firebird connection string, user = login, password = ...
+// Where the settings' password came from, so that a refused login names it.
+enum class PasswordSource {
+  kSettingsFile,  // "password" under [tolm], or none at all
+  kEnvironment,   // ISC_PASSWORD
+  kTyped,         // asked for at the start
+};
+
 struct Settings {
   static constexpr const char* kDefaultServer = R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)";
   static constexpr const char* kDefaultUser = "sysdba";
@@ -38,8 +45,12 @@ struct Settings {
   std::string user = kDefaultUser;
   // Never shown, logged or put into a message.
   std::string password;
+  PasswordSource passwordFrom = PasswordSource::kSettingsFile;
   // The file the settings came from.
   std::filesystem::path file;
+  // Set when `file` is the machine's settings for every user (which they
+  // must all be able to read): where the user's own settings file would be.
+  std::filesystem::path ownFile;
 };
 
 // Reads the environment, values in UTF-8; tests pass their own.
@@ -80,8 +91,11 @@ bool NamesDatabaseServer(const std::string& server);
 
 // Finds, checks and reads the settings file. A relative exchange folder is
 // taken relative to the file's own folder. ISC_PASSWORD, when set, wins
-// over the file's password. A file that holds a password and can be read by
-// group or others is refused with a message that says how to fix it. Throws
+// over the file's password (passwordFrom kEnvironment). A file that holds a
+// password and can be read by group or others is refused with a message that
+// says how to fix it: for the user's own file, to make it private; for the
+// machine's, which others must read, to keep the password in a file of the
+// user's own or in ISC_PASSWORD (and `ownFile` says where). Throws
 // Failure for a missing or unreadable file, and for a path that is a folder,
 // a pipe or a device, saying which.
 Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine,

@@ -584,10 +584,6 @@
         <translation>По адресу %2, указанному в &quot;server&quot; в разделе [tolm] файла настроек %1, не отвечает ни один сервер баз данных. Проверьте там имя хоста и порт, а также что сервер запущен.</translation>
     </message>
     <message>
-        <source>This user cannot enter the database engine&apos;s lock folder %1, which the engine needs to open the database file %2. Add the user to the group firebird (sudo adduser USER firebird, then log in again), or name a database server (host:path) as &quot;server&quot; under [tolm] in the settings file %3.</source>
-        <translation>У этого пользователя нет доступа к папке блокировок сервера баз данных %1, без которой нельзя открыть файл базы данных %2. Добавьте пользователя в группу firebird (sudo adduser ПОЛЬЗОВАТЕЛЬ firebird, затем войдите в систему заново) или укажите сервер баз данных (хост:путь) в &quot;server&quot; в разделе [tolm] файла настроек %3.</translation>
-    </message>
-    <message>
         <source>The database file %2 is open in another database engine (a server, or another program that opens it itself). Close it there, or reach it through that server: host:path as &quot;server&quot; under [tolm] in the settings file %1.</source>
         <translation>Файл базы данных %2 открыт другим сервером баз данных (сервером или другой программой, которая открывает его сама). Закройте его там или обращайтесь к нему через этот сервер: хост:путь в &quot;server&quot; в разделе [tolm] файла настроек %1.</translation>
     </message>
@@ -822,6 +818,62 @@ Copy the example settings there and open them in an editor to fill them in? Star
     <message>
         <source>there is no run log: LOCALAPPDATA is not set</source>
         <translation>журнала переносов нет: не задана переменная LOCALAPPDATA</translation>
+    </message>
+    <message>
+        <source>row %1 of %2 is not a record: %3. The file is damaged: a program wrote it at a row count that was no longer true, or a write into it was cut short. Nothing was imported. Restore %2 from a copy, or have the producing system write it again, then start paytrans again.</source>
+        <translation>строка %1 файла %2 — не запись: %3. Файл повреждён: программа записала его по уже неверному числу строк, или запись в него оборвалась. Ничего не перенесено. Восстановите %2 из копии или попросите систему, которая его пишет, записать его заново, затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>it begins with the end mark 0x1A of the rows</source>
+        <translation>она начинается с метки конца строк 0x1A</translation>
+    </message>
+    <message>
+        <source>all of its %1 bytes are zeros</source>
+        <translation>все её %1 байт — нули</translation>
+    </message>
+    <message>
+        <source>%1 holds an ID above the 32 bits of the exchange&apos;s IDs: its highest ID is %2, and paytrans numbers the documents it imports above the highest ID, from 1 to 4294967295. Nothing was imported. The rows of %1 with IDs above 4294967295 were not written by paytrans: have the database&apos;s administrator look into them (SELECT ID FROM %1 WHERE ID &gt; 4294967295), then start paytrans again.</source>
+        <translation>В таблице %1 есть ID больше 32 бит, отведённых на ID в файлах обмена: наибольший ID — %2, а paytrans нумерует переносимые документы выше наибольшего ID, от 1 до 4294967295. Ничего не перенесено. Строки %1 с ID больше 4294967295 записал не paytrans: попросите администратора базы данных разобраться с ними (SELECT ID FROM %1 WHERE ID &gt; 4294967295), затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>not enough memory to read %1 (%2 MB): paytrans reads the whole file at once. Close other programs, or give paytrans more memory, then start paytrans again.</source>
+        <translation>не хватает памяти, чтобы прочитать %1 (%2 МБ): paytrans читает файл целиком. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The exchange folder %1 is on a file system mounted read-only at %2. paytrans keeps its lock file paytrans.lock there and marks the documents it imports in the exchange files, so it must be able to write there: have %2 mounted for writing, or copy the exchange files to a folder that can be written and name it as &quot;path&quot; under [1c] in the settings, then start paytrans again.</source>
+        <translation>Папка обмена %1 лежит в файловой системе, смонтированной только для чтения в %2. paytrans держит там свой файл блокировки paytrans.lock и отмечает переносимые документы в файлах обмена, поэтому ему нужно там писать: пусть %2 смонтируют для записи, или скопируйте файлы обмена в папку, доступную для записи, и укажите её в &quot;path&quot; в разделе [1c] настроек, затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The settings file %1, the settings of every user of this machine, gives no password under [tolm] for the user %2, and the database %3 asks for one. Give it in a settings file of your own, %4 (paytrans --settings writes one that only you can read), or in ISC_PASSWORD.</source>
+        <translation>В файле настроек %1, общем для всех пользователей этого компьютера, в разделе [tolm] нет пароля пользователя %2, а база данных %3 его требует. Укажите пароль в своём файле настроек %4 (paytrans --settings создаст такой, доступный только вам) или в ISC_PASSWORD.</translation>
+    </message>
+    <message>
+        <source>The database %3 does not accept the user %2 with the password that ISC_PASSWORD gives (it wins over the settings file&apos;s). Correct ISC_PASSWORD, or unset it, or correct &quot;user&quot; under [tolm] in the settings file %1.</source>
+        <translation>База данных %3 не принимает пользователя %2 с паролем из ISC_PASSWORD (он главнее пароля из файла настроек). Исправьте ISC_PASSWORD или уберите её, или исправьте «user» в разделе [tolm] файла настроек %1.</translation>
+    </message>
+    <message>
+        <source>The database %3 does not accept the user %2 with the password typed in. Start paytrans again and type the password of %2, or correct &quot;user&quot; under [tolm] in the settings file %1.</source>
+        <translation>База данных %3 не принимает пользователя %2 с введённым паролем. Запустите paytrans снова и введите пароль пользователя %2 или исправьте «user» в разделе [tolm] файла настроек %1.</translation>
+    </message>
+    <message>
+        <source>This user cannot enter the database engine&apos;s lock folder %1, which the engine needs to open the database file %2. Add the user to the group %5 (sudo adduser %4 %5, then log in again), or name a database server (host:path) as &quot;server&quot; under [tolm] in the settings file %3.</source>
+        <translation>У этого пользователя нет доступа к папке блокировок сервера баз данных %1, без которой нельзя открыть файл базы данных %2. Добавьте пользователя в группу %5 (sudo adduser %4 %5, затем войдите в систему заново) или укажите сервер баз данных (хост:путь) в &quot;server&quot; в разделе [tolm] файла настроек %3.</translation>
+    </message>
+    <message>
+        <source>This user cannot enter the database engine&apos;s lock folder %1, which the engine needs to open the database file %2. The group %5 that may enter it comes with the package firebird3.0-server, which is not installed: install it (sudo apt install firebird3.0-server), add the user to the group (sudo adduser %4 %5, then log in again), or name a database server (host:path) as &quot;server&quot; under [tolm] in the settings file %3.</source>
+        <translation>У этого пользователя нет доступа к папке блокировок сервера баз данных %1, без которой нельзя открыть файл базы данных %2. Группа %5, которой доступна эта папка, появляется с пакетом firebird3.0-server, а он не установлен: установите его (sudo apt install firebird3.0-server), добавьте пользователя в группу (sudo adduser %4 %5, затем войдите в систему заново) или укажите сервер баз данных (хост:путь) в &quot;server&quot; в разделе [tolm] файла настроек %3.</translation>
+    </message>
+    <message>
+        <source>The exchange folder %2, named by &quot;path&quot; under [1c] in the settings file %1, is a file, not a folder. Name the folder that holds caption.DBF and detail.DBF there (for this file, %3), then start paytrans again.</source>
+        <translation>Папка обмена %2, указанная в &quot;path&quot; в разделе [1c] файла настроек %1, — это файл, а не папка. Укажите там папку, в которой лежат caption.DBF и detail.DBF (для этого файла — %3), затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds a password, but it is the settings of every user of this machine, which they must be able to read. Take the password out of it, and give it in a settings file of your own, %2 (paytrans --settings writes one that only you can read), or in ISC_PASSWORD.</source>
+        <translation>В файле настроек %1 есть пароль, но это настройки всех пользователей этого компьютера, и все они должны его читать. Уберите из него пароль и укажите его в своём файле настроек %2 (paytrans --settings создаст такой, доступный только вам) или в ISC_PASSWORD.</translation>
+    </message>
+    <message>
+        <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
+        <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,7 @@ Settings WithPassword(Settings settings) {
   const std::optional<std::string> password = AskPassword(settings);
   if (!password) throw StartDeclined{};
   settings.password = *password;
+  settings.passwordFrom = PasswordSource::kTyped;
   return settings;
 }
 
@@ -54,7 +55,10 @@ Settings SettingsForWindowStart(const std::optional<std::filesystem::path>& conf
   // Read back as every later start reads them; the password just entered
   // serves this start even when the file does not keep it.
   Settings settings = LoadSettings(configFile);
-  if (!dialog.Saved().password.empty()) settings.password = dialog.Saved().password;
+  if (!dialog.Saved().password.empty() && settings.password != dialog.Saved().password) {
+    settings.password = dialog.Saved().password;
+    settings.passwordFrom = PasswordSource::kTyped;
+  }
   return WithPassword(std::move(settings));
 }
 

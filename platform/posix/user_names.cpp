@@ -1,5 +1,6 @@
 #include "platform/user_names.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,5 +16,7 @@ std::string CurrentHostName() {
   if (::gethostname(name, sizeof name - 1) != 0) return {};
   return name;
 }
+
+bool GroupExists(const std::string& name) { return ::getgrnam(name.c_str()) != nullptr; }
 
 }  // namespace paytrans

@@ -28,4 +28,6 @@ std::string CurrentHostName() {
   return Utf8(name, length);
 }
 
+bool GroupExists(const std::string&) { return false; }
+
 }  // namespace paytrans

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "platform/user_names.h"
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
@@ -170,8 +171,9 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
        {"FIREBIRD_LOCK=" + lockFolder.string()},
        "This user cannot enter the database engine's lock folder " + lockFolder.string() +
            ", which the engine needs to open the database file " + database +
-           ". Add the user to the group firebird (sudo adduser USER firebird, then log in again), or name a "
-           "database server (host:path) as \"server\" under [tolm] in the settings file " +
+           ". Add the user to the group firebird (sudo adduser " + CurrentUserName() +
+           " firebird, then log in again), or name a database server (host:path) as \"server\" under [tolm] in the "
+           "settings file " +
            settings + ". The database engine says: "},
       {database,
        {"FIREBIRD=" + (fixture.dir / "client-only").string()},
@@ -228,7 +230,7 @@ TEST(ProgramTest, AnOrdinaryUserWhoCannotEnterTheEnginesLockFolderIsToldWhatToDo
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err.rfind("This user cannot enter the database engine's lock folder " + lockFolder.string() +
                                   ", which the engine needs to open the database file " + fixture.database.string() +
-                                  ". Add the user to the group firebird (sudo adduser USER firebird, then log in "
+                                  ". Add the user to the group firebird (sudo adduser nobody firebird, then log in "
                                   "again), or name a database server (host:path) as \"server\" under [tolm] in the "
                                   "settings file " +
                                   config.string() + ". The database engine says: ",

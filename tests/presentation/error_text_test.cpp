@@ -1,8 +1,12 @@
 #include "presentation/error_text.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "translations/message_catalogue.h"
 
 namespace paytrans {
 namespace {
@@ -29,6 +33,19 @@ TEST(ErrorTextTest, AddsFullStopAboveDot) {
       {".", "."},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorText(c.message), std::string(c.expected)) << c.message;
+}
+
+// Memory that ran out says so, not the allocator's "std::bad_alloc".
+TEST(ErrorTextTest, MemoryThatRanOutIsNamed) {
+  EXPECT_EQ(MessageOf(std::bad_alloc()).English(),
+            "paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans "
+            "again.");
+  InstallRussianCatalogue();
+  EXPECT_EQ(LocalizedMessage(std::bad_alloc()),
+            "paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите "
+            "paytrans снова.");
+  InstallTranslation(nullptr);
+  EXPECT_EQ(MessageOf(std::runtime_error("engine text")).English(), "engine text");
 }
 
 }  // namespace

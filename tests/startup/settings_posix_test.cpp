@@ -6,6 +6,7 @@
 #include "startup/settings.h"
 #include "startup/settings_saving.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/russian_failure_of.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,6 +48,31 @@ TEST(SettingsTest, RefusesAPasswordOthersCanReadWithoutShowingIt) {
   // The same permissions are fine when the file holds no password.
   WriteFile(file, "[1c]\npath = /x\n", kReadable);
   EXPECT_NO_THROW(LoadSettings(file, FakeEnvironment({{"ISC_PASSWORD", "env"}})));
+}
+
+// The machine's settings (XDG_CONFIG_DIRS, /etc/xdg) are read by every user,
+// so a password there is not to be made private but moved.
+TEST(SettingsTest, APasswordInTheMachinesSettingsIsToldToMoveToTheUsersOwn) {
+  TempDir dir;
+  const auto system = dir / "xdg" / "paytrans" / "paytrans.ini";
+  const auto own = dir / "home" / "paytrans" / "paytrans.ini";
+  const auto environment =
+      FakeEnvironment({{"XDG_CONFIG_HOME", (dir / "home").string()}, {"XDG_CONFIG_DIRS", (dir / "xdg").string()}});
+  WriteFile(system, "[1c]\npath = /x\n[tolm]\npassword = s3cret-value\n", kReadable);
+  EXPECT_EQ(FailureOf([&] { LoadSettings(std::nullopt, environment); }),
+            "The settings file " + system.string() +
+                " holds a password, but it is the settings of every user of this machine, which they must be able to "
+                "read. Take the password out of it, and give it in a settings file of your own, " +
+                own.string() + " (paytrans --settings writes one that only you can read), or in ISC_PASSWORD.");
+  EXPECT_EQ(test_support::RussianFailureOf([&] { LoadSettings(std::nullopt, environment); }),
+            "В файле настроек " + system.string() +
+                " есть пароль, но это настройки всех пользователей этого компьютера, и все они должны его читать. "
+                "Уберите из него пароль и укажите его в своём файле настроек " +
+                own.string() + " (paytrans --settings создаст такой, доступный только вам) или в ISC_PASSWORD.");
+  // Without a password it serves, and says where the user's own would be.
+  WriteFile(system, "[1c]\npath = /x\n", kReadable);
+  EXPECT_EQ(LoadSettings(std::nullopt, environment).ownFile, own);
+  EXPECT_EQ(LoadSettings(system, environment).ownFile, std::filesystem::path());
 }
 
 TEST(SettingsTest, APathThatIsNoFileIsNamedAsWhatItIs) {
