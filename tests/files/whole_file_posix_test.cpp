@@ -1,12 +1,12 @@
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "base/failure.h"
 #include "files/whole_file.h"
@@ -34,7 +34,8 @@ std::string ReadWithLittleMemory(const std::filesystem::path& path, std::uint64_
     ::close(pipe[0]);
     const rlimit limit{AddressSpace() + room, AddressSpace() + room};
     std::string said = "(no failure)";
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) said = "(no limit)";
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+      said = "(no limit)";
     else {
       try {
         ReadWholeFile(path);
@@ -63,9 +64,7 @@ std::string ReadWithLittleMemory(const std::filesystem::path& path, std::uint64_
 TEST(WholeFileTest, AFileLargerThanTheMemoryLeftIsNamedWithItsSize) {
   test_support::TempDir dir;
   const auto path = dir / "detail.DBF";
-  {
-    std::ofstream(path, std::ios::binary) << "x";
-  }
+  { std::ofstream(path, std::ios::binary) << "x"; }
   // Sparse: it takes no room on disk.
   std::filesystem::resize_file(path, (std::uint64_t{3} << 30) + 1);
   EXPECT_EQ(ReadWithLittleMemory(path, std::uint64_t{256} << 20),

@@ -38,13 +38,17 @@ TEST(ConnectionFailureTest, ARefusedLoginNamesWhereThePasswordCameFrom) {
     std::string english;
     std::string russian;
   } cases[] = {
-      {PasswordSource::kSettingsFile, "x", {},
+      {PasswordSource::kSettingsFile,
+       "x",
+       {},
        "The database db.example:/data/tolm.fdb does not accept the user buh with the password that the settings file " +
            file + " gives under [tolm]. Correct \"user\" or \"password\" there.",
        "База данных db.example:/data/tolm.fdb не принимает пользователя buh с паролем из раздела [tolm] файла "
        "настроек " +
            file + ". Исправьте там «user» или «password»."},
-      {PasswordSource::kEnvironment, "x", {},
+      {PasswordSource::kEnvironment,
+       "x",
+       {},
        "The database db.example:/data/tolm.fdb does not accept the user buh with the password that ISC_PASSWORD "
        "gives (it wins over the settings file's). Correct ISC_PASSWORD, or unset it, or correct \"user\" under "
        "[tolm] in the settings file " +
@@ -53,7 +57,9 @@ TEST(ConnectionFailureTest, ARefusedLoginNamesWhereThePasswordCameFrom) {
        "пароля из файла настроек). Исправьте ISC_PASSWORD или уберите её, или исправьте «user» в разделе [tolm] "
        "файла настроек " +
            file + "."},
-      {PasswordSource::kTyped, "x", {},
+      {PasswordSource::kTyped,
+       "x",
+       {},
        "The database db.example:/data/tolm.fdb does not accept the user buh with the password typed in. Start "
        "paytrans again and type the password of buh, or correct \"user\" under [tolm] in the settings file " +
            file + ".",
@@ -94,16 +100,17 @@ TEST(ConnectionFailureTest, TheLockFolderAdviceNamesTheUserAndAGroupThatExists) 
       "У этого пользователя нет доступа к папке блокировок сервера баз данных /tmp/firebird, без которой нельзя "
       "открыть файл базы данных /data/tolm.fdb. ";
   const std::string file = settings.file.string();
-  EXPECT_EQ(BothLanguages(LockFolderAdvice("/tmp/firebird", settings, "Иван", true)),
-            std::pair(start +
-                          "Add the user to the group firebird (sudo adduser Иван firebird, then log in again), or "
-                          "name a database server (host:path) as \"server\" under [tolm] in the settings file " +
-                          file + ".",
-                      russianStart +
-                          "Добавьте пользователя в группу firebird (sudo adduser Иван firebird, затем войдите в "
-                          "систему заново) или укажите сервер баз данных (хост:путь) в \"server\" в разделе [tolm] файла "
-                          "настроек " +
-                          file + "."));
+  EXPECT_EQ(
+      BothLanguages(LockFolderAdvice("/tmp/firebird", settings, "Иван", true)),
+      std::pair(start +
+                    "Add the user to the group firebird (sudo adduser Иван firebird, then log in again), or "
+                    "name a database server (host:path) as \"server\" under [tolm] in the settings file " +
+                    file + ".",
+                russianStart +
+                    "Добавьте пользователя в группу firebird (sudo adduser Иван firebird, затем войдите в "
+                    "систему заново) или укажите сервер баз данных (хост:путь) в \"server\" в разделе [tolm] файла "
+                    "настроек " +
+                    file + "."));
   EXPECT_EQ(BothLanguages(LockFolderAdvice("/tmp/firebird", settings, "Иван", false)),
             std::pair(start +
                           "The group firebird that may enter it comes with the package firebird3.0-server, which is "

@@ -48,8 +48,8 @@ TEST(InsertTextTest, DeclaresEveryTypeABlockTakesAsTheEngineDescribesIt) {
       {Described(SQL_BLOB, 0, 8), std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DeclaredType(c.field), c.declared) << c.field.type << " scale " << c.field.scale << " length "
-                                                 << c.field.length << " set " << c.field.charSet;
+    EXPECT_EQ(DeclaredType(c.field), c.declared)
+        << c.field.type << " scale " << c.field.scale << " length " << c.field.length << " set " << c.field.charSet;
 }
 
 TEST(InsertTextTest, AShapeTakesNullsAndZerosAsLiteralsOnlyWhereTheColumnGetsTheSame) {
@@ -57,9 +57,10 @@ TEST(InsertTextTest, AShapeTakesNullsAndZerosAsLiteralsOnlyWhereTheColumnGetsThe
                                         Described(SQL_TYPE_DATE, 0, 4), Described(SQL_VARYING, 0, 10, 52),
                                         Described(SQL_DOUBLE, 0, 8)};
   std::string shape;
-  ShapeOf(columns, {Value(std::int64_t{0}), Value(std::int64_t{0}), Value(std::int64_t{0}), Value(std::int64_t{0}),
-                    Value::Null()},
-          shape);
+  ShapeOf(
+      columns,
+      {Value(std::int64_t{0}), Value(std::int64_t{0}), Value(std::int64_t{0}), Value(std::int64_t{0}), Value::Null()},
+      shape);
   // A zero date is 30 December 1899 and a zero text "0": both stay parameters.
   EXPECT_EQ(shape, "00??N");
   ShapeOf(columns, {Value(std::int64_t{7}), Value(0.0), Value::Null(), Value(std::string("0"))}, shape);
@@ -67,8 +68,7 @@ TEST(InsertTextTest, AShapeTakesNullsAndZerosAsLiteralsOnlyWhereTheColumnGetsThe
 
   EXPECT_EQ(MergedShape({"00?N", "0N?N", "00?N"}), "0??N");
 
-  std::vector<Value> values = {Value(std::int64_t{1}), Value::Null(), Value(std::string("a")),
-                               Value(std::int64_t{0})};
+  std::vector<Value> values = {Value(std::int64_t{1}), Value::Null(), Value(std::string("a")), Value(std::int64_t{0})};
   KeepParameters(values, "?N?0");
   ASSERT_EQ(values.size(), 2u);
   EXPECT_EQ(values[0].ToText(), "1");
@@ -85,7 +85,8 @@ TEST(InsertTextTest, InsertsAndBlocksNameTheirColumnsAndCarryTheShapesLiterals) 
   const std::vector<std::string> columns = {QuotedIdentifier("ID"), QuotedIdentifier("NOTE"),
                                             QuotedIdentifier("SAY \"HI\"")};
   EXPECT_EQ(columns[2], "\"SAY \"\"HI\"\"\"");
-  EXPECT_EQ(InsertText("T", columns, "?N0"), "INSERT INTO T (\"ID\", \"NOTE\", \"SAY \"\"HI\"\"\") VALUES (?, NULL, 0)");
+  EXPECT_EQ(InsertText("T", columns, "?N0"),
+            "INSERT INTO T (\"ID\", \"NOTE\", \"SAY \"\"HI\"\"\") VALUES (?, NULL, 0)");
 
   const std::vector<FbField> parameters = {Described(SQL_LONG, 0, 4), Described(SQL_VARYING, 0, 20, 52),
                                            Described(SQL_INT64, -2, 8)};
