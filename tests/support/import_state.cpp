@@ -15,8 +15,8 @@ namespace {
 
 using RowText = std::function<std::string(const FbStatement&, const std::vector<Value>&)>;
 
-std::vector<std::string> ReadRows(const std::filesystem::path& database, const std::string& sql, const RowText& text) {
-  auto connection = FbConnection::Open(EmbeddedParams(database));
+std::vector<std::string> ReadRows(const ConnectionParams& database, const std::string& sql, const RowText& text) {
+  auto connection = FbConnection::Open(database);
   std::vector<std::string> rows;
   {
     FbTransaction transaction(*connection, TransactionKind::kReadSnapshot);
@@ -60,6 +60,10 @@ void PrintRows(const char* title, const std::vector<std::string>& rows, std::ost
 }  // namespace
 
 ImportState ReadImportState(const std::filesystem::path& database, const std::filesystem::path& exchange) {
+  return ReadImportState(EmbeddedParams(database), exchange);
+}
+
+ImportState ReadImportState(const ConnectionParams& database, const std::filesystem::path& exchange) {
   ImportState state;
   state.headers = ReadRows(database, "SELECT * FROM FACIALFINCAPTION ORDER BY ID", NamedValues);
   state.lines = ReadRows(database, "SELECT * FROM FACIALFINDETAIL ORDER BY ID", NamedValues);
@@ -71,6 +75,10 @@ ImportState ReadImportState(const std::filesystem::path& database, const std::fi
 }
 
 std::vector<std::string> QueryRows(const std::filesystem::path& database, const std::string& sql) {
+  return QueryRows(EmbeddedParams(database), sql);
+}
+
+std::vector<std::string> QueryRows(const ConnectionParams& database, const std::string& sql) {
   return ReadRows(database, sql, JoinedValues);
 }
 

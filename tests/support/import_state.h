@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "firebird/fb_connection.h"
+
 namespace paytrans::test_support {
 
 // What an import may change, read from the target database file and the
@@ -26,9 +28,12 @@ struct ImportState {
 // Reads the state through the engine inside this process; the attachment is
 // gone when this returns, so a child process may open the file next.
 ImportState ReadImportState(const std::filesystem::path& database, const std::filesystem::path& exchange);
+// The same through a login, as to a database on a server.
+ImportState ReadImportState(const ConnectionParams& database, const std::filesystem::path& exchange);
 
 // The rows `sql` yields from `database`, each as its values joined by "|".
 std::vector<std::string> QueryRows(const std::filesystem::path& database, const std::string& sql);
+std::vector<std::string> QueryRows(const ConnectionParams& database, const std::string& sql);
 
 // For test failure messages.
 void PrintTo(const ImportState& state, std::ostream* out);
