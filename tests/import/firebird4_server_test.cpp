@@ -54,8 +54,8 @@ TEST_F(Firebird4ServerTest, ImportsAndSettlesARunKilledBeforeOrAfterItsCommit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ImportFixture fixture;
-    fixture.AddHeaders({OrdinaryHeader(1, 101, 300, "Оплата 101"),
-                        With(OrdinaryHeader(2, 201, 10, "Чужой л/с"), "SOURCEFACI", 999)});
+    fixture.AddHeaders(
+        {OrdinaryHeader(1, 101, 300, "Оплата 101"), With(OrdinaryHeader(2, 201, 10, "Чужой л/с"), "SOURCEFACI", 999)});
     fixture.AddLines({Line(11, 1, 100), Line(12, 1, 200), Line(21, 2, 10)});
     const auto copy = RestoreThroughServer(*server_, fixture.database, std::string("import-") + c.crashAt + ".fdb");
     const auto config = WriteConfig(fixture, server_->DatabaseAddress(copy), server_->password);
