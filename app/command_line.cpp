@@ -24,7 +24,7 @@ struct FlagOption {
   std::string_view name;
   bool CommandLine::*flag;
 };
-constexpr std::array<FlagOption, 7> kFlagOptions = {{
+constexpr std::array<FlagOption, 9> kFlagOptions = {{
     {"--batch", &CommandLine::batch},
     {"--help", &CommandLine::help},
     {"-h", &CommandLine::help},
@@ -32,6 +32,8 @@ constexpr std::array<FlagOption, 7> kFlagOptions = {{
     {"--log", &CommandLine::log},
     {"--compact", &CommandLine::compact},
     {"--settings", &CommandLine::settings},
+    {"--prepare-database", &CommandLine::prepareDatabase},
+    {"--remove-from-database", &CommandLine::removeFromDatabase},
 }};
 
 constexpr const char* kNeedsFile = PAYTRANS_TEXT("option %1 needs a file name");
@@ -41,6 +43,7 @@ constexpr const char* kUnexpectedArgument = PAYTRANS_TEXT("unexpected argument: 
 constexpr const char* kUsage = PAYTRANS_TEXT(
     "Usage: paytrans [--batch] [--config FILE] [--report FILE]\n"
     "       paytrans --settings [--config FILE]\n"
+    "       paytrans --prepare-database [--config FILE]\n"
     "Imports the payment documents of the exchange tables into the accounting database.\n"
     "\n"
     "  --batch        run once without a window; report on standard output and error\n"
@@ -53,6 +56,12 @@ constexpr const char* kUsage = PAYTRANS_TEXT(
     "  --log          show where the run log is and exit\n"
     "  --compact      remove the rows marked deleted from the exchange files and exit\n"
     "                 (with the producing program's tables closed)\n"
+    "  --prepare-database\n"
+    "                 create the objects of paytrans (PAYTRANS_*) in the database, where\n"
+    "                 it records each import; says first what it creates (an administrator's\n"
+    "                 task, once per database)\n"
+    "  --remove-from-database\n"
+    "                 drop those objects, and with them the record of the imports\n"
     "  -h, --help     show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"

@@ -5,6 +5,7 @@
 
 #include "import/import_run.h"
 #include "platform/termination_signals.h"
+#include "platform/utf8_path.h"
 #include "presentation/error_text.h"
 #include "startup/exchange_and_target.h"
 #include "startup/exchange_compaction.h"
@@ -37,7 +38,11 @@ std::function<const Settings*()> SettingsOnceStarted(const std::unique_ptr<Impor
 
 void ImportSession::Run(RunEvents& events) {
   try {
-    Import(opened_->Exchange(), opened_->Target(), events);
+    RunHistory history;
+    history.inTarget = !settings_->historyInFolder;
+    history.exchangeFolder =
+        settings_->exchangeFolderName.empty() ? Utf8FromPath(settings_->exchangeFolder) : settings_->exchangeFolderName;
+    Import(opened_->Exchange(), opened_->Target(), events, history);
   } catch (...) {
     opened_.reset();
     throw;

@@ -7,6 +7,7 @@
 
 #include "app/batch_run.h"
 #include "app/command_line.h"
+#include "app/database_commands.h"
 #include "app/display.h"
 #include "app/import_session.h"
 #include "app/program_window.h"
@@ -117,6 +118,8 @@ int RunProgram(int argc, char** argv) {
   }
   if (options.log) return ShowRunLog();
   if (options.compact) return RunCompaction(options);
+  if (options.prepareDatabase) return PrepareDatabaseCommand(options.configFile, std::cout, std::cerr);
+  if (options.removeFromDatabase) return RemoveFromDatabaseCommand(options.configFile, std::cout, std::cerr);
   if (options.settings) return ShowSettingsWindow(options, argc, argv);
   if (!ReportPlaceAccepted(options)) return kUsageExitCode;
   if (options.batch) return RunWithoutWindow(options);

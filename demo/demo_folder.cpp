@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "demo/demo_documents.h"
 #include "demo/exchange_layout.h"
+#include "target_database/program_objects.h"
 
 namespace paytrans::demo {
 
@@ -20,7 +21,9 @@ std::string ReadDemoFile(const std::string& name) {
 
 void CreateTargetDatabase(const std::filesystem::path& file, bool forcedWrites) {
   FbConnection::CreateDatabase(file, "SYSDBA", forcedWrites);
-  FbConnection::Open(ConnectionParams{file.string(), "SYSDBA", ""})->ExecuteScript(ReadDemoFile("target_schema.sql"));
+  const auto target = FbConnection::Open(ConnectionParams{file.string(), "SYSDBA", ""});
+  target->ExecuteScript(ReadDemoFile("target_schema.sql"));
+  PrepareProgramObjects(*target, FindProgramObjects(*target), {});
 }
 
 std::size_t AppendByName(DbfTable& table, const Fields& fields) {

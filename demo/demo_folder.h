@@ -15,7 +15,8 @@ namespace paytrans::demo {
 std::string ReadDemoFile(const std::string& name);
 
 // Creates `file` as an empty target database with every table the program
-// uses (demo/target_schema.sql). Throws Failure.
+// uses (demo/target_schema.sql), prepared for paytrans as paytrans
+// --prepare-database prepares it (see PrepareProgramObjects). Throws Failure.
 void CreateTargetDatabase(const std::filesystem::path& file, bool forcedWrites = true);
 
 // Appends one row to an exchange table, giving fields by name; fields not

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "firebird/fb_connection.h"
 #include "firebird/fb_transaction.h"
@@ -13,7 +14,13 @@ namespace {
 constexpr const char* kParameterCount = PAYTRANS_TEXT("The statement takes %1 parameters, %2 given");
 constexpr const char* kYieldsRows = PAYTRANS_TEXT("A statement that yields rows cannot run from an encoded message");
 
+constexpr const char* kNotABlob = PAYTRANS_TEXT("Parameter %1 is not a BLOB");
+constexpr const char* kColumnNotABlob = PAYTRANS_TEXT("Column %1 is not a BLOB");
+
 constexpr unsigned kDialect = 3;
+
+// The most bytes one BLOB segment takes.
+constexpr std::size_t kBlobSegment = 32768;
 
 // A server sends the rows of a cursor in batches of about this many bytes of
 // messages, one round trip each (20,000 rows of three short columns took 39
@@ -58,7 +65,7 @@ FbRef<Firebird::IMessageMetadata> TextBlobsAsVarchar(FbRef<Firebird::IMessageMet
 std::uint64_t FbRoundTrips() { return roundTrips.load(std::memory_order_relaxed); }
 
 FbStatement::FbStatement(FbConnection& connection, FbTransaction& transaction, const std::string& sql)
-    : transaction_(transaction) {
+    : connection_(connection), transaction_(transaction) {
   FbCall([&] {
     statement_ = FbRef<Firebird::IStatement>(
         connection.Attachment()->prepare(&status_, transaction.Handle(), 0, FbSqlText(sql).c_str(), kDialect,
@@ -170,6 +177,72 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
   }
   FbCall([&] { cursor->close(&status_); });
   cursor.Forget();
+}
+
+void FbStatement::ExecuteWithBlobs(const std::vector<Value>& params,
+                                   const std::vector<std::pair<std::size_t, std::string_view>>& blobs) {
+  Bind(params, inBuffer_.data());
+  for (const auto& [param, bytes] : blobs) {
+    if (param >= params_.size() || params_[param].type != SQL_BLOB) throw Failure(Message::Of(kNotABlob, param + 1));
+    const FbField& field = params_[param];
+    ISC_QUAD id{};
+    FbCall([&] {
+      FbRef<Firebird::IBlob> blob(
+          connection_.Attachment()->createBlob(&status_, transaction_.Handle(), &id, 0, nullptr));
+      for (std::size_t at = 0; at < bytes.size(); at += kBlobSegment) {
+        const std::size_t length = std::min(kBlobSegment, bytes.size() - at);
+        blob->putSegment(&status_, static_cast<unsigned>(length), bytes.data() + at);
+      }
+      blob->close(&status_);
+      blob.Forget();
+    });
+    std::memcpy(inBuffer_.data() + field.offset, &id, sizeof id);
+    const std::int16_t notNull = 0;
+    std::memcpy(inBuffer_.data() + field.nullOffset, &notNull, sizeof notNull);
+  }
+  CountRoundTrip();
+  FbCall([&] {
+    statement_->execute(&status_, transaction_.Handle(), inMetadata_.Get(), inBuffer_.data(), outMetadata_.Get(),
+                        outBuffer_.data());
+  });
+}
+
+std::optional<std::string> FbStatement::FetchFirstBlob(const std::vector<Value>& params, std::size_t column) {
+  if (column >= columns_.size() || columns_[column].type != SQL_BLOB)
+    throw Failure(Message::Of(kColumnNotABlob, column + 1));
+  Bind(params, inBuffer_.data());
+  const FbField& field = columns_[column];
+  bool found = false;
+  ISC_QUAD id{};
+  bool isNull = true;
+  FbCall([&] {
+    FbRef<Firebird::IResultSet> cursor = OpenCursor();
+    if (cursor->fetchNext(&status_, outBuffer_.data()) == Firebird::IStatus::RESULT_OK) {
+      found = true;
+      std::int16_t nullFlag = 0;
+      std::memcpy(&nullFlag, outBuffer_.data() + field.nullOffset, sizeof nullFlag);
+      isNull = nullFlag != 0;
+      std::memcpy(&id, outBuffer_.data() + field.offset, sizeof id);
+    }
+    cursor->close(&status_);
+    cursor.Forget();
+  });
+  if (!found) return std::nullopt;
+  std::string bytes;
+  if (isNull) return bytes;
+  FbCall([&] {
+    FbRef<Firebird::IBlob> blob(connection_.Attachment()->openBlob(&status_, transaction_.Handle(), &id, 0, nullptr));
+    std::string segment(kBlobSegment, '\0');
+    for (;;) {
+      unsigned length = 0;
+      const int result = blob->getSegment(&status_, static_cast<unsigned>(segment.size()), segment.data(), &length);
+      if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) break;
+      bytes.append(segment.data(), length);
+    }
+    blob->close(&status_);
+    blob.Forget();
+  });
+  return bytes;
 }
 
 }  // namespace paytrans

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/value.h"
@@ -54,6 +56,18 @@ class FbStatement {
   // from another thread than the one that encodes, one call at a time.
   void ExecuteEncoded(unsigned char* message);
 
+  // Runs a statement that yields no rows, as Execute does, with the
+  // parameters at `blobs`' positions (0-based; their values in `params` are
+  // not used) each a binary BLOB of those bytes, written first in the
+  // statement's transaction. Throws Failure when the engine refuses.
+  void ExecuteWithBlobs(const std::vector<Value>& params,
+                        const std::vector<std::pair<std::size_t, std::string_view>>& blobs);
+
+  // The bytes of the BLOB in output column `column` (0-based) of the first
+  // row the statement yields; nullopt when it yields no row, an empty text
+  // for a NULL. Throws Failure when the column is not a BLOB.
+  std::optional<std::string> FetchFirstBlob(const std::vector<Value>& params, std::size_t column);
+
   // The first row the statement yields, or nullopt when it yields none.
   std::optional<std::vector<Value>> FetchFirst(const std::vector<Value>& params);
 
@@ -78,6 +92,7 @@ class FbStatement {
   void ReadRow(std::vector<Value>& row) const;
   FbRef<Firebird::IResultSet> OpenCursor();
 
+  FbConnection& connection_;
   FbTransaction& transaction_;
   FbStatus status_;
   FbRef<Firebird::IStatement> statement_;

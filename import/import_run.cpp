@@ -1,11 +1,13 @@
 #include "import/import_run.h"
 
 #include <map>
+#include <optional>
 
 #include "base/crash_point.h"
 #include "base/failure.h"
 #include "exchange/import_record.h"
 #include "exchange/previous_runs.h"
+#include "exchange/run_entries.h"
 #include "exchange/run_journal.h"
 #include "import/checked_documents_transfer.h"
 #include "import/clean_up_exchange.h"
@@ -13,7 +15,9 @@
 #include "import/run_summary.h"
 #include "import/validation.h"
 #include "platform/termination_signals.h"
+#include "target_database/program_objects.h"
 #include "target_database/reference_checks.h"
+#include "target_database/run_row.h"
 #include "target_database/target_reader.h"
 #include "target_database/target_writer.h"
 
@@ -65,13 +69,17 @@ LeftOut LeaveOut(ExchangeTables& exchange, const ImportRecord& previous, TargetR
 
 }  // namespace
 
-RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEvents& events) {
+RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEvents& events,
+                  const RunHistory& history) {
   const RegionalSettings regional = RegionalSettings::FromEnvironment();
 
   // Everything up to the commit works on the tables in memory and on an
   // uncommitted transaction, so a failure leaves files and target as they
   // were (the generator aside, which the engine never undoes).
   TargetReader target(targetDatabase);
+  // What the run saw of the database's runs as its checks began: a run that
+  // commits meanwhile makes this one fail before its commit.
+  const std::int64_t runsSeen = history.inTarget ? RunsSeen(target) : 0;
   const ImportRecord previous = ReadImportRecord(exchange.Folder());
   CheckPreviousRenumbering(exchange, previous);
   const LeftOut leftOut = LeaveOut(exchange, previous, target);
@@ -98,6 +106,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
 
   StopIfAskedToEnd();
   RunJournal journal(exchange.Folder());
+  std::optional<RunRow> runRow;
   try {
     if (transferred.failure) std::rethrow_exception(transferred.failure);
     JournalRecord record;
@@ -113,8 +122,16 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     record.files = exchange.Changes();
     record.importRecord = EncodeImportRecord(
         WithRun(previous, RecordOfRun(exchange, record.transaction, leftOut.recalledHeaders, leftOut.heldBack)));
+    if (history.inTarget) {
+      const std::vector<RunEntry> entries = EntriesOfRun(exchange, leftOut.recalledHeaders);
+      runRow = RunRow{NewIdentity(), history.exchangeFolder, record.transaction,
+                      static_cast<std::uint32_t>(entries.size()), EncodeRunEntries(entries)};
+    }
     journal.Write(std::move(record));
     writer.Finish();
+    // The run's row goes in with its appended rows, and the instance row is
+    // taken without waiting: of two runs into one database only one commits.
+    if (runRow) RecordRun(targetDatabase, writer.Transaction(), *runRow, runsSeen);
     // Another program may have written the files meanwhile: rows appended
     // after the ones read are no concern of the run, any other change ends it.
     exchange.CheckUnchanged();
@@ -142,6 +159,12 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
     journal.Apply(exchange.Locks());
   } catch (const Failure& failure) {
     throw Failure(Message::Of(kFilesNotFinished, failure.Text()), FailureKind::kAfterCommit);
+  }
+  try {
+    if (runRow) MarkRunFilesFinished(targetDatabase, runRow->runId);
+  } catch (const Failure&) {
+    // The files are finished; the run's row says so at the next start, which
+    // finds every row of the run as written.
   }
   exchange.Release();
   events.PassDone(kPassFinished, kRunPasses);

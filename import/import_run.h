@@ -1,11 +1,23 @@
 #pragma once
 
+#include <string>
+
 #include "exchange/exchange_tables.h"
 #include "firebird/fb_connection.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
 
 namespace paytrans {
+
+// Where a run keeps the record of what it imported.
+struct RunHistory {
+  // In the target, in PAYTRANS_RUN (the database prepared with paytrans
+  // --prepare-database); false keeps only the exchange folder's record
+  // (history = folder in the settings).
+  bool inTarget = true;
+  // The exchange folder's name as the settings give it, for the run's row.
+  std::string exchangeFolder;
+};
 
 // One import run over the exchange tables and the target database: the
 // preparation, the validation and transfer passes, the clean-up, and the
@@ -14,7 +26,10 @@ namespace paytrans {
 // DocumentsChecked to `events`. Gives up the tables' locks at the end.
 // Returns what the preparation fixed for the run. Throws Failure when the
 // run ends with an error; nothing of it then stays in the exchange files or
-// the target, but the advance of G_SHARED.
-RunContext Import(ExchangeTables& exchange, FbConnection& target, RunEvents& events);
+// the target, but the advance of G_SHARED. With `history.inTarget` the run
+// writes its row into PAYTRANS_RUN in the transaction of its appended rows
+// and takes the instance row before it commits (see RecordRun): a run that
+// another run into the same database overtook fails then, nothing imported.
+RunContext Import(ExchangeTables& exchange, FbConnection& target, RunEvents& events, const RunHistory& history = {});
 
 }  // namespace paytrans

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "startup/exchange_folder.h"
+#include "target_database/program_objects.h"
 
 namespace paytrans {
 
@@ -24,8 +25,11 @@ std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& set
   // a file that cannot be read is still what start-up reports first.
   std::future<std::unique_ptr<FbConnection>> checkedTarget =
       std::async(std::launch::async, [&settings, attached = std::move(target)]() mutable {
-        if (!attached) return CheckedTarget(settings);
-        for (const char* table : kTargetTables) attached->CheckTable(table);
+        if (!attached)
+          attached = CheckedTarget(settings);
+        else
+          for (const char* table : kTargetTables) attached->CheckTable(table);
+        if (!settings.historyInFolder) CheckProgramObjects(*attached);
         return std::move(attached);
       });
   std::optional<ExchangeTables> exchange;

@@ -36,7 +36,9 @@ class ExchangeAndTarget {
   // paytrans may not write (see CheckWritable), locks both exchange files,
   // finishes or drops a run that was interrupted there (see
   // RunJournal::Recover), reads both tables, then connects to the target
-  // database and checks that every table of kTargetTables exists. Throws
+  // database and checks that every table of kTargetTables exists and, but
+  // with history = folder, that the database is prepared for paytrans (see
+  // CheckProgramObjects): an unprepared one is refused. Throws
   // Failure with the file's problem or the database's own message. Apart
   // from finishing an interrupted run, reads no target row and changes no
   // byte of either exchange file.

@@ -43,6 +43,9 @@ constexpr const char* kBadLockRanges = PAYTRANS_TEXT(
     "settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF "
     "(from-to, or from- for all after it), separated by commas, not \"%3\".");
 constexpr const char* kBadSwitch = PAYTRANS_TEXT("settings file %1, line %2: %3 must be yes or no, not \"%4\".");
+constexpr const char* kBadHistory = PAYTRANS_TEXT(
+    "settings file %1, line %2: history must be database (the record of imports in the target database) or folder "
+    "(in the exchange folder alone), not \"%3\".");
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
 #ifdef _WIN32
@@ -120,6 +123,7 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
             const std::filesystem::path& file, int line) {
   if (section == "1c" && key == "path") {
     settings.exchangeFolder = PathFromUtf8(value);
+    settings.exchangeFolderName = value;
   } else if (section == "1c" && key == "record_locks") {
     auto ranges = ParseLockRanges(value);
     if (!ranges) throw Failure(Message::Of(kBadLockRanges, file, line, value));
@@ -134,6 +138,11 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
     settings.user = value;
   } else if (section == "tolm" && key == "password") {
     settings.password = value;
+  } else if (section == "tolm" && key == "history") {
+    if (value != "database" && value != "folder") throw Failure(Message::Of(kBadHistory, file, line, value));
+    settings.historyInFolder = value == "folder";
+  } else if (section == "tolm" && key == "grant") {
+    settings.grantee = value;
   } else {
     return false;
   }

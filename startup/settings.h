@@ -16,7 +16,9 @@ namespace paytrans {
 //   [1c]   path = folder holding caption.DBF and detail.DBF,
 //          record_locks = where the producer locks its records (optional)
 //          compact_after_run = yes or no (optional, no by default)
-//   [tolm] server = Firebird connection string, user = login, password = ...
+//   [tolm] server = Firebird connection string, user = login, password = ...,
+//          history = database (the default) or folder,
+//          grant = a role or user given the program's objects (optional)
 // Where the settings' password came from, so that a refused login names it.
 enum class PasswordSource {
   kSettingsFile,  // "password" under [tolm], or none at all
@@ -46,6 +48,17 @@ struct Settings {
   // Never shown, logged or put into a message.
   std::string password;
   PasswordSource passwordFrom = PasswordSource::kSettingsFile;
+  // Where the record of imports is kept: in the target database's PAYTRANS_*
+  // objects (false, the default), or only in the exchange folder's
+  // paytrans.imports (history = folder), for a database whose schema may
+  // not be touched.
+  bool historyInFolder = false;
+  // The role or user that paytrans --prepare-database grants the program's
+  // objects to; empty: none.
+  std::string grantee;
+  // The exchange folder as the settings file gives it, before a relative
+  // path is taken from the file's folder.
+  std::string exchangeFolderName;
   // The file the settings came from.
   std::filesystem::path file;
   // Set when `file` is the machine's settings for every user (which they

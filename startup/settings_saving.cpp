@@ -76,6 +76,8 @@ std::string SettingsText(const Settings& settings, bool keepPassword) {
   if (settings.compactAfterRun) text << "compact_after_run = yes\n";
   text << "\n[tolm]\nserver = " << settings.server << "\nuser = " << settings.user << "\n";
   if (keepPassword && !settings.password.empty()) text << "password = " << settings.password << "\n";
+  if (settings.historyInFolder) text << "history = folder\n";
+  if (!settings.grantee.empty()) text << "grant = " << settings.grantee << "\n";
   return text.str();
 }
 

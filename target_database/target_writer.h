@@ -62,6 +62,11 @@ class TargetWriter {
   // Finishes, then makes every appended row permanent at once.
   void Commit();
 
+  // The writer's transaction, for the run's own statements (its row in
+  // PAYTRANS_RUN): only between Finish() and Commit(), when no row of the
+  // writer's is with the engine.
+  FbTransaction& Transaction() { return transaction_; }
+
   // The engine's number of the writer's transaction (FbTransaction::Number),
   // which the rows it appends carry as their record version.
   std::int64_t TransactionNumber() const { return transactionNumber_; }

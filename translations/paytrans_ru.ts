@@ -684,50 +684,6 @@
         <translation>Пароль</translation>
     </message>
     <message>
-        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
-       paytrans --settings [--config FILE]
-Imports the payment documents of the exchange tables into the accounting database.
-
-  --batch        run once without a window; report on standard output and error
-  --config FILE  read the settings from FILE
-  --report FILE  write every document of the run and its outcome to FILE
-                 (JSON Lines when FILE ends in .jsonl or .json, a workbook for .xlsx,
-                 CSV otherwise)
-  --settings     set where the exchange files are and how to reach the database,
-                 in the settings window, and exit
-  --log          show where the run log is and exit
-  --compact      remove the rows marked deleted from the exchange files and exit
-                 (with the producing program&apos;s tables closed)
-  -h, --help     show this text and exit
-  --version      show the version and exit
-
-Without a display the program runs as with --batch.
-Without a settings file the window first asks for the settings.
-Exit status: 0 done, 1 the import failed, 2 wrong command line.
-</source>
-        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
-       paytrans --settings [--config ФАЙЛ]
-Переносит платёжные документы из таблиц обмена в базу данных учёта.
-
-  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
-  --config ФАЙЛ  читать настройки из ФАЙЛА
-  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
-                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, книга Excel для .xlsx,
-                 иначе CSV)
-  --settings     задать в окне настроек, где лежат файлы обмена и как подключиться к базе данных,
-                 и выйти
-  --log          показать, где лежит журнал переносов, и выйти
-  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
-                 (программа-источник должна закрыть свои таблицы)
-  -h, --help     показать эту справку и выйти
-  --version      показать версию и выйти
-
-Без дисплея программа работает так же, как с --batch.
-Без файла настроек окно сначала запрашивает настройки.
-Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
-</translation>
-    </message>
-    <message>
         <source>the settings window needs a display. Write the settings file %1 by hand instead, starting from the example /usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).</source>
         <translation>для окна настроек нужен дисплей. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример /usr/share/doc/paytrans/examples/paytrans.ini (см. man paytrans).</translation>
     </message>
@@ -875,6 +831,152 @@ Copy the example settings there and open them in an editor to fill them in? Star
         <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
         <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
     </message>
+    <message>
+        <source>Parameter %1 is not a BLOB</source>
+        <translation>Параметр %1 не BLOB</translation>
+    </message>
+    <message>
+        <source>Column %1 is not a BLOB</source>
+        <translation>Столбец %1 не BLOB</translation>
+    </message>
+    <message>
+        <source>The database %1 is not prepared for paytrans: it lacks %2, where paytrans records each import. Nothing was changed. An administrator prepares it once with: paytrans --prepare-database. Where the database must not be changed, &quot;history = folder&quot; under [tolm] in the settings keeps the record in the exchange folder instead.</source>
+        <translation>База данных %1 не подготовлена для paytrans: в ней нет %2, где paytrans записывает каждый перенос. Ничего не изменено. Администратор готовит базу один раз командой: paytrans --prepare-database. Если базу менять нельзя, настройка «history = folder» в разделе [tolm] хранит записи о переносах в папке обмена.</translation>
+    </message>
+    <message>
+        <source>the row of its identity in PAYTRANS_INSTANCE</source>
+        <translation>строки с её идентификатором в PAYTRANS_INSTANCE</translation>
+    </message>
+    <message>
+        <source>The database %1 holds the objects of paytrans in version %2, this paytrans needs version %3. Nothing was changed. Bring them up to date with: paytrans --prepare-database</source>
+        <translation>В базе данных %1 объекты paytrans версии %2, а этому paytrans нужна версия %3. Ничего не изменено. Обновите их командой: paytrans --prepare-database</translation>
+    </message>
+    <message>
+        <source>The database %1 holds the objects of paytrans in version %2, made by a newer paytrans; this one knows version %3. Nothing was changed. Use the newer paytrans.</source>
+        <translation>В базе данных %1 объекты paytrans версии %2, созданные более новым paytrans; этот знает версию %3. Ничего не изменено. Используйте более новый paytrans.</translation>
+    </message>
+    <message>
+        <source>create table %1: %2</source>
+        <translation>создать таблицу %1: %2</translation>
+    </message>
+    <message>
+        <source>write the database&apos;s identity into %1</source>
+        <translation>записать идентификатор базы данных в %1</translation>
+    </message>
+    <message>
+        <source>raise the objects&apos; version from %1 to %2</source>
+        <translation>повысить версию объектов с %1 до %2</translation>
+    </message>
+    <message>
+        <source>grant SELECT, INSERT, UPDATE, DELETE on %1 to %2</source>
+        <translation>дать права SELECT, INSERT, UPDATE, DELETE на %1 для %2</translation>
+    </message>
+    <message>
+        <source>one row: the identity of this database and the version of the objects of paytrans</source>
+        <translation>одна строка: идентификатор этой базы данных и версия объектов paytrans</translation>
+    </message>
+    <message>
+        <source>a row for each import run: its exchange folder, the server&apos;s time, its transaction, whether its changes to the exchange files are finished, and its documents</source>
+        <translation>строка на каждый перенос: его папка обмена, время сервера, его транзакция, закончены ли его изменения в файлах обмена, и его документы</translation>
+    </message>
+    <message>
+        <source>Another paytrans run imported into the database %1 while this run checked its documents, or is committing now. This run imported nothing and changed nothing in the exchange files. Start paytrans again: it checks the documents against what the other run imported.</source>
+        <translation>Другой перенос paytrans загрузил документы в базу данных %1, пока этот перенос проверял свои, или завершает загрузку сейчас. Этот перенос ничего не загрузил и ничего не изменил в файлах обмена. Запустите paytrans снова: он сверит документы с тем, что загрузил другой перенос.</translation>
+    </message>
+    <message>
+        <source>%1 (the database said: %2)</source>
+        <translation>%1 (ответ базы данных: %2)</translation>
+    </message>
+    <message>
+        <source>settings file %1, line %2: history must be database (the record of imports in the target database) or folder (in the exchange folder alone), not &quot;%3&quot;.</source>
+        <translation>файл настроек %1, строка %2: history должно быть database (записи о переносах в базе данных) или folder (только в папке обмена), а не «%3».</translation>
+    </message>
+    <message>
+        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
+       paytrans --settings [--config FILE]
+       paytrans --prepare-database [--config FILE]
+Imports the payment documents of the exchange tables into the accounting database.
+
+  --batch        run once without a window; report on standard output and error
+  --config FILE  read the settings from FILE
+  --report FILE  write every document of the run and its outcome to FILE
+                 (JSON Lines when FILE ends in .jsonl or .json, a workbook for .xlsx,
+                 CSV otherwise)
+  --settings     set where the exchange files are and how to reach the database,
+                 in the settings window, and exit
+  --log          show where the run log is and exit
+  --compact      remove the rows marked deleted from the exchange files and exit
+                 (with the producing program&apos;s tables closed)
+  --prepare-database
+                 create the objects of paytrans (PAYTRANS_*) in the database, where
+                 it records each import; says first what it creates (an administrator&apos;s
+                 task, once per database)
+  --remove-from-database
+                 drop those objects, and with them the record of the imports
+  -h, --help     show this text and exit
+  --version      show the version and exit
+
+Without a display the program runs as with --batch.
+Without a settings file the window first asks for the settings.
+Exit status: 0 done, 1 the import failed, 2 wrong command line.
+</source>
+        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
+       paytrans --settings [--config ФАЙЛ]
+       paytrans --prepare-database [--config ФАЙЛ]
+Переносит платёжные документы из таблиц обмена в базу данных учёта.
+
+  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
+  --config ФАЙЛ  читать настройки из ФАЙЛА
+  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
+                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, книга Excel для .xlsx,
+                 иначе CSV)
+  --settings     задать в окне настроек, где лежат файлы обмена и как подключиться к базе данных,
+                 и выйти
+  --log          показать, где лежит журнал переносов, и выйти
+  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
+                 (программа-источник должна закрыть свои таблицы)
+  --prepare-database
+                 создать в базе данных объекты paytrans (PAYTRANS_*), где он записывает
+                 каждый перенос; сначала сообщает, что создаст (задача администратора,
+                 один раз для базы)
+  --remove-from-database
+                 удалить эти объекты, а с ними и записи о переносах
+  -h, --help     показать эту справку и выйти
+  --version      показать версию и выйти
+
+Без дисплея программа работает так же, как с --batch.
+Без файла настроек окно сначала запрашивает настройки.
+Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
+</translation>
+    </message>
+    <message>
+        <source>paytrans prepares the database %1:</source>
+        <translation>paytrans готовит базу данных %1:</translation>
+    </message>
+    <message>
+        <source>The database %1 is prepared for paytrans (identity %2).</source>
+        <translation>База данных %1 подготовлена для paytrans (идентификатор %2).</translation>
+    </message>
+    <message>
+        <source>The database %1 is already prepared for paytrans (identity %2); nothing to create.</source>
+        <translation>База данных %1 уже подготовлена для paytrans (идентификатор %2); создавать нечего.</translation>
+    </message>
+    <message>
+        <source>paytrans removes from the database %1, with the record of its imports:</source>
+        <translation>paytrans удаляет из базы данных %1, вместе с записями о переносах:</translation>
+    </message>
+    <message>
+        <source>drop table %1</source>
+        <translation>удалить таблицу %1</translation>
+    </message>
+    <message>
+        <source>The objects of paytrans are removed from the database %1.</source>
+        <translation>Объекты paytrans удалены из базы данных %1.</translation>
+    </message>
+    <message>
+        <source>The database %1 holds no objects of paytrans.</source>
+        <translation>В базе данных %1 нет объектов paytrans.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>
@@ -1003,6 +1105,21 @@ Copy the example settings there and open them in an editor to fill them in? Star
     <message>
         <source>file, or host:path</source>
         <translation>файл или хост:путь</translation>
+    </message>
+</context>
+<context>
+    <name>std</name>
+    <message>
+        <source>it is not a record of a run&apos;s documents</source>
+        <translation>это не запись о документах переноса</translation>
+    </message>
+    <message>
+        <source>its checksum does not match: it is damaged</source>
+        <translation>его контрольная сумма не сходится: он повреждён</translation>
+    </message>
+    <message>
+        <source>it was written by a newer paytrans (version %1)</source>
+        <translation>её записал более новый paytrans (версия %1)</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "demo/demo_folder.h"
+#include "target_database/program_objects.h"
 
 namespace paytrans::test_support {
 
@@ -54,7 +55,18 @@ std::filesystem::path CopyTemplate(const std::filesystem::path& from, const Temp
 }  // namespace
 
 std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string& extraSql, const std::string& name) {
-  static const auto target = MakeTemplate("target.fdb", demo::ReadDemoFile("target_schema.sql"));
+  static const auto target = [] {
+    const auto file = MakeTemplate("target.fdb", demo::ReadDemoFile("target_schema.sql"));
+    const auto connection = FbConnection::Open(EmbeddedParams(file));
+    PrepareProgramObjects(*connection, FindProgramObjects(*connection), {});
+    return file;
+  }();
+  return CopyTemplate(target, dir, extraSql, name);
+}
+
+std::filesystem::path CreateUnpreparedTargetDatabase(const TempDir& dir, const std::string& extraSql,
+                                                     const std::string& name) {
+  static const auto target = MakeTemplate("unprepared.fdb", demo::ReadDemoFile("target_schema.sql"));
   return CopyTemplate(target, dir, extraSql, name);
 }
 

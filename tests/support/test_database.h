@@ -10,9 +10,15 @@ namespace paytrans::test_support {
 
 // A fresh target database `name` in `dir`, with the tables of
 // demo/target_schema.sql and then `extraSql` (reference rows and the like)
-// run on it. The schema is built once per test process; each call copies it.
+// run on it, prepared for paytrans (PAYTRANS_*, see PrepareProgramObjects;
+// every copy has the same instance identity). The schema is built once per
+// test process; each call copies it.
 std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string& extraSql = {},
                                            const std::string& name = "target.fdb");
+
+// The same, not prepared for paytrans: a run into it is refused.
+std::filesystem::path CreateUnpreparedTargetDatabase(const TempDir& dir, const std::string& extraSql = {},
+                                                     const std::string& name = "target.fdb");
 
 // A fresh database without tables (WIN1251, dialect 3), then `extraSql`.
 std::filesystem::path CreateEmptyDatabase(const TempDir& dir, const std::string& extraSql = {},

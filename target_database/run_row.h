@@ -1,0 +1,44 @@
+#pragma once
+
+// A run's row in PAYTRANS_RUN and its hold on the instance row: written in
+// the run's own transaction, so that the row is there exactly when the
+// run's appended rows are, and two runs into one database cannot both
+// commit what each checked against the database as it was before the other.
+
+#include <cstdint>
+#include <string>
+
+#include "firebird/fb_connection.h"
+#include "firebird/fb_transaction.h"
+#include "target_database/target_reader.h"
+
+namespace paytrans {
+
+// What a run records of itself in the target.
+struct RunRow {
+  std::string runId;           // NewIdentity()
+  std::string exchangeFolder;  // as the settings give it
+  std::int64_t transaction = 0;
+  std::uint32_t documents = 0;
+  std::string entries;  // EncodeRunEntries
+};
+
+// The count of runs the instance row holds in `reader`'s snapshot: what a
+// run saw of the database when it began its checks. Throws Failure with the
+// engine's message.
+std::int64_t RunsSeen(TargetReader& reader);
+
+// In `transaction`, the run's own: inserts the run's row (the server's
+// CURRENT_TIMESTAMP as its time, its file changes not finished), then takes
+// the instance row with an update that does not wait and that finds it only
+// while it still holds `runsSeen`. Throws Failure "Another paytrans run
+// imported into the database ... This run imported nothing ..." when another
+// run holds the row or committed since the run saw it, or with the engine's
+// message.
+void RecordRun(FbConnection& target, FbTransaction& transaction, const RunRow& row, std::int64_t runsSeen);
+
+// Marks the run's file changes finished, in a transaction of its own.
+// Throws Failure with the engine's message.
+void MarkRunFilesFinished(FbConnection& target, const std::string& runId);
+
+}  // namespace paytrans
