@@ -13,7 +13,8 @@ constexpr const char* kWillPrepare = PAYTRANS_TEXT("paytrans prepares the databa
 constexpr const char* kPrepared = PAYTRANS_TEXT("The database %1 is prepared for paytrans (identity %2).");
 constexpr const char* kAlreadyPrepared =
     PAYTRANS_TEXT("The database %1 is already prepared for paytrans (identity %2); nothing to create.");
-constexpr const char* kWillRemove = PAYTRANS_TEXT("paytrans removes from the database %1, with the record of its imports:");
+constexpr const char* kWillRemove =
+    PAYTRANS_TEXT("paytrans removes from the database %1, with the record of its imports:");
 constexpr const char* kDropTable = PAYTRANS_TEXT("drop table %1");
 constexpr const char* kRemoved = PAYTRANS_TEXT("The objects of paytrans are removed from the database %1.");
 constexpr const char* kNothingToRemove = PAYTRANS_TEXT("The database %1 holds no objects of paytrans.");

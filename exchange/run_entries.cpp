@@ -13,11 +13,11 @@ namespace paytrans {
 
 namespace {
 
-constexpr std::string_view kHeading = "PAYTRANS RUN";
-
 constexpr const char* kNotEntries = PAYTRANS_TEXT("it is not a record of a run's documents");
 constexpr const char* kDamaged = PAYTRANS_TEXT("its checksum does not match: it is damaged");
 constexpr const char* kNewer = PAYTRANS_TEXT("it was written by a newer paytrans (version %1)");
+
+constexpr std::string_view kHeading = "PAYTRANS RUN";
 
 std::string_view RowOf(std::string_view image, const ExchangeTable& table, std::size_t row) {
   const std::size_t length = table.Table().RecordLength();
@@ -58,10 +58,10 @@ std::vector<RunEntry> EntriesOfRun(const ExchangeTables& exchange, const std::ve
     if (detail.Get(row, header).IsNull()) continue;
     const auto entry = entryOfTarget.find(WholeId(detail, row, header));
     if (entry == entryOfTarget.end()) continue;  // an orphan line, removed
-    entries[entry->second].rows.push_back(
-        {EntryFile::kDetail, static_cast<std::uint32_t>(row),
-         detail.Get(row, lineId).IsNull() ? 0 : WholeId(detail, row, lineId), RowHash(RowOf(detailRead, detail, row)),
-         RowHash(RowOf(detail.Table().Image(), detail, row))});
+    entries[entry->second].rows.push_back({EntryFile::kDetail, static_cast<std::uint32_t>(row),
+                                           detail.Get(row, lineId).IsNull() ? 0 : WholeId(detail, row, lineId),
+                                           RowHash(RowOf(detailRead, detail, row)),
+                                           RowHash(RowOf(detail.Table().Image(), detail, row))});
   }
   return entries;
 }

@@ -143,8 +143,7 @@ void RemoveProgramObjects(FbConnection& target) {
 
 std::string CheckProgramObjects(FbConnection& target) {
   const ProgramObjectsFound found = FindProgramObjects(target);
-  if (!found.missing.empty())
-    throw Failure(Message::Of(kNotPrepared, target.Database(), Names(found.missing)));
+  if (!found.missing.empty()) throw Failure(Message::Of(kNotPrepared, target.Database(), Names(found.missing)));
   if (!found.version) throw Failure(Message::Of(kNotPrepared, target.Database(), Message::Of(kNoInstanceRow)));
   if (*found.version < kProgramObjectsVersion)
     throw Failure(Message::Of(kOlderObjects, target.Database(), *found.version, kProgramObjectsVersion));
@@ -160,8 +159,8 @@ std::string NewIdentity() {
   std::string identity;
   for (int i = 0; i < 32; ++i) {
     int digit = nibble(source);
-    if (i == 12) digit = 4;                  // version 4: random
-    if (i == 16) digit = 8 | (digit & 3);    // the variant of RFC 4122
+    if (i == 12) digit = 4;                // version 4: random
+    if (i == 16) digit = 8 | (digit & 3);  // the variant of RFC 4122
     if (i == 8 || i == 12 || i == 16 || i == 20) identity += '-';
     identity += kDigits[digit];
   }

@@ -24,13 +24,12 @@ void RecordRun(FbConnection& target, FbTransaction& transaction, const RunRow& r
   FbStatement insert(target, transaction,
                      "INSERT INTO PAYTRANS_RUN (RUN_ID, EXCHANGE_FOLDER, RUN_AT, RUN_TRANSACTION, FILES_FINISHED,"
                      " DOCUMENT_COUNT, DOCUMENTS) VALUES (?, ?, CURRENT_TIMESTAMP, ?, 0, ?, ?)");
-  insert.ExecuteWithBlobs({row.runId, row.exchangeFolder, row.transaction, static_cast<std::int64_t>(row.documents),
-                           Value::Null()},
-                          {{4, row.entries}});
+  insert.ExecuteWithBlobs(
+      {row.runId, row.exchangeFolder, row.transaction, static_cast<std::int64_t>(row.documents), Value::Null()},
+      {{4, row.entries}});
   std::optional<std::vector<Value>> taken;
   try {
-    FbStatement take(target, transaction,
-                     "UPDATE PAYTRANS_INSTANCE SET RUNS = RUNS + 1 WHERE RUNS = ? RETURNING RUNS");
+    FbStatement take(target, transaction, "UPDATE PAYTRANS_INSTANCE SET RUNS = RUNS + 1 WHERE RUNS = ? RETURNING RUNS");
     taken = take.FetchFirst({runsSeen});
   } catch (const Failure& failure) {
     throw Failure(Message::Of(kAnotherRunSaid, Message::Of(kAnotherRun, target.Database()), failure.Text()));

@@ -977,6 +977,14 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>The database %1 holds no objects of paytrans.</source>
         <translation>В базе данных %1 нет объектов paytrans.</translation>
     </message>
+    <message>
+        <source>it is not a record of a run&apos;s documents</source>
+        <translation>это не запись о документах переноса</translation>
+    </message>
+    <message>
+        <source>it was written by a newer paytrans (version %1)</source>
+        <translation>её записал более новый paytrans (версия %1)</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>
@@ -1105,21 +1113,6 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>file, or host:path</source>
         <translation>файл или хост:путь</translation>
-    </message>
-</context>
-<context>
-    <name>std</name>
-    <message>
-        <source>it is not a record of a run&apos;s documents</source>
-        <translation>это не запись о документах переноса</translation>
-    </message>
-    <message>
-        <source>its checksum does not match: it is damaged</source>
-        <translation>его контрольная сумма не сходится: он повреждён</translation>
-    </message>
-    <message>
-        <source>it was written by a newer paytrans (version %1)</source>
-        <translation>её записал более новый paytrans (версия %1)</translation>
     </message>
 </context>
 </TS>

@@ -39,8 +39,7 @@ using test_support::RunPaytransProcess;
 // under [tolm].
 std::filesystem::path WriteConfig(const std::filesystem::path& file, const std::filesystem::path& exchange,
                                   const std::string& server, const std::string& extra = {}) {
-  std::ofstream(file) << "[1c]\npath = " << exchange.string() << "\n[tolm]\nserver = " << server
-                      << "\nuser = sysdba\n"
+  std::ofstream(file) << "[1c]\npath = " << exchange.string() << "\n[tolm]\nserver = " << server << "\nuser = sysdba\n"
                       << extra;
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return file;
@@ -60,8 +59,9 @@ std::vector<std::string> UserTables(const ImportFixture& fixture) {
 }
 
 std::vector<std::string> Without(std::vector<std::string> tables, const std::string& prefix) {
-  tables.erase(std::remove_if(tables.begin(), tables.end(), [&](const std::string& t) { return t.starts_with(prefix); }),
-               tables.end());
+  tables.erase(
+      std::remove_if(tables.begin(), tables.end(), [&](const std::string& t) { return t.starts_with(prefix); }),
+      tables.end());
   return tables;
 }
 
@@ -215,9 +215,10 @@ TEST(RunHistoryTest, ARunRecordsItsDocumentsInItsOwnTransaction) {
   ASSERT_TRUE(bytes);
   const std::vector<RunEntry> entries = DecodeRunEntries(*bytes);
   ASSERT_EQ(entries.size(), 2u);
-  const auto headerIds = fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > " + before.ToText() + " ORDER BY ID");
-  const auto lineIds = fixture.Query(
-      "SELECT D.ID FROM FACIALFINDETAIL D WHERE D.CAPTIONID > " + before.ToText() + " ORDER BY D.ID");
+  const auto headerIds =
+      fixture.Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > " + before.ToText() + " ORDER BY ID");
+  const auto lineIds =
+      fixture.Query("SELECT D.ID FROM FACIALFINDETAIL D WHERE D.CAPTIONID > " + before.ToText() + " ORDER BY D.ID");
   ASSERT_EQ(headerIds.size(), 2u);
   ASSERT_EQ(lineIds.size(), 3u);
   EXPECT_EQ(entries[0].producerId, 1);
@@ -319,8 +320,7 @@ TEST(RunHistoryServerTest, TwoFoldersSendingOneDocumentAtOnceImportItOnce) {
   second.Continue();
   const ProcessOutcome late = second.Wait();
   EXPECT_EQ(late.exitCode, 1);
-  EXPECT_NE(late.err.find("Another paytrans run imported into the database " + address), std::string::npos)
-      << late.err;
+  EXPECT_NE(late.err.find("Another paytrans run imported into the database " + address), std::string::npos) << late.err;
   EXPECT_EQ(test_support::ExchangeBytes(other), otherBytes);
   auto target = FbConnection::Open(server->Params(fixture.database));
   FbTransaction transaction(*target, TransactionKind::kReadSnapshot);
