@@ -6,7 +6,7 @@
 #include "base/failure.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
-#include "target_database/target_writer.h"
+#include "target_database/insert_text.h"
 
 namespace paytrans {
 
