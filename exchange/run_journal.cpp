@@ -61,7 +61,7 @@ bool Compacts(const JournalRecord& record) {
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
-  if (error) throw Failure(Message::Of(kNotExamined, path, error.message()));
+  if (error) throw Failure(Message::Of(kNotExamined, path, SystemMessage(error)));
   return exists;
 }
 
@@ -78,7 +78,7 @@ void RunJournal::Write(JournalRecord record) {
   try {
     std::error_code error;
     if (Files().MakeFolder(workFolder_, error)) FlushFolderOrThrow(folder_);
-    if (error) throw Failure(Message::Of(kNotSaved, workFolder_, error.message()));
+    if (error) throw Failure(Message::Of(kNotSaved, workFolder_, SystemMessage(error)));
     ReplaceFile(journalFile_, {EncodeJournal(record)});
     record_ = std::move(record);
   } catch (...) {

@@ -7,6 +7,10 @@ namespace paytrans {
 constexpr const char* kClientMissing = PAYTRANS_TEXT(
     "The Firebird client (fbclient.dll) was not found. Install the Firebird 3 client (64-bit), or copy "
     "fbclient.dll beside paytrans.exe. Places looked in:%1");
+constexpr const char* kClientNotLoaded = PAYTRANS_TEXT(
+    "The Firebird client (fbclient.dll) was found but could not be loaded. Install the Firebird 3 client "
+    "(64-bit) again, or copy a 64-bit fbclient.dll with the DLLs it needs beside paytrans.exe. Places looked "
+    "in:%1");
 constexpr const char* kSearchPathPlace = PAYTRANS_TEXT("%1 on the system's search path");
 
 namespace {
@@ -65,7 +69,9 @@ Message FbClientMissing(const std::vector<FbClientAttempt>& attempts) {
         attempt.place == kFbClientFile ? Message::Of(kSearchPathPlace, attempt.place) : Message(attempt.place);
     places = Message::Of("%1\n  %2: %3", places, place, attempt.reason);
   }
-  return Message::Of(kClientMissing, places);
+  const bool present =
+      std::any_of(attempts.begin(), attempts.end(), [](const FbClientAttempt& attempt) { return attempt.present; });
+  return Message::Of(present ? kClientNotLoaded : kClientMissing, places);
 }
 
 }  // namespace paytrans

@@ -23,12 +23,14 @@ std::vector<std::string> FbClientCandidates(const std::string& program_folder,
 
 // One place the client was looked for, and why it was not taken there.
 struct FbClientAttempt {
-  std::string place;  // a candidate of FbClientCandidates
+  std::string place;  // a candidate of FbClientCandidates, or the registry entry looked at
   Message reason;
+  bool present = false;  // a file was there that Windows would not load as the client
 };
 
-// The message for a client found nowhere: what to install, and every place
-// looked in with its reason, one to a line.
+// The message for a client had from nowhere: what to install, and every place
+// looked in with its reason, one to a line. When a file was there but did not
+// load, it says so rather than that the client was not found.
 Message FbClientMissing(const std::vector<FbClientAttempt>& attempts);
 
 }  // namespace paytrans

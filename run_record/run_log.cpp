@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/failure.h"
+#include "platform/file_handle.h"
 #include "platform/local_time.h"
 #include "platform/user_names.h"
 #include "platform/utf8_path.h"
@@ -37,13 +38,20 @@ std::FILE* OpenForAppending(const std::filesystem::path& log) {
 
 }  // namespace
 
-std::string LogTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = LocalTime(now);
+std::string LogTime(std::time_t moment) {
+  const std::tm local = LocalTime(moment);
   char text[64];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  // The offset as a number of its own making: Windows' C library gives %z as
+  // the zone's name.
+  const int offset = UtcOffsetMinutes(moment);
+  const int minutes = offset < 0 ? -offset : offset;
+  length += static_cast<std::size_t>(std::snprintf(text + length, sizeof text - length, "%c%02d%02d",
+                                                   offset < 0 ? '-' : '+', minutes / 60, minutes % 60));
   return std::string(text, length);
 }
+
+std::string LogTimeNow() { return LogTime(std::time(nullptr)); }
 
 std::string CurrentUser() { return CurrentUserName(); }
 
@@ -88,11 +96,11 @@ void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) 
   const auto fail = [&log](const std::string& why) { throw Failure(Message::Of(kLogNotWritten, log, why)); };
   std::error_code error;
   std::filesystem::create_directories(log.parent_path(), error);
-  if (error) fail(error.message());
+  if (error) fail(SystemMessage(error));
   const auto size = std::filesystem::file_size(log, error);
   if (!error && size >= kRunLogLimit) {
     std::filesystem::rename(log, std::filesystem::path(log) += ".1", error);
-    if (error) fail(error.message());
+    if (error) fail(SystemMessage(error));
   }
   const std::string line = RunRecordLine(record);
   // One write of the whole line in append mode, so that two programs logging

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct RunRecord {
   std::string target;          // the connection string and the login, never the password
   RunOutcome outcome;
 };
+
+// The local time of `moment` in the log's form: ISO 8601 with the offset
+// from UTC as a number ("2026-12-15T10:23:20+0100").
+std::string LogTime(std::time_t moment);
 
 // The local time now in the log's form.
 std::string LogTimeNow();

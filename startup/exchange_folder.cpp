@@ -14,6 +14,7 @@ constexpr const char* kNoExchangeFolder = PAYTRANS_TEXT("The exchange folder %1 
 constexpr const char* kFolderIsAFile = PAYTRANS_TEXT(
     "The exchange folder %2, named by \"path\" under [1c] in the settings file %1, is a file, not a folder. Name "
     "the folder that holds caption.DBF and detail.DBF there (for this file, %3), then start paytrans again.");
+constexpr const char* kNamedBy = PAYTRANS_TEXT("%1 The settings file %2 names it (path in [1c]).");
 constexpr const char* kOneFileTwice = PAYTRANS_TEXT(
     "%1 and %2 in %3 are the same file (one is a link to the other), but the headers and their lines need a file "
     "each. Put the two tables back as two files.");
@@ -42,7 +43,10 @@ LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
   const auto status = std::filesystem::status(folder, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
     throw Failure(Message::Of(kFolderIsAFile, settings.file, folder, folder.parent_path()));
-  if (!std::filesystem::is_directory(status)) throw Failure(Message::Of(kNoExchangeFolder, folder));
+  if (!std::filesystem::is_directory(status)) {
+    const Message missing = Message::Of(kNoExchangeFolder, folder);
+    throw Failure(settings.file.empty() ? missing : Message::Of(kNamedBy, missing, settings.file));
+  }
   auto folderLock = FolderLock::Acquire(folder);
   const auto caption = FindExchangeFile(folder, ExchangeTables::kCaptionFile);
   const auto detail = FindExchangeFile(folder, ExchangeTables::kDetailFile);

@@ -19,7 +19,8 @@ struct LockedExchangeFolder {
 // Takes the exchange folder's lock (a second paytrans on the same folder is
 // refused), refuses exchange files paytrans may not write (see
 // CheckWritable), then locks both exchange files. Throws Failure "The
-// exchange folder <folder> was not found.", "The exchange folder <path>,
+// exchange folder <folder> was not found." followed by the settings file
+// that names it, "The exchange folder <path>,
 // named by ... is a file, not a folder. ..." for a file given as the folder,
 // and as those steps do (a folder on a read-only file system is named with
 // its mount, see FolderLock::Acquire).

@@ -312,6 +312,10 @@
         <translation>В таблице %1 %2 столбцов, а строке нужно %3.</translation>
     </message>
     <message>
+        <source>%1 The settings file %2 names it (path in [1c]).</source>
+        <translation>%1 Она указана в файле настроек %2 (path в разделе [1c]).</translation>
+    </message>
+    <message>
         <source>The exchange folder %1 was not found.</source>
         <translation>Папка обмена %1 не найдена.</translation>
     </message>
@@ -686,6 +690,30 @@
     <message>
         <source>the settings window needs a display. Write the settings file %1 by hand instead, starting from the example /usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).</source>
         <translation>для окна настроек нужен дисплей. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример /usr/share/doc/paytrans/examples/paytrans.ini (см. man paytrans).</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>не найден</translation>
+    </message>
+    <message>
+        <source>there, but Windows could not load it: %1</source>
+        <translation>файл есть, но Windows не смогла его загрузить: %1</translation>
+    </message>
+    <message>
+        <source>there, but a DLL it needs is missing: %1</source>
+        <translation>файл есть, но нет нужной ему библиотеки DLL: %1</translation>
+    </message>
+    <message>
+        <source>there, but it is not the Firebird client (it has no %1)</source>
+        <translation>файл есть, но это не клиент Firebird (в нём нет %1)</translation>
+    </message>
+    <message>
+        <source>no Firebird instance recorded</source>
+        <translation>установленный Firebird не записан</translation>
+    </message>
+    <message>
+        <source>The Firebird client (fbclient.dll) was found but could not be loaded. Install the Firebird 3 client (64-bit) again, or copy a 64-bit fbclient.dll with the DLLs it needs beside paytrans.exe. Places looked in:%1</source>
+        <translation>Клиент Firebird (fbclient.dll) найден, но не загружается. Установите клиент Firebird 3 (64-разрядный) заново или скопируйте 64-разрядный fbclient.dll вместе с нужными ему DLL в папку с paytrans.exe. Где искали:%1</translation>
     </message>
     <message>
         <source>not there</source>

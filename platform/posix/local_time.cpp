@@ -8,4 +8,6 @@ std::tm LocalTime(std::time_t moment) {
   return local;
 }
 
+int UtcOffsetMinutes(std::time_t moment) { return static_cast<int>(LocalTime(moment).tm_gmtoff / 60); }
+
 }  // namespace paytrans

@@ -146,10 +146,15 @@ void FileHandle::Close() {
 bool IsMissingFile(const std::error_code& error) { return error == std::errc::no_such_file_or_directory; }
 
 bool IsWriteRefused(const std::error_code& error) {
-  return error.category() == std::system_category() &&
+  return (error.category() == WindowsCategory() || error.category() == std::system_category()) &&
          (error.value() == ERROR_ACCESS_DENIED || error.value() == ERROR_WRITE_PROTECT);
 }
 
-std::string SystemMessage(const std::error_code& error) { return error.message(); }
+// The C++ library's own Windows errors (std::filesystem's) word their text in
+// the ANSI code page: they are worded anew as UTF-8.
+std::string SystemMessage(const std::error_code& error) {
+  if (error.category() == std::system_category()) return WindowsMessage(static_cast<DWORD>(error.value()));
+  return error.message();
+}
 
 }  // namespace paytrans

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/windows/system_error.h"
+#endif
+
 #include "base/failure.h"
 #include "base/utf8.h"
 #include "tests/support/dbf_test_tables.h"
@@ -279,6 +283,14 @@ TEST(DbfTableTest, ValuesThatDoNotFitFailAndLeaveTheField) {
   }
 }
 
+// What the system says of a folder that is not there, in its own words:
+// Windows' in the user's language.
+#ifdef _WIN32
+const std::string kMissingFolderText = WindowsMessage(ERROR_PATH_NOT_FOUND);
+#else
+const std::string kMissingFolderText = "No such file or directory";
+#endif
+
 TEST(DbfTableTest, BadHeadersFailWithTheReason) {
   TempDir dir;
   const std::string good = ReadBytes(MakeTable(dir, 2));
@@ -345,7 +357,7 @@ TEST(DbfTableTest, BadHeadersFailWithTheReason) {
   std::filesystem::create_directory(dir / "folder.DBF");
   EXPECT_EQ(FailureOf([&] { DbfTable::Open(dir / "folder.DBF"); }), "folder.DBF could not be read: Is a directory");
   EXPECT_EQ(FailureOf([&] { DbfTable::FromBytes("t.DBF", good).SaveAs(dir / "gone" / "copy.DBF"); }),
-            "copy.DBF could not be saved in " + (dir / "gone").string() + ": No such file or directory");
+            "copy.DBF could not be saved in " + (dir / "gone").string() + ": " + kMissingFolderText);
 }
 
 // A row the header counts that no producer wrote: the end mark where a row

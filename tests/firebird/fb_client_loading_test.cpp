@@ -1,11 +1,13 @@
 #include "firebird/fb_client_loading.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "base/utf8.h"
 #include "platform/utf8_path.h"
 #include "platform/windows/program_folder.h"
 #include "tests/support/temp_dir.h"
@@ -112,7 +114,59 @@ TEST(FbClientLoadingTest, MissingClientNamesEveryPlaceLookedIn) {
     for (const fs::path& place : {program / "fbclient.dll", dir / "Firebird_3_0" / "fbclient.dll",
                                   dir / "Firebird_3_0" / "bin" / "fbclient.dll"})
       EXPECT_NE(text.find(Utf8FromPath(place) + ": not there"), std::string::npos) << text;
-    EXPECT_NE(text.find("fbclient.dll on the system's search path: "), std::string::npos) << text;
+    EXPECT_NE(text.find("fbclient.dll on the system's search path: not found"), std::string::npos) << text;
+    EXPECT_NE(text.find("HKEY_CURRENT_USER\\" + std::string(TestInstancesKey::kKey) +
+                        " (DefaultInstance): " + Utf8FromPath(dir / "Firebird_3_0")),
+              std::string::npos)
+        << text;
+  }
+}
+
+// A client that is there but does not load is told apart from one not found,
+// with Windows' own reason in readable UTF-8; the registry entry looked at is
+// named when it records no instance.
+TEST(FbClientLoadingTest, ClientThereButNotLoadedSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*lay)(const fs::path& program);
+    const char* reason;
+  } cases[] = {
+      {"not a DLL",
+       [](const fs::path& program) { std::ofstream(program / "fbclient.dll", std::ios::binary) << "MZ not a DLL"; },
+       ": there, but Windows could not load it: "},
+      {"a DLL it needs is missing",
+       [](const fs::path& program) {
+         PutStandInClient(program);
+         fs::remove(program / "stand_in_helper.dll");
+       },
+       ": there, but a DLL it needs is missing: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInsUnloaded none_loaded;
+    TempDir dir;
+    TestInstancesKey key;
+    const fs::path program = dir / PathFromUtf8("Программа");
+    fs::create_directories(program);
+    c.lay(program);
+    try {
+      LoadFbClient(Utf8FromPath(program), key.Entry());
+      FAIL() << "a client was loaded";
+    } catch (const Failure& failure) {
+      const std::string text = failure.Text().English();
+      EXPECT_TRUE(IsUtf8(text)) << text;
+      EXPECT_NE(text.find("was found but could not be loaded"), std::string::npos) << text;
+      const std::string line = Utf8FromPath(program / "fbclient.dll") + c.reason;
+      const std::size_t at = text.find(line);
+      ASSERT_NE(at, std::string::npos) << text;
+      const std::string why = text.substr(at + line.size(), text.find('\n', at) - at - line.size());
+      EXPECT_FALSE(why.empty()) << text;
+      EXPECT_EQ(why.find("Unknown error"), std::string::npos) << text;
+      EXPECT_EQ(why.find("%1"), std::string::npos) << text;
+      EXPECT_NE(text.find(std::string(TestInstancesKey::kKey) + " (DefaultInstance): no Firebird instance recorded"),
+                std::string::npos)
+          << text;
+    }
   }
 }
 

@@ -53,6 +53,15 @@ TEST(FbClientPlacesTest, MissingClientNamesEveryPlace) {
             "  C:\\paytrans\\fbclient.dll: not there\n"
             "  C:\\Firebird\\bin\\fbclient.dll: %1 is not a valid image\n"
             "  fbclient.dll on the system's search path: module not found");
+  // A file there that did not load is no missing client.
+  EXPECT_EQ(FbClientMissing({{"C:\\paytrans\\fbclient.dll", Message("there, but bad"), true},
+                             {"fbclient.dll", Message("not found")}})
+                .English(),
+            "The Firebird client (fbclient.dll) was found but could not be loaded. Install the Firebird 3 client "
+            "(64-bit) again, or copy a 64-bit fbclient.dll with the DLLs it needs beside paytrans.exe. Places "
+            "looked in:\n"
+            "  C:\\paytrans\\fbclient.dll: there, but bad\n"
+            "  fbclient.dll on the system's search path: not found");
 }
 
 }  // namespace

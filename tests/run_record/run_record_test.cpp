@@ -1,8 +1,12 @@
 // The run's report (CSV and JSON Lines) and its record in the run log.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "run_record/run_log.h"
 #include "run_record/run_report.h"
 #include "tests/support/file_text.h"
@@ -17,6 +21,29 @@ using test_support::TempDir;
 using test_support::TwoDocumentsSummary;
 
 constexpr const char* kBom = "\xEF\xBB\xBF";
+
+void SetZone(const char* zone) {
+#ifdef _WIN32
+  ::_putenv_s("TZ", zone ? zone : "");
+  ::_tzset();
+#else
+  if (zone)
+    ::setenv("TZ", zone, 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+#endif
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+long long DaysFromCivil(int year, int month, int day) {
+  year -= month <= 2;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const long long of_era = year - era * 400;
+  const long long of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long long of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
+  return era * 146097 + of_cycle - 719468;
+}
 
 TEST(RunRecordTest, ReportsOfGoodAndFailedRuns) {
   struct Case {
@@ -118,6 +145,46 @@ TEST(RunRecordTest, TheLogKeepsOneLineARunWithinItsLimit) {
   EXPECT_EQ(FileText(log), RunRecordLine(record));
   EXPECT_EQ(std::filesystem::file_size(log.string() + ".1"),
             kRunLogLimit + (RunRecordLine(record) + RunRecordLine(failed)).size());
+}
+
+// The log's times carry the offset from UTC as a number (Windows' own %z
+// would give the zone's name), and the local time less that offset is the
+// moment itself.
+TEST(RunRecordTest, TimesAreIso8601WithANumericOffset) {
+  struct Case {
+    const char* zone;  // a POSIX TZ, which Windows' C library reads too
+    const char* offset;
+  } cases[] = {{"MSK-3", "+0300"}, {"UTC0", "+0000"}, {"EST5", "-0500"}, {"IST-5:30", "+0530"}};
+  const char* kept = std::getenv("TZ");
+  const std::string before = kept ? kept : "";
+  const std::time_t moment = 1797669825;  // 2026-12-18T06:43:45Z
+  for (const Case& c : cases) {
+    SetZone(c.zone);
+    const std::string time = LogTime(moment);
+    ASSERT_EQ(time.size(), 24u) << c.zone << ": " << time;
+    EXPECT_EQ(time.substr(19), c.offset) << c.zone;
+    int year, month, day, hour, minute, second;
+    ASSERT_EQ(std::sscanf(time.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &year, &month, &day, &hour, &minute, &second), 6);
+    const int sign = c.offset[0] == '-' ? -1 : 1;
+    const int offset = sign * (std::stoi(std::string(c.offset + 1, 2)) * 60 + std::stoi(std::string(c.offset + 3, 2)));
+    EXPECT_EQ(DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset * 60,
+              static_cast<long long>(moment))
+        << c.zone << ": " << time;
+  }
+  SetZone(kept ? before.c_str() : nullptr);
+}
+
+// A text in some code page other than UTF-8 (a system message as an older
+// library words it) still gives a line of valid UTF-8.
+TEST(RunRecordTest, TheLogIsValidUtf8WhateverTheErrorText) {
+  RunRecord record;
+  record.start = record.end = "2026-12-15T10:00:00+0300";
+  record.exchangeFolder = "C:\\Обмен";
+  record.outcome = {std::nullopt, std::string("fbclient.dll: \xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xC1")};
+  const std::string line = RunRecordLine(record);
+  EXPECT_TRUE(IsUtf8(line)) << line;
+  EXPECT_NE(line.find("\"error\":\"fbclient.dll: \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD"), std::string::npos) << line;
+  EXPECT_NE(line.find("C:\\\\Обмен"), std::string::npos) << line;
 }
 
 TEST(RunRecordTest, TheLogsPlace) {

@@ -55,4 +55,12 @@ run --batch --config 'C:\Бухгалтерия paytrans\Настройки\payt
 [ "$status" -eq 1 ] || fail "the batch run ended with $status, not 1: $out"
 grep -qF "fbclient.dll" <<<"$out" || fail "the batch run did not get as far as the database: $out"
 echo "$out"
+
+# A missing exchange folder: the message, in Russian, names the folder and
+# the settings file that names it.
+rm -r "$work/Обмен с банком"
+LC_ALL=ru_RU.UTF-8 run --batch --config 'C:\Бухгалтерия paytrans\Настройки\paytrans.ini'
+[ "$status" -eq 1 ] || fail "the run without its exchange folder ended with $status, not 1: $out"
+grep -qF 'Папка обмена C:\Бухгалтерия paytrans\Обмен с банком не найдена. Она указана в файле настроек C:\Бухгалтерия paytrans\Настройки\paytrans.ini' <<<"$out" ||
+  fail "the message does not name the folder and the settings file: $out"
 echo "Cyrillic names reached paytrans.exe whole"
