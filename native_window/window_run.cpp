@@ -8,19 +8,22 @@
 #include <optional>
 
 #include "native_window/error_box.h"
-#include "native_window/example_settings_offer.h"
 #include "native_window/import_form.h"
+#include "native_window/settings_at_start.h"
 #include "presentation/error_text.h"
 
 namespace paytrans {
 
 namespace {
 
-// The message of a start-up that failed, nullopt after a good one.
+// The message of a start-up that failed, nullopt after a good one; an
+// empty message when the user declined to start.
 std::optional<std::string> StartUpError(const NativeWindowStart& start) {
   try {
     start.startUp();
     return std::nullopt;
+  } catch (const SettingsDeclined&) {
+    return std::string();
   } catch (...) {
     return ErrorText(EscapedErrorMessage(std::current_exception()));
   }
@@ -45,11 +48,9 @@ int WindowFailed(const std::exception_ptr& failure) {
 int RunNativeWindow(const NativeWindowStart& start) {
   UseCommonControls();
   const std::optional<std::string> error = StartUpError(start);
+  if (error && error->empty()) return 1;
   if (error) {
     start.startFailed(*error);
-    std::error_code missing;
-    if (!start.settingsFile.empty() && !std::filesystem::exists(start.settingsFile, missing) && !missing)
-      return OfferExampleSettings(start.settingsFile, start.exampleSettings, start.editor);
     ShowErrorBox(nullptr, *error);
     return 1;
   }

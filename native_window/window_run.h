@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "run_record/run_job.h"
@@ -21,23 +20,16 @@ struct NativeWindowStart {
   // Told the message of a start-up that failed, before the error box shows
   // it.
   std::function<void(const std::string& message)> startFailed;
-  // The settings file the start-up reads (absolute), the example settings
-  // the program comes with, and the editor the user named, if any: when the
-  // start-up fails and the settings file is missing, the window offers to
-  // copy the example there and open it (OfferExampleSettings) instead of
-  // showing the error. An empty settingsFile: never offered.
-  std::filesystem::path settingsFile;
-  std::filesystem::path exampleSettings;
-  std::optional<std::string> editor;
 };
 
 // Starts the program with its native Windows window: sets up Windows' common
 // controls, calls `start.startUp`, then shows the import window (ImportForm)
 // for `start.job` until the user ends the program. A start-up error goes to
 // `start.startFailed` and is shown in an error box captioned "paytrans", and
-// the window never appears (a missing settings file is offered the example
-// settings instead, see `start.settingsFile`). Returns the exit code: 0 when the run succeeded,
-// 1 after a start-up or run error.
+// the window never appears; a start-up the user declined (SettingsDeclined:
+// the settings window of a first start closed) ends without a box. Returns
+// the exit code: 0 when the run succeeded, 1 after a start-up or run error or
+// a declined start.
 int RunNativeWindow(const NativeWindowStart& start);
 
 }  // namespace paytrans

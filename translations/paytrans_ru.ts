@@ -312,10 +312,6 @@
         <translation>В таблице %1 %2 столбцов, а строке нужно %3.</translation>
     </message>
     <message>
-        <source>%1 The settings file %2 names it (path in [1c]).</source>
-        <translation>%1 Она указана в файле настроек %2 (path в разделе [1c]).</translation>
-    </message>
-    <message>
         <source>The exchange folder %1 was not found.</source>
         <translation>Папка обмена %1 не найдена.</translation>
     </message>
@@ -692,30 +688,6 @@
         <translation>для окна настроек нужен дисплей. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример /usr/share/doc/paytrans/examples/paytrans.ini (см. man paytrans).</translation>
     </message>
     <message>
-        <source>not found</source>
-        <translation>не найден</translation>
-    </message>
-    <message>
-        <source>there, but Windows could not load it: %1</source>
-        <translation>файл есть, но Windows не смогла его загрузить: %1</translation>
-    </message>
-    <message>
-        <source>there, but a DLL it needs is missing: %1</source>
-        <translation>файл есть, но нет нужной ему библиотеки DLL: %1</translation>
-    </message>
-    <message>
-        <source>there, but it is not the Firebird client (it has no %1)</source>
-        <translation>файл есть, но это не клиент Firebird (в нём нет %1)</translation>
-    </message>
-    <message>
-        <source>no Firebird instance recorded</source>
-        <translation>установленный Firebird не записан</translation>
-    </message>
-    <message>
-        <source>The Firebird client (fbclient.dll) was found but could not be loaded. Install the Firebird 3 client (64-bit) again, or copy a 64-bit fbclient.dll with the DLLs it needs beside paytrans.exe. Places looked in:%1</source>
-        <translation>Клиент Firebird (fbclient.dll) найден, но не загружается. Установите клиент Firebird 3 (64-разрядный) заново или скопируйте 64-разрядный fbclient.dll вместе с нужными ему DLL в папку с paytrans.exe. Где искали:%1</translation>
-    </message>
-    <message>
         <source>not there</source>
         <translation>файла там нет</translation>
     </message>
@@ -764,36 +736,8 @@
         <translation>Не удалось скопировать отклонённые документы: буфер обмена занят другой программой.</translation>
     </message>
     <message>
-        <source>this build of paytrans has no settings window: edit the settings file %1 (the example paytrans.ini lies in the program&apos;s folder).</source>
-        <translation>в этой сборке paytrans нет окна настроек: измените файл настроек %1 (пример, paytrans.ini, лежит в папке программы).</translation>
-    </message>
-    <message>
         <source>The settings file %1 was not found. Set it up in the settings window: paytrans --settings; or copy the example %2 there and fill it in (see paytrans.txt beside paytrans.exe); or name another file with --config FILE.</source>
         <translation>Файл настроек %1 не найден. Задайте настройки в окне настроек: paytrans --settings; или скопируйте туда пример %2 и заполните его (см. paytrans.txt рядом с paytrans.exe); или укажите другой файл параметром --config ФАЙЛ.</translation>
-    </message>
-    <message>
-        <source>The settings file was not found. paytrans reads where the exchange files are and how to reach the database from it, at:
-
-%1
-
-Copy the example settings there and open them in an editor to fill them in? Start paytrans again once they are saved.</source>
-        <translation>Файл настроек не найден. Из него paytrans узнаёт, где лежат файлы обмена и как подключиться к базе данных. Его место:
-
-%1
-
-Скопировать туда пример настроек и открыть его в редакторе, чтобы заполнить? Когда настройки будут сохранены, запустите paytrans снова.</translation>
-    </message>
-    <message>
-        <source>The example settings %1 were not found: reinstall paytrans, or write the settings file %2 yourself.</source>
-        <translation>Пример настроек %1 не найден: переустановите paytrans или составьте файл настроек %2 сами.</translation>
-    </message>
-    <message>
-        <source>The example settings could not be copied to %1: %2</source>
-        <translation>Не удалось скопировать пример настроек в %1: %2</translation>
-    </message>
-    <message>
-        <source>The editor %1 could not be started (error %2). Open the settings file %3 in an editor yourself.</source>
-        <translation>Не удалось запустить редактор %1 (ошибка %2). Откройте файл настроек %3 в редакторе сами.</translation>
     </message>
     <message>
         <source>The settings file %1 holds a password but other users can read it. Make it private: in the file&apos;s Properties, on the Security tab, leave access only to yourself, SYSTEM and Administrators; or run: icacls &quot;%1&quot; /inheritance:r /grant:r &quot;%USERNAME%&quot;:F /remove *S-1-1-0 *S-1-5-11 *S-1-5-32-545 *S-1-5-32-546</source>
@@ -1012,6 +956,130 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>it was written by a newer paytrans (version %1)</source>
         <translation>её записал более новый paytrans (версия %1)</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>не найден</translation>
+    </message>
+    <message>
+        <source>there, but Windows could not load it: %1</source>
+        <translation>файл есть, но Windows не смогла его загрузить: %1</translation>
+    </message>
+    <message>
+        <source>there, but a DLL it needs is missing: %1</source>
+        <translation>файл есть, но нет нужной ему библиотеки DLL: %1</translation>
+    </message>
+    <message>
+        <source>there, but it is not the Firebird client (it has no %1)</source>
+        <translation>файл есть, но это не клиент Firebird (в нём нет %1)</translation>
+    </message>
+    <message>
+        <source>no Firebird instance recorded</source>
+        <translation>установленный Firebird не записан</translation>
+    </message>
+    <message>
+        <source>The Firebird client (fbclient.dll) was found but could not be loaded. Install the Firebird 3 client (64-bit) again, or copy a 64-bit fbclient.dll with the DLLs it needs beside paytrans.exe. Places looked in:%1</source>
+        <translation>Клиент Firebird (fbclient.dll) найден, но не загружается. Установите клиент Firebird 3 (64-разрядный) заново или скопируйте 64-разрядный fbclient.dll вместе с нужными ему DLL в папку с paytrans.exe. Где искали:%1</translation>
+    </message>
+    <message>
+        <source>%1 The settings file %2 names it (path in [1c]).</source>
+        <translation>%1 Она указана в файле настроек %2 (path в разделе [1c]).</translation>
+    </message>
+    <message>
+        <source>paytrans settings</source>
+        <translation>Настройки paytrans</translation>
+    </message>
+    <message>
+        <source>Exchange folder:</source>
+        <translation>Папка обмена:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Выбрать...</translation>
+    </message>
+    <message>
+        <source>Choose the folder that holds caption.DBF and detail.DBF.</source>
+        <translation>Выберите папку, в которой лежат caption.DBF и detail.DBF.</translation>
+    </message>
+    <message>
+        <source>Database:</source>
+        <translation>База данных:</translation>
+    </message>
+    <message>
+        <source>Choose file...</source>
+        <translation>Выбрать файл...</translation>
+    </message>
+    <message>
+        <source>Database file</source>
+        <translation>Файл базы данных</translation>
+    </message>
+    <message>
+        <source>Databases (*.fdb, *.gdb)</source>
+        <translation>Базы данных (*.fdb, *.gdb)</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Все файлы</translation>
+    </message>
+    <message>
+        <source>A database file on this computer, or a database server: host:path, or host/port:path with a port (for example server:C:\Data\tolm.fdb).</source>
+        <translation>Файл базы данных на этом компьютере или сервер баз данных: хост:путь, или хост/порт:путь, если нужен порт (например, server:C:\Data\tolm.fdb).</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>unchanged when left empty</source>
+        <translation>если оставить пустым, пароль не изменится</translation>
+    </message>
+    <message>
+        <source>Keep the password in the settings file</source>
+        <translation>Хранить пароль в файле настроек</translation>
+    </message>
+    <message>
+        <source>Only you can read the settings file. A password it does not keep is asked for at each start.</source>
+        <translation>Файл настроек можете читать только вы. Пароль, который в нём не хранится, запрашивается при каждом запуске.</translation>
+    </message>
+    <message>
+        <source>Check connection</source>
+        <translation>Проверить подключение</translation>
+    </message>
+    <message>
+        <source>The connection works: the database has every table paytrans needs.</source>
+        <translation>Подключение работает: в базе данных есть все таблицы, нужные paytrans.</translation>
+    </message>
+    <message>
+        <source>Saved in %1</source>
+        <translation>Настройки сохраняются в %1</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>There is no such folder.</source>
+        <translation>Такой папки нет.</translation>
+    </message>
+    <message>
+        <source>caption.DBF and detail.DBF are there.</source>
+        <translation>caption.DBF и detail.DBF на месте.</translation>
+    </message>
+    <message>
+        <source>Only %1 is there; %2 is missing.</source>
+        <translation>Есть только %1; %2 нет.</translation>
+    </message>
+    <message>
+        <source>Neither caption.DBF nor detail.DBF is there yet.</source>
+        <translation>Ни caption.DBF, ни detail.DBF здесь пока нет.</translation>
     </message>
 </context>
 <context>

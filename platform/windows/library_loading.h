@@ -8,7 +8,7 @@ namespace paytrans {
 
 // What became of looking up a symbol in a DLL.
 struct LibraryLookup {
-  void* address = nullptr;     // the symbol; nullptr when not had
+  void* address = nullptr;      // the symbol; nullptr when not had
   DWORD error = ERROR_SUCCESS;  // why the DLL did not load (GetLastError), ERROR_SUCCESS when it did
   bool fileMissing = false;     // the DLL itself is not there (for a bare name: not on the search path)
 };

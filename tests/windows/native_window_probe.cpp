@@ -12,8 +12,15 @@
 //                                before its commit
 //   native_window_probe boxtext  prints the text of the box captioned
 //                                "paytrans" that another program shows
-//   native_window_probe FILE     an editor for the settings: writes
-//                                FILE.edited and ends
+//   native_window_probe settings STEP...
+//                                drives the settings window another program
+//                                shows, by its controls, one step after
+//                                another: "set ID TEXT" types TEXT into the
+//                                field ID, "get ID" prints "ID: TEXT" (the
+//                                control's text), "click ID" presses the
+//                                button ID (and returns once it has acted),
+//                                "uncheck ID" clears a check box; 1 when
+//                                the window does not come within 60 s
 //
 // While the window shows rejected documents the probe prints, on a line of
 // its own, "amount heading X Y" (the centre of the Amount column's title on
@@ -22,6 +29,7 @@
 #include <windows.h>
 // The list view's declarations need windows.h's first.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -142,15 +150,46 @@ int PrintBoxText() {
   return 0;
 }
 
+// Drives the settings window of another program by its controls. The
+// arguments are read as UTF-16, so that Cyrillic texts come whole.
+int DriveSettings() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  HWND form = nullptr;
+  for (int i = 0; i < 600 && (form == nullptr || !IsWindowVisible(form)); ++i) {
+    form = FindWindowW(L"PaytransSettingsForm", nullptr);
+    if (form == nullptr || !IsWindowVisible(form)) Sleep(100);
+  }
+  if (form == nullptr) return 1;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::wstring step = argv[i];
+    HWND control = GetDlgItem(form, _wtoi(argv[i + 1]));
+    if (control == nullptr) return 3;
+    if (step == L"set" && i + 2 < argc) {
+      SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[i + 2]));
+      ++i;
+    } else if (step == L"get") {
+      wchar_t buffer[4096] = {};
+      SendMessageW(control, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+      std::printf("%s: %s\n", Utf8(argv[i + 1]).c_str(), Utf8(buffer).c_str());
+    } else if (step == L"click") {
+      SendMessageW(control, BM_CLICK, 0, 0);
+    } else if (step == L"uncheck") {
+      SendMessageW(control, BM_SETCHECK, BST_UNCHECKED, 0);
+    } else {
+      return 2;
+    }
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "boxtext") return PrintBoxText();
-  if (std::filesystem::is_regular_file(mode)) {
-    std::ofstream(mode + ".edited") << "edited\n";
-    return 0;
-  }
+  if (mode == "settings") return DriveSettings();
   if (mode != "done" && mode != "failed" && mode != "waits") return 2;
   paytrans::InstallRussianCatalogue();
   std::thread(WatchRejectedList).detach();

@@ -4,12 +4,10 @@
 # paytrans.exe itself: a start that fails shows the error box captioned
 # "paytrans" and never the import window, the box ends with Enter, and the
 # program with exit code 1. There is no Windows Firebird client here, so no
-# start of the program gets as far as its window; the cases are the ones a
-# user meets first: settings whose exchange folder lacks its tables, and no
-# settings file at all. For the missing file the box says where the file
-# goes and offers the example settings: No (the default, Enter) writes
-# nothing; Yes copies the example beside the program there and starts the
-# editor PAYTRANS_EDITOR names on it (here the probe, which leaves a mark).
+# start of the program gets as far as its window; the case is the one a
+# user meets first: settings whose exchange folder lacks its tables (a
+# missing settings file brings the settings window,
+# settings_window_test.sh).
 #
 # The import window, in native_window_probe.exe with a stand-in run: the
 # window «Импорт,версия 2.0» appears, a failed run shows the error box over
@@ -129,7 +127,6 @@ INI
 # name | the settings file the program is given
 cases=(
   "an exchange folder without its tables|no_tables.ini"
-  "no settings file|missing.ini"
 )
 failures=0
 for row in "${cases[@]}"; do
@@ -159,54 +156,6 @@ for row in "${cases[@]}"; do
     echo "FAIL ($name): exit code $code, expected 1" >&2
     cat "$work/stdout" "$work/stderr" >&2
     failures=$((failures + 1))
-  fi
-  wineserver --wait
-done
-[ -e "$work/missing.ini" ] && fail "no settings file" "answering No wrote $work/missing.ini"
-
-# The example settings, copied beside a copy of the program as the
-# installer puts them.
-mkdir "$work/program"
-cp "$program" "$work/program/paytrans.exe"
-printf '; example\r\n[1c]\r\npath = C:\\1C\\exchange\r\n' >"$work/program/paytrans.ini"
-editor=$(winepath -w "$probe")
-settingsPlace=$(winepath -w "$work/settings/paytrans.ini")
-# answer | the keys that give it
-answers=(
-  "No|Return"
-  "Yes|shift+Tab space"
-)
-for row in "${answers[@]}"; do
-  IFS='|' read -r answer keys <<<"$row"
-  echo "== no settings file, the example offered, answered $answer"
-  rm -rf "$work/settings"
-  (cd "$work" && PAYTRANS_EDITOR=$editor exec "$wine" "$work/program/paytrans.exe" --config settings/paytrans.ini) \
-    >"$work/stdout" 2>"$work/stderr" &
-  programPid=$!
-  if ! box=$(waitForWindow '^paytrans$'); then
-    fail "$answer" "no box offering the example settings"
-    kill "$programPid" 2>/dev/null || true
-    wait "$programPid" 2>/dev/null || true
-    programPid=
-    continue
-  fi
-  text=$("$wine" "$probe" boxtext 2>/dev/null || true)
-  [[ "$text" == *"$settingsPlace"* ]] || fail "$answer" "the box does not name $settingsPlace: $text"
-  timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null || true
-  # shellcheck disable=SC2086 # the keys are words
-  xdotool key --clearmodifiers $keys
-  waitForEnd
-  [ "$ended" -eq 1 ] || fail "$answer" "exit code $ended, expected 1"
-  if [ "$answer" = No ]; then
-    [ ! -e "$work/settings" ] || fail "$answer" "answering No made $work/settings"
-  else
-    cmp -s "$work/program/paytrans.ini" "$work/settings/paytrans.ini" ||
-      fail "$answer" "the settings file is not the example"
-    for _ in $(seq 100); do
-      [ -e "$work/settings/paytrans.ini.edited" ] && break
-      sleep 0.1
-    done
-    [ -e "$work/settings/paytrans.ini.edited" ] || fail "$answer" "the editor was not started on the settings"
   fi
   wineserver --wait
 done
