@@ -24,7 +24,7 @@ struct FlagOption {
   std::string_view name;
   bool CommandLine::*flag;
 };
-constexpr std::array<FlagOption, 9> kFlagOptions = {{
+constexpr std::array<FlagOption, 10> kFlagOptions = {{
     {"--batch", &CommandLine::batch},
     {"--help", &CommandLine::help},
     {"-h", &CommandLine::help},
@@ -34,6 +34,7 @@ constexpr std::array<FlagOption, 9> kFlagOptions = {{
     {"--settings", &CommandLine::settings},
     {"--prepare-database", &CommandLine::prepareDatabase},
     {"--remove-from-database", &CommandLine::removeFromDatabase},
+    {"--allow-again", &CommandLine::allowAgain},
 }};
 
 constexpr const char* kNeedsFile = PAYTRANS_TEXT("option %1 needs a file name");
@@ -62,6 +63,8 @@ constexpr const char* kUsage = PAYTRANS_TEXT(
     "                 task, once per database)\n"
     "  --remove-from-database\n"
     "                 drop those objects, and with them the record of the imports\n"
+    "  --allow-again  let the next run import once more the documents rejected\n"
+    "                 as imported before, and exit\n"
     "  -h, --help     show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"

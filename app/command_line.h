@@ -19,6 +19,7 @@ struct CommandLine {
   bool settings = false;                            // --settings: show the settings window and stop.
   bool prepareDatabase = false;                     // --prepare-database: create the program's objects and stop.
   bool removeFromDatabase = false;                  // --remove-from-database: drop them and stop.
+  bool allowAgain = false;                          // --allow-again: let the documents rejected as imported before go once more.
   std::optional<std::filesystem::path> configFile;  // --config FILE
   std::optional<std::filesystem::path> reportFile;  // --report FILE
 };
@@ -33,7 +34,7 @@ struct ParsedCommandLine {
 // Parses the arguments after the program name, UTF-8 texts (on Windows too:
 // the program's start turns its UTF-16 arguments into UTF-8). Accepts --batch, --help (-h),
 // --version, --log, --compact, --settings, --prepare-database,
-// --remove-from-database, and --config FILE and --report FILE (also written
+// --remove-from-database, --allow-again, and --config FILE and --report FILE (also written
 // --config=FILE); anything else, a missing or empty FILE and an option given
 // twice are errors. Prints nothing.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -42,6 +42,7 @@ void ImportSession::Run(RunEvents& events) {
     history.inTarget = !settings_->historyInFolder;
     history.exchangeFolder =
         settings_->exchangeFolderName.empty() ? Utf8FromPath(settings_->exchangeFolder) : settings_->exchangeFolderName;
+    history.years = settings_->historyYears;
     Import(opened_->Exchange(), opened_->Target(), events, history);
   } catch (...) {
     opened_.reset();

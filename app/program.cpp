@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/allow_again.h"
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/database_commands.h"
@@ -34,6 +35,7 @@ constexpr const char* kDisplayUnreachable =
     PAYTRANS_TEXT("the display %1 does not answer, so paytrans runs without its window.");
 constexpr const char* kCompacted =
     PAYTRANS_TEXT("Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.");
+constexpr const char* kAllowedAgain = PAYTRANS_TEXT("Documents the next run imports once more: %1.");
 constexpr const char* kSettingsNeedDisplay = PAYTRANS_TEXT(
     "the settings window needs a display. Write the settings file %1 by hand instead, starting from the example "
     "/usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).");
@@ -54,6 +56,19 @@ int RunCompaction(const CommandLine& options) {
   try {
     const CompactionDone done = CompactExchangeFiles(LoadSettings(options.configFile));
     std::cout << Message::Of(kCompacted, done.captionRows, done.detailRows).Localized() << "\n";
+    return 0;
+  } catch (const Failure& failure) {
+    std::cerr << failure.Text().Localized() << "\n";
+    return 1;
+  }
+}
+
+// Records the allowances to import the documents rejected as imported
+// before once more, and says how many.
+int RunAllowAgain(const CommandLine& options) {
+  try {
+    const std::size_t allowed = AllowDocumentsAgain(LoadSettings(options.configFile));
+    std::cout << Message::Of(kAllowedAgain, allowed).Localized() << "\n";
     return 0;
   } catch (const Failure& failure) {
     std::cerr << failure.Text().Localized() << "\n";
@@ -120,6 +135,7 @@ int RunProgram(int argc, char** argv) {
   if (options.compact) return RunCompaction(options);
   if (options.prepareDatabase) return PrepareDatabaseCommand(options.configFile, std::cout, std::cerr);
   if (options.removeFromDatabase) return RemoveFromDatabaseCommand(options.configFile, std::cout, std::cerr);
+  if (options.allowAgain) return RunAllowAgain(options);
   if (options.settings) return ShowSettingsWindow(options, argc, argv);
   if (!ReportPlaceAccepted(options)) return kUsageExitCode;
   if (options.batch) return RunWithoutWindow(options);

@@ -11,6 +11,7 @@
 #include "exchange/run_journal.h"
 #include "import/checked_documents_transfer.h"
 #include "import/clean_up_exchange.h"
+#include "import/duplicate_documents.h"
 #include "import/regional_settings.h"
 #include "import/run_summary.h"
 #include "import/validation.h"
@@ -83,6 +84,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   const ImportRecord previous = ReadImportRecord(exchange.Folder());
   CheckPreviousRenumbering(exchange, previous);
   const LeftOut leftOut = LeaveOut(exchange, previous, target);
+  const SentAgainCheck sentAgain = CheckDocumentsSentAgain(exchange, target, history.years);
   // The IDs as the producer wrote them, before validation renumbers them.
   const std::vector<Value> exchangeIds = HeaderIds(exchange.Caption());
   ReferenceChecks checks(target);
@@ -97,6 +99,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
       CheckLinesAndTransfer(exchange, checks, context, leftOut.followers, writer, regional, StopIfAskedToEnd);
   events.PassDone(kPassLinesChecked, kRunPasses);
   RunSummary summary = SummarizeRun(exchange, exchangeIds);
+  NameEarlierImports(exchange.Caption(), sentAgain.duplicates, summary);
   AddHeldBackLines(exchange, leftOut.heldBack, summary);
   NameRecipients(target, summary);
   summary.linesHeldBack = leftOut.heldBack.size();
@@ -109,6 +112,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   std::optional<RunRow> runRow;
   try {
     if (transferred.failure) std::rethrow_exception(transferred.failure);
+    RecordImportedDocuments(sentAgain, exchange.Caption(), writer);
     JournalRecord record;
     record.headerIds = std::move(transferred.headerIds);
     events.PassDone(kPassHeadersSent, kRunPasses);

@@ -6,6 +6,7 @@
 #include "firebird/fb_connection.h"
 #include "import/run_context.h"
 #include "import/run_events.h"
+#include "target_database/document_history.h"
 
 namespace paytrans {
 
@@ -17,6 +18,8 @@ struct RunHistory {
   bool inTarget = true;
   // The exchange folder's name as the settings give it, for the run's row.
   std::string exchangeFolder;
+  // How many years of documents the duplicate check looks back.
+  int years = kHistoryYears;
 };
 
 // One import run over the exchange tables and the target database: the
@@ -30,6 +33,10 @@ struct RunHistory {
 // writes its row into PAYTRANS_RUN in the transaction of its appended rows
 // and takes the instance row before it commits (see RecordRun): a run that
 // another run into the same database overtook fails then, nothing imported.
+// A target that keeps the history of documents (see TargetDocumentHistory)
+// rejects the documents it has imported within the last `history.years`
+// years (see CheckDocumentsSentAgain), and the run records its own in its
+// transaction.
 RunContext Import(ExchangeTables& exchange, FbConnection& target, RunEvents& events, const RunHistory& history = {});
 
 }  // namespace paytrans

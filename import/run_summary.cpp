@@ -199,6 +199,10 @@ void AddHeldBackLines(const ExchangeTables& exchange, const std::vector<std::siz
             [](const LeftLine& a, const LeftLine& b) { return a.row < b.row; });
 }
 
+std::string ShownError(const DocumentOutcome& document) {
+  return document.earlierImport.empty() ? document.error : document.error + " (" + document.earlierImport + ")";
+}
+
 std::string DayText(const Value& days) {
   if (days.IsNull() || days.IsText()) return days.ToText();
   const double value = days.ToFloat();

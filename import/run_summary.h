@@ -30,6 +30,9 @@ struct DocumentOutcome {
   // as "КЦСР 999" (a facial account as "Л.С. 12").
   std::string failedLine;
   std::string failedCode;
+  // For a document rejected as imported before: that import, as "ID <target
+  // ID>, DD.MM.YYYY" (the header's ID in the target, the run's date).
+  std::string earlierImport;
 };
 
 // A line a run leaves without a document in the target: removed as an
@@ -83,6 +86,11 @@ RunSummary SummarizeRun(ExchangeTables& validated, const std::vector<Value>& exc
 // Adds the lines in `rows` of detail.DBF to the summary's leftLines as held
 // back, with their values as read.
 void AddHeldBackLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, RunSummary& summary);
+
+// The error of `document` as the window and the report show it: its ERROR
+// text, and for a document rejected as imported before that import after
+// it, as "Документ уже загружен (ID 901, 14.12.2026)".
+std::string ShownError(const DocumentOutcome& document);
 
 // A day number counted from 30 December 1899 as DD.MM.YYYY; the value as
 // text when it is not a number of such a day (years 1 to 9999).

@@ -72,7 +72,8 @@ std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary)
   for (const DocumentOutcome& document : summary.documents) {
     if (document.imported) continue;
     RejectedDocumentRow& row = rows.emplace_back();
-    for (const Column& column : kColumns) row.push_back(document.*column.cell);
+    for (const Column& column : kColumns)
+      row.push_back(column.cell == &DocumentOutcome::error ? ShownError(document) : document.*column.cell);
   }
   return rows;
 }

@@ -16,7 +16,7 @@ constexpr const char* kRejected = PAYTRANS_TEXT("Rejected: document %1 of %2, am
 std::string RejectedDocumentsText(const RunSummary& summary) {
   std::string text;
   for (const DocumentOutcome& d : summary.documents)
-    if (!d.imported) text += Message::Of(kRejected, d.docNumber, d.date, d.amount, d.error).Localized() + "\n";
+    if (!d.imported) text += Message::Of(kRejected, d.docNumber, d.date, d.amount, ShownError(d)).Localized() + "\n";
   return text;
 }
 

@@ -26,7 +26,7 @@ const char* OutcomeName(const DocumentOutcome& document, const RunOutcome& outco
 // The error a report gives a document: its own, or the failure of a run that
 // imported nothing.
 std::string ReportedError(const DocumentOutcome& document, const RunOutcome& outcome) {
-  if (!document.error.empty() || DocumentsImported(outcome)) return document.error;
+  if (!document.error.empty() || DocumentsImported(outcome)) return ShownError(document);
   return outcome.failure.value_or("");
 }
 

@@ -46,6 +46,8 @@ constexpr const char* kBadSwitch = PAYTRANS_TEXT("settings file %1, line %2: %3 
 constexpr const char* kBadHistory = PAYTRANS_TEXT(
     "settings file %1, line %2: history must be database (the record of imports in the target database) or folder "
     "(in the exchange folder alone), not \"%3\".");
+constexpr const char* kBadHistoryYears = PAYTRANS_TEXT(
+    "settings file %1, line %2: history_years must be a whole number of years from 1 to 100, not \"%3\".");
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
 #ifdef _WIN32
@@ -143,6 +145,12 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
     settings.historyInFolder = value == "folder";
   } else if (section == "tolm" && key == "grant") {
     settings.grantee = value;
+  } else if (section == "tolm" && key == "history_years") {
+    int years = 0;
+    const auto read = std::from_chars(value.data(), value.data() + value.size(), years);
+    if (read.ec != std::errc() || read.ptr != value.data() + value.size() || years < 1 || years > 100)
+      throw Failure(Message::Of(kBadHistoryYears, file, line, value));
+    settings.historyYears = years;
   } else {
     return false;
   }

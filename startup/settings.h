@@ -18,7 +18,8 @@ namespace paytrans {
 //          compact_after_run = yes or no (optional, no by default)
 //   [tolm] server = Firebird connection string, user = login, password = ...,
 //          history = database (the default) or folder,
-//          grant = a role or user given the program's objects (optional)
+//          grant = a role or user given the program's objects (optional),
+//          history_years = years the duplicate check looks back (optional)
 // Where the settings' password came from, so that a refused login names it.
 enum class PasswordSource {
   kSettingsFile,  // "password" under [tolm], or none at all
@@ -59,6 +60,10 @@ struct Settings {
   // The exchange folder as the settings file gives it, before a relative
   // path is taken from the file's folder.
   std::string exchangeFolderName;
+  // How many years of documents, the current one and those before it, the
+  // target's history of imports answers for: a document dated earlier is
+  // not checked for an earlier import. 1 to 100.
+  int historyYears = 2;
   // The file the settings came from.
   std::filesystem::path file;
   // Set when `file` is the machine's settings for every user (which they

@@ -78,6 +78,7 @@ std::string SettingsText(const Settings& settings, bool keepPassword) {
   if (keepPassword && !settings.password.empty()) text << "password = " << settings.password << "\n";
   if (settings.historyInFolder) text << "history = folder\n";
   if (!settings.grantee.empty()) text << "grant = " << settings.grantee << "\n";
+  if (settings.historyYears != Settings{}.historyYears) text << "history_years = " << settings.historyYears << "\n";
   return text.str();
 }
 

@@ -496,6 +496,14 @@
         <translation>Убрано строк, помеченных как удалённые: %1 из caption.DBF, %2 из detail.DBF.</translation>
     </message>
     <message>
+        <source>settings file %1, line %2: history_years must be a whole number of years from 1 to 100, not &quot;%3&quot;.</source>
+        <translation>файл настроек %1, строка %2: history_years должно быть целым числом лет от 1 до 100, а не «%3».</translation>
+    </message>
+    <message>
+        <source>Documents the next run imports once more: %1.</source>
+        <translation>Документов, которые следующий перенос перенесёт ещё раз: %1.</translation>
+    </message>
+    <message>
         <source>settings file %1, line %2: record_locks must be byte ranges such as 1000000000- or 0x7FFFFFFE-0x7FFFFFFF (from-to, or from- for all after it), separated by commas, not &quot;%3&quot;.</source>
         <translation>файл настроек %1, строка %2: record_locks — это диапазоны байтов, например 1000000000- или 0x7FFFFFFE-0x7FFFFFFF (от-до или от- для всех байтов после), через запятую, а не «%3».</translation>
     </message>
@@ -885,6 +893,8 @@ Imports the payment documents of the exchange tables into the accounting databas
                  task, once per database)
   --remove-from-database
                  drop those objects, and with them the record of the imports
+  --allow-again  let the next run import once more the documents rejected
+                 as imported before, and exit
   -h, --help     show this text and exit
   --version      show the version and exit
 
@@ -913,6 +923,8 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
                  один раз для базы)
   --remove-from-database
                  удалить эти объекты, а с ними и записи о переносах
+  --allow-again  разрешить следующему переносу ещё раз перенести документы,
+                 отклонённые как уже загруженные, и выйти
   -h, --help     показать эту справку и выйти
   --version      показать версию и выйти
 

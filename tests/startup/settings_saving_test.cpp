@@ -27,6 +27,7 @@ TEST(SettingsSavingTest, SavedSettingsReadBackTheSame) {
   Settings locks = Make("/srv/exchange", "db/3051:/srv/tolm.fdb", "clerk", "p=w;x #1");
   locks.recordLocks = {{0x7FFFFFFE, 0x7FFFFFFF}, {4000000000, std::nullopt}};
   locks.compactAfterRun = true;
+  locks.historyYears = 3;
   const struct {
     Settings settings;
     bool keepPassword;
@@ -46,6 +47,7 @@ TEST(SettingsSavingTest, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(read.exchangeFolder, c.settings.exchangeFolder) << text;
     EXPECT_EQ(read.recordLocks, c.settings.recordLocks);
     EXPECT_EQ(read.compactAfterRun, c.settings.compactAfterRun);
+    EXPECT_EQ(read.historyYears, c.settings.historyYears);
     EXPECT_EQ(read.server, c.settings.server);
     EXPECT_EQ(read.user, c.settings.user);
     EXPECT_EQ(read.password, c.keepPassword ? c.settings.password : "");

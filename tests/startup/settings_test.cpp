@@ -24,18 +24,20 @@ using test_support::WriteFile;
 TEST(SettingsTest, ParsesBothSectionsLiterallyAndKeepsDefaults) {
   const Settings full = ParseSettings(
       "; exchange with the producer\n[1C]\nPath = /srv/exchange \n\n[tolm]\n"
-      "server = C:\\Base\\Tolm.gdb\nuser = clerk\npassword = p=w;x\n[other]\nanything = at all\n",
+      "server = C:\\Base\\Tolm.gdb\nuser = clerk\npassword = p=w;x\nhistory_years = 5\n[other]\nanything = at all\n",
       "s.ini");
   EXPECT_EQ(full.exchangeFolder, "/srv/exchange");
   EXPECT_EQ(full.server, "C:\\Base\\Tolm.gdb");
   EXPECT_EQ(full.user, "clerk");
   EXPECT_EQ(full.password, "p=w;x");
+  EXPECT_EQ(full.historyYears, 5);
 
   const Settings minimal = ParseSettings("[1c]\npath=/x\n[tolm]\npassword =\n", "s.ini");
   EXPECT_EQ(minimal.server, R"(C:\Program Files\Varnel\TOLM\DataBase\Tolmbase.gdb)");
   EXPECT_EQ(minimal.user, "sysdba");
   EXPECT_EQ(minimal.password, "");
   EXPECT_EQ(minimal.recordLocks, kCommonRecordLockRanges);
+  EXPECT_EQ(minimal.historyYears, 2);
 }
 
 // The producer's record-lock ranges: decimal or hexadecimal, closed or open
@@ -87,6 +89,10 @@ TEST(SettingsTest, RefusesMalformedFilesWithTheLine) {
        "The settings file s.ini does not say where the exchange files are: add \"path = <folder>\" under [1c]."},
       {"[1c]\npath = /x\n[TOLM]\nserver = a\n; later\n[tolm]\nSERVER = b\n",
        "settings file s.ini, lines 4 and 7: \"server\" in [tolm] is set twice. Keep the line with the value meant."},
+      {"[1c]\npath = /x\n[tolm]\nhistory_years = 0\n",
+       "settings file s.ini, line 4: history_years must be a whole number of years from 1 to 100, not \"0\"."},
+      {"[1c]\npath = /x\n[tolm]\nhistory_years = 2 years\n",
+       "settings file s.ini, line 4: history_years must be a whole number of years from 1 to 100, not \"2 years\"."},
   };
   for (const auto& c : cases) EXPECT_EQ(FailureOf([&] { ParseSettings(c.text, "s.ini"); }), c.message) << c.text;
 }
