@@ -25,8 +25,7 @@ constexpr double kFirstDay = -693593, kLastDay = 2958465;
 std::optional<CivilDate> DateOf(const Value& day) {
   if (day.IsNull() || day.IsText()) return std::nullopt;
   const double value = day.ToFloat();
-  if (!std::isfinite(value) || value < kFirstDay || value > kLastDay || value != std::floor(value))
-    return std::nullopt;
+  if (!std::isfinite(value) || value < kFirstDay || value > kLastDay || value != std::floor(value)) return std::nullopt;
   const long z = static_cast<long>(value) + 693899;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
   const long doe = z - era * 146097;

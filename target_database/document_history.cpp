@@ -81,8 +81,7 @@ double ServerMoment(TargetReader& target) {
   return target.Statement("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE").FetchFirst({})->at(0).ToFloat();
 }
 
-void RecordImport(TargetWriter& writer, int month, const std::string& digest, std::int64_t targetId,
-                  double runMoment) {
+void RecordImport(TargetWriter& writer, int month, const std::string& digest, std::int64_t targetId, double runMoment) {
   writer.AppendRecord(kDocumentHistoryTable, {Value(std::int64_t{month}), Value(digest), Value(targetId),
                                               Value(runMoment), Value(writer.TransactionNumber())});
 }

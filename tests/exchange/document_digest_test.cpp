@@ -70,8 +70,8 @@ TEST(DocumentDigestTest, MonthOfADayNumber) {
   const struct {
     Value day;
     std::optional<int> month;
-  } cases[] = {{46082, 202603},          {46082.75, 202603},    {46081, 202602},    {2, 190001},
-               {Value::Null(), std::nullopt}, {"46082", std::nullopt}, {1e9, std::nullopt}};
+  } cases[] = {{46082, 202603},         {46082.75, 202603}, {46081, 202602}, {2, 190001}, {Value::Null(), std::nullopt},
+               {"46082", std::nullopt}, {1e9, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(DocumentMonth(c.day), c.month) << c.day.ToText();
 }
 
@@ -83,11 +83,11 @@ TEST(DocumentDigestTest, TheProducersFieldsOfTheFiles) {
   using demo::OrdinaryHeader;
   using demo::With;
   test_support::ImportFixture fixture;
-  fixture.AddHeaders({OrdinaryHeader(1, 5), With(With(With(OrdinaryHeader(2, 5), "ERROR", "Неверный Л.С."), "ACCAZNA", 10),
-                                                  "BUHPAY", 5),
+  fixture.AddHeaders({OrdinaryHeader(1, 5),
+                      With(With(With(OrdinaryHeader(2, 5), "ERROR", "Неверный Л.С."), "ACCAZNA", 10), "BUHPAY", 5),
                       OrdinaryHeader(3, 6)});
-  fixture.AddLines({Line(1, 1, 60), Line(2, 1, 40), Line(3, 2, 40), With(With(Line(4, 2, 60), "SURCMNSTP", 801), "ERROR", "x"),
-                    Line(5, 3, 60), Line(6, 3, 40)});
+  fixture.AddLines({Line(1, 1, 60), Line(2, 1, 40), Line(3, 2, 40),
+                    With(With(Line(4, 2, 60), "SURCMNSTP", 801), "ERROR", "x"), Line(5, 3, 60), Line(6, 3, 40)});
   const CaptionTable caption(fixture.Caption());
   const DetailTable detail(fixture.Detail());
 

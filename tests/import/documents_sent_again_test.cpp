@@ -141,8 +141,8 @@ TEST(DocumentsSentAgainTest, OnlyTheHistorysYearsAreChecked) {
 TEST(DocumentsSentAgainTest, AllowAgainFromTheCommandLine) {
   SentAgainFixture fixture;
   const auto config = fixture.dir / "paytrans.ini";
-  std::ofstream(config) << "[1c]\npath = " << fixture.exchange.string() << "\n[tolm]\nserver = "
-                        << fixture.database.string() << "\n";
+  std::ofstream(config) << "[1c]\npath = " << fixture.exchange.string()
+                        << "\n[tolm]\nserver = " << fixture.database.string() << "\n";
   fixture.AddHeader(Header(1, 5));
   fixture.AddLine(Line(1, 1));
   ASSERT_EQ(test_support::RunBatchProcess(config).exitCode, 0);
