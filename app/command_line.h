@@ -11,15 +11,15 @@ namespace paytrans {
 
 // What the user asked for on the command line.
 struct CommandLine {
-  bool batch = false;                               // --batch: one run without a window.
-  bool help = false;                                // --help: print the usage and stop.
-  bool version = false;                             // --version: print the version and stop.
-  bool log = false;                                 // --log: print where the run log is and stop.
-  bool compact = false;                             // --compact: remove the rows marked deleted and stop.
-  bool settings = false;                            // --settings: show the settings window and stop.
-  bool prepareDatabase = false;                     // --prepare-database: create the program's objects and stop.
-  bool removeFromDatabase = false;                  // --remove-from-database: drop them and stop.
-  bool allowAgain = false;                          // --allow-again: let the documents rejected as imported before go once more.
+  bool batch = false;               // --batch: one run without a window.
+  bool help = false;                // --help: print the usage and stop.
+  bool version = false;             // --version: print the version and stop.
+  bool log = false;                 // --log: print where the run log is and stop.
+  bool compact = false;             // --compact: remove the rows marked deleted and stop.
+  bool settings = false;            // --settings: show the settings window and stop.
+  bool prepareDatabase = false;     // --prepare-database: create the program's objects and stop.
+  bool removeFromDatabase = false;  // --remove-from-database: drop them and stop.
+  bool allowAgain = false;          // --allow-again: let the documents rejected as imported before go once more.
   std::optional<std::filesystem::path> configFile;  // --config FILE
   std::optional<std::filesystem::path> reportFile;  // --report FILE
 };
