@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr const char* kNoWindow = PAYTRANS_TEXT("Windows refused to create the program's window (error %1).");
 constexpr const wchar_t* kClassName = L"PaytransImportForm";
-constexpr int kRejectedButtonWidth = 140;
 constexpr int kButtonId = 100;
 constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kResizableStyle = kFixedStyle | WS_THICKFRAME | WS_MAXIMIZEBOX;
@@ -85,6 +85,8 @@ HWND CreateChild(HWND parent, const wchar_t* type, const std::string& text, DWOR
 
 void SetText(HWND control, const std::string& text) { SetWindowTextW(control, WideText(text).c_str()); }
 
+void Place(HWND control, const FormBox& box) { MoveWindow(control, box.left, box.top, box.width, box.height, FALSE); }
+
 // The height `text` takes in `control`'s font when wrapped to `width`.
 int WrappedHeight(HWND control, HFONT font, const std::string& text, int width) {
   const std::wstring wide = WideText(text);
@@ -106,10 +108,11 @@ RECT ChildRect(HWND child, HWND parent) {
 
 }  // namespace
 
-ImportForm::ImportForm(RunJob job) : job_(std::move(job)), font_(MessageFont()), dpi_(ScreenDpi()) {
+ImportForm::ImportForm(RunJob job) : job_(std::move(job)), font_(MessageFont()), layout_(ScreenDpi()) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFormClass(instance, &ImportForm::Procedure);
-  RECT frame{0, 0, Scaled(kFormClientWidth), Scaled(kFormClientHeight)};
+  const FormSize client = layout_.SmallClient();
+  RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, kFixedStyle, FALSE, kExtendedStyle);
   window_ = CreateWindowExW(kExtendedStyle, kClassName, WideText(kFormCaption).c_str(), kFixedStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
@@ -133,16 +136,16 @@ ImportForm::~ImportForm() {
 }
 
 void ImportForm::CreateControls() {
-  status_ = CreateChild(window_, WC_STATICW, kFormCreatedStatus, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, font_);
-  MoveWindow(status_, Scaled(32), Scaled(32), Scaled(kFormClientWidth - 64), Scaled(20), FALSE);
+  status_ = CreateChild(window_, WC_STATICW, flow_.StatusText(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, font_);
+  Place(status_, layout_.Status());
   summaryText_ = CreateChild(window_, WC_STATICW, "", SS_LEFT | SS_NOPREFIX, 0, font_);
-  MoveWindow(summaryText_, Scaled(32), Scaled(56), Scaled(kFormClientWidth - 64), Scaled(32), FALSE);
+  Place(summaryText_, layout_.Summary());
   progress_ = CreateChild(window_, PROGRESS_CLASSW, "", 0, 0, font_);
-  MoveWindow(progress_, Scaled(32), Scaled(96), Scaled(354), Scaled(16), FALSE);
+  Place(progress_, layout_.Progress());
   SendMessageW(progress_, PBM_SETRANGE32, 0, kFormProgressRange);
   button_ =
       CreateChild(window_, WC_BUTTONW, kFormButtonText, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kButtonId, font_);
-  MoveWindow(button_, Scaled(16), Scaled(144), Scaled(75), Scaled(25), FALSE);
+  Place(button_, layout_.Button());
 }
 
 int ImportForm::ShowAndWait() {
@@ -187,10 +190,8 @@ LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       // Every activation comes here (switching back, a box closing); only
       // the first one starts the run, once the activation is through.
-      if (LOWORD(wParam) != WA_INACTIVE && state_ == State::Created) {
-        state_ = State::Running;
+      if (LOWORD(wParam) != WA_INACTIVE && flow_.Activated() == FormAction::kStartRun)
         PostMessageW(window_, kStartRunMessage, 0, 0);
-      }
       break;
     case kStartRunMessage:
       StartRun();
@@ -199,7 +200,7 @@ LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       TakeUpdates();
       return 0;
     case kAskedToEndMessage:
-      EndWhenNoRunWorks();
+      Do(flow_.EndAsked());
       return 0;
     case WM_COMMAND:
       Command(LOWORD(wParam));
@@ -219,21 +220,18 @@ LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // During the run, the run is asked to stop before it commits, and the
       // window goes once it has.
-      if (state_ == State::Running)
-        AskToEnd(kTerminate);
-      else
-        End();
+      Do(flow_.CloseAsked());
       return 0;
     case WM_ENDSESSION:
       // Windows ends the program once this returns: the run is asked to stop,
       // and is waited for.
-      if (wParam != FALSE && state_ == State::Running) {
+      if (wParam != FALSE && flow_.State() == FormState::kRunning) {
         AskToEnd(kTerminate);
         if (run_.joinable()) run_.join();
       }
       return 0;
     case WM_DESTROY:
-      PostQuitMessage(state_ == State::Failed ? 1 : 0);
+      PostQuitMessage(flow_.ExitCode());
       return 0;
     case WM_NCDESTROY:
       window_ = nullptr;
@@ -245,11 +243,29 @@ LRESULT ImportForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ImportForm::Command(int id) {
-  // The button ends the program whenever it is enabled; Enter and Esc only
-  // once the run has ended.
-  if (id == kButtonId && state_ != State::Running) End();
-  if ((id == IDOK || id == IDCANCEL) && Ended()) End();
+  if (id == kButtonId) Do(flow_.ButtonPressed());
+  if (id == IDOK || id == IDCANCEL) Do(flow_.KeyPressed(id == IDOK ? FormKey::kEnter : FormKey::kEscape));
   if (rejected_) rejected_->HandleCommand(id);
+}
+
+void ImportForm::Do(FormAction action, const std::string& message) {
+  switch (action) {
+    case FormAction::kNothing:
+    case FormAction::kStartRun:  // posted, and started from the message loop
+      break;
+    case FormAction::kShowSummary:
+      ShowSummary();
+      break;
+    case FormAction::kShowFailure:
+      ShowFailure(message);
+      break;
+    case FormAction::kEnd:
+      End();
+      break;
+    case FormAction::kAskRunToStop:
+      AskToEnd(kTerminate);
+      break;
+  }
 }
 
 void ImportForm::StartRun() {
@@ -269,26 +285,27 @@ void ImportForm::TakeUpdates() {
 void ImportForm::Apply(const RunUpdate& update) {
   switch (update.kind) {
     case RunUpdate::Kind::Started:
-      ShowStarted();
+      flow_.RunStarted();
+      ShowStatus();
       break;
     case RunUpdate::Kind::Progress:
       ShowProgress(update.done, update.total);
       break;
     case RunUpdate::Kind::Checked:
-      summary_ = update.summary;
+      if (update.summary) flow_.DocumentsChecked(*update.summary);
       break;
     case RunUpdate::Kind::Finished:
-      ShowFinished();
+      Do(flow_.RunFinished());
       break;
     case RunUpdate::Kind::Failed:
-      ShowFailure(update.message);
+      Do(flow_.RunFailed(), update.message);
       break;
   }
 }
 
-void ImportForm::ShowStarted() {
-  SetText(status_, kStatusWaiting);
-  EnableWindow(button_, FALSE);
+void ImportForm::ShowStatus() {
+  SetText(status_, flow_.StatusText());
+  EnableWindow(button_, flow_.ButtonEnabled() ? TRUE : FALSE);
 }
 
 void ImportForm::ShowProgress(int done, int total) {
@@ -297,31 +314,22 @@ void ImportForm::ShowProgress(int done, int total) {
   ShowWindow(progress_, SW_SHOWNA);
 }
 
-void ImportForm::EndWhenNoRunWorks() {
-  endRequested_ = true;
-  if (state_ != State::Running) End();
-}
-
-void ImportForm::ShowFinished() {
-  state_ = State::Done;
-  if (endRequested_) {
-    End();
-    return;
-  }
-  SetText(status_, kStatusDone);
-  EnableWindow(button_, TRUE);
+void ImportForm::ShowSummary() {
+  ShowStatus();
   SetFocus(button_);
-  if (!summary_) return;
-  SetText(summaryText_, SummaryText(*summary_));
+  const std::optional<RunSummary>& summary = flow_.Summary();
+  if (!summary) return;
+  SetText(summaryText_, SummaryText(*summary));
   ShowWindow(summaryText_, SW_SHOWNA);
-  if (summary_->rejectedDocuments != 0) ShowRejected(*summary_);
+  if (flow_.ShowsRejected()) ShowRejected(*summary);
 }
 
 void ImportForm::ShowRejected(const RunSummary& summary) {
   // Grows below the button, which keeps its place; from now on the window
   // may be resized, never below this size.
   rejected_ = std::make_unique<RejectedList>(window_, summary, font_);
-  SetClientSize(Scaled(kFormRejectedWidth), Scaled(kFormClientHeight + kFormRejectedHeight + 16), true);
+  const FormSize smallest = layout_.RejectedSmallestClient();
+  SetClientSize(smallest.width, smallest.height, true);
   RECT frame;
   GetWindowRect(window_, &frame);
   minimumWidth_ = frame.right - frame.left;
@@ -339,24 +347,19 @@ void ImportForm::PlaceRejected() const {
   if (!rejected_) return;
   RECT client;
   GetClientRect(window_, &client);
-  const RECT area{Scaled(16), Scaled(kFormClientHeight), client.right - Scaled(16), client.bottom - Scaled(16)};
-  rejected_->Place(area, Scaled(kRejectedButtonWidth), Scaled(25), Scaled(8));
+  const FormBox table = layout_.Rejected({client.right, client.bottom}).table;
+  const FormSize button = layout_.RejectedButton();
+  rejected_->Place({table.left, table.top, table.Right(), table.Bottom()}, button.width, button.height, layout_.Gap());
 }
 
 void ImportForm::ShowFailure(const std::string& message) {
   // From now on the close box and the button end the program with code 1;
   // the window says that the run failed, and keeps the error readable under
   // the status once the box is closed.
-  state_ = State::Failed;
-  if (endRequested_) {
-    End();
-    return;
-  }
   const std::string error = ErrorText(message);
-  SetText(status_, kStatusFailed);
+  ShowStatus();
   ShowWindow(progress_, SW_HIDE);
   ShowError(error);
-  EnableWindow(button_, TRUE);
   SetFocus(button_);
   ShowErrorBox(window_, error);
 }
@@ -367,12 +370,11 @@ void ImportForm::ShowError(const std::string& error) {
   const RECT button = ChildRect(button_, window_);
   const int width = text.right - text.left;
   const int needed = WrappedHeight(summaryText_, font_, error, width);
-  const int room = button.top - text.top - Scaled(8);
   MoveWindow(summaryText_, text.left, text.top, width, std::max<int>(needed, text.bottom - text.top), TRUE);
   ShowWindow(summaryText_, SW_SHOWNA);
-  if (needed <= room) return;
+  const int grow = layout_.ErrorGrowth(needed);
+  if (grow == 0) return;
   // A longer text moves the button down and the window grows to match.
-  const int grow = needed - room;
   MoveWindow(button_, button.left, button.top + grow, button.right - button.left, button.bottom - button.top, TRUE);
   RECT client;
   GetClientRect(window_, &client);
@@ -409,7 +411,5 @@ RECT ImportForm::NormalFrame() const {
     return placement.rcNormalPosition;
   return frame;
 }
-
-int ImportForm::Scaled(int pixels) const { return MulDiv(pixels, dpi_, kFormDesignDpi); }
 
 }  // namespace paytrans

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "import/run_summary.h"
 #include "native_window/run_mailbox.h"
+#include "presentation/import_form_flow.h"
+#include "presentation/import_form_layout.h"
 #include "run_record/run_job.h"
 
 namespace paytrans {
@@ -34,7 +35,9 @@ class RejectedList;
 // session ending during the run, which ask it as AskToEnd), the window lets
 // the run stop before it commits and goes, without a box, once the run has
 // ended. While it shows rejected documents it starts with the size and place
-// it had when last closed so (RememberedPlacement).
+// it had when last closed so (RememberedPlacement). What each event does,
+// and the sizes, are ImportFormFlow's and ImportFormLayout's, as in the Qt
+// window; this class draws them.
 class ImportForm {
  public:
   // Creates the window hidden. `job` runs once, when the window is first
@@ -53,42 +56,36 @@ class ImportForm {
   int ShowAndWait();
 
  private:
-  enum class State { Created, Running, Done, Failed };
-
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void Command(int id);
+  void Do(FormAction action, const std::string& message = {});
   void StartRun();
   void TakeUpdates();
   void Apply(const RunUpdate& update);
-  void ShowStarted();
+  void ShowStatus();
   void ShowProgress(int done, int total);
-  void ShowFinished();
+  void ShowSummary();
   void ShowRejected(const RunSummary& summary);
   void ShowFailure(const std::string& message);
   void ShowError(const std::string& error);
   void PlaceRejected() const;
   void SetClientSize(int width, int height, bool resizable);
-  void EndWhenNoRunWorks();
   void End();
   RECT NormalFrame() const;
-  bool Ended() const { return state_ == State::Done || state_ == State::Failed; }
-  int Scaled(int pixels) const;
 
   RunJob job_;
-  State state_ = State::Created;
-  bool endRequested_ = false;
+  ImportFormFlow flow_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
-  int dpi_ = 96;
+  ImportFormLayout layout_;
   HWND status_ = nullptr;
   HWND summaryText_ = nullptr;
   HWND progress_ = nullptr;
   HWND button_ = nullptr;
   int minimumWidth_ = 0;   // frame size, once the window may be resized
   int minimumHeight_ = 0;  // frame size, once the window may be resized
-  std::optional<RunSummary> summary_;
   std::unique_ptr<RejectedList> rejected_;
   std::unique_ptr<RunMailbox> mailbox_;
   std::thread run_;

@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 #include "presentation/error_text.h"
@@ -28,6 +29,9 @@ namespace {
 
 constexpr const char* kErrorCaption = "paytrans";
 
+QRect ToQt(const FormBox& box) { return {box.left, box.top, box.width, box.height}; }
+QSize ToQt(const FormSize& size) { return {size.width, size.height}; }
+
 }  // namespace
 
 // Runs on the worker thread: it never touches a widget, it queues each event
@@ -41,13 +45,13 @@ class ImportWindow::Events : public RunEvents {
     Post([window = window_] { window->ShowStarted(); });
   }
   void DocumentsChecked(const RunSummary& summary) override {
-    Post([window = window_, summary] { window->summary_ = summary; });
+    Post([window = window_, summary] { window->flow_.DocumentsChecked(summary); });
   }
   void RunFinished() override {
-    Post([window = window_] { window->ShowFinished(); });
+    Post([window = window_] { window->Do(window->flow_.RunFinished()); });
   }
   void RunFailed(const std::string& message) override {
-    Post([window = window_, message] { window->ShowFailure(message); });
+    Post([window = window_, message] { window->Do(window->flow_.RunFailed(), message); });
   }
 
   void PassDone(int done, int total) override {
@@ -86,6 +90,7 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       job_(std::move(job)),
+      layout_(logicalDpiY()),
       statusLabel_(new QLabel(this)),
       exitButton_(new QPushButton(QString::fromUtf8(kFormButtonText), this)),
       progressBar_(new QProgressBar(this)),
@@ -93,7 +98,7 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
       events_(std::make_unique<Events>(this)) {
   setObjectName(QStringLiteral("form2"));
   setWindowTitle(QString::fromUtf8(kFormCaption));
-  setFixedSize(Scaled(kFormClientWidth), Scaled(kFormClientHeight));
+  setFixedSize(ToQt(layout_.SmallClient()));
   setFont(FormFont(logicalDpiY()));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
@@ -101,23 +106,23 @@ ImportWindow::ImportWindow(RunJob job, QWidget* parent)
   setAutoFillBackground(true);
 
   statusLabel_->setObjectName(QStringLiteral("Label1"));
-  statusLabel_->move(Scaled(32), Scaled(32));
-  SetStatus(QString::fromUtf8(kFormCreatedStatus));
+  statusLabel_->move(ToQt(layout_.Status()).topLeft());
+  ShowStatus();
 
   exitButton_->setObjectName(QStringLiteral("Button1"));
-  exitButton_->setGeometry(Scaled(16), Scaled(144), Scaled(75), Scaled(25));
+  exitButton_->setGeometry(ToQt(layout_.Button()));
   exitButton_->setFocus();
-  connect(exitButton_, &QPushButton::clicked, this, [this] { emit ExitRequested(ExitCode()); });
+  connect(exitButton_, &QPushButton::clicked, this, [this] { Do(flow_.ButtonPressed()); });
 
   progressBar_->setObjectName(QStringLiteral("ProgressBar"));
-  progressBar_->setGeometry(Scaled(32), Scaled(96), Scaled(354), Scaled(16));
+  progressBar_->setGeometry(ToQt(layout_.Progress()));
   progressBar_->setRange(0, kFormProgressRange);
   progressBar_->setTextVisible(false);
   progressBar_->setFocusPolicy(Qt::NoFocus);
   progressBar_->hide();
 
   summaryLabel_->setObjectName(QStringLiteral("Summary"));
-  summaryLabel_->setGeometry(Scaled(32), Scaled(56), Scaled(kFormClientWidth - 64), Scaled(32));
+  summaryLabel_->setGeometry(ToQt(layout_.Summary()));
   summaryLabel_->setWordWrap(true);
   summaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   summaryLabel_->hide();
@@ -128,12 +133,12 @@ ImportWindow::~ImportWindow() {
   if (rejectedView_) RememberWindowSize(isMaximized() ? normalGeometry().size() : size());
 }
 
-int ImportWindow::ExitCode() const { return state_ == State::Failed ? 1 : 0; }
+int ImportWindow::ExitCode() const { return flow_.ExitCode(); }
 
 bool ImportWindow::event(QEvent* event) {
   // Every activation comes here (switching back, a message box closing,
   // restore); only the first one starts the run.
-  if (event->type() == QEvent::WindowActivate && state_ == State::Created) StartRun();
+  if (event->type() == QEvent::WindowActivate) Do(flow_.Activated());
   return QWidget::event(event);
 }
 
@@ -152,19 +157,20 @@ void ImportWindow::showEvent(QShowEvent* event) {
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
-  if (state_ == State::Running) {
+  const FormAction action = flow_.CloseAsked();
+  // This window's run cannot be asked to stop: the close box waits for it.
+  if (action == FormAction::kAskRunToStop) {
     event->ignore();
     return;
   }
   event->accept();
-  emit ExitRequested(ExitCode());
+  Do(action);
 }
 
 void ImportWindow::keyPressEvent(QKeyEvent* event) {
-  const bool ended = state_ == State::Done || state_ == State::Failed;
   const int key = event->key();
-  if (ended && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
-    exitButton_->click();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+    Do(flow_.KeyPressed(key == Qt::Key_Escape ? FormKey::kEscape : FormKey::kEnter));
     return;
   }
   QWidget::keyPressEvent(event);
@@ -175,13 +181,32 @@ void ImportWindow::resizeEvent(QResizeEvent* event) {
   PlaceRejected();
 }
 
-void ImportWindow::EndWhenNoRunWorks() {
-  endRequested_ = true;
-  if (state_ != State::Running) emit ExitRequested(ExitCode());
+void ImportWindow::EndWhenNoRunWorks() { Do(flow_.EndAsked()); }
+
+void ImportWindow::Do(FormAction action, const std::string& message) {
+  switch (action) {
+    case FormAction::kNothing:
+    case FormAction::kAskRunToStop:
+      break;
+    case FormAction::kStartRun:
+      StartRun();
+      break;
+    case FormAction::kShowSummary:
+      ShowStatus();
+      if (flow_.Summary()) ShowSummary(*flow_.Summary());
+      break;
+    case FormAction::kShowFailure:
+      ShowFailure(message);
+      break;
+    case FormAction::kEnd:
+      End();
+      break;
+  }
 }
 
+void ImportWindow::End() { emit ExitRequested(ExitCode()); }
+
 void ImportWindow::StartRun() {
-  state_ = State::Running;
   // Qt's thread pool hands the job to the worker (see window/worker_hand_over.h).
   ReleaseHandOver();
   UnrecordedWrites queued;
@@ -192,22 +217,14 @@ void ImportWindow::StartRun() {
 }
 
 void ImportWindow::ShowStarted() {
-  SetStatus(QString::fromUtf8(kStatusWaiting));
-  exitButton_->setEnabled(false);
-}
-
-void ImportWindow::ShowFinished() {
-  state_ = State::Done;
-  SetStatus(QString::fromUtf8(kStatusDone));
-  exitButton_->setEnabled(true);
-  if (summary_) ShowSummary(*summary_);
-  if (endRequested_) emit ExitRequested(ExitCode());
+  flow_.RunStarted();
+  ShowStatus();
 }
 
 void ImportWindow::ShowSummary(const RunSummary& summary) {
   summaryLabel_->setText(QString::fromStdString(SummaryText(summary)));
   summaryLabel_->show();
-  if (summary.rejectedDocuments != 0) ShowRejected(summary);
+  if (flow_.ShowsRejected()) ShowRejected(summary);
 }
 
 void ImportWindow::ShowRejected(const RunSummary& summary) {
@@ -215,12 +232,13 @@ void ImportWindow::ShowRejected(const RunSummary& summary) {
   rejectedView_ = new RejectedDocumentsView(summary, this);
   const QPoint centre = frameGeometry().center();
   AllowResizing();
-  const QSize smallest(Scaled(kFormRejectedWidth), Scaled(kFormClientHeight + kFormRejectedHeight + 16));
+  const QSize smallest = ToQt(layout_.RejectedSmallestClient());
   setMinimumSize(smallest);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  QSize wanted = RememberedWindowSize().value_or(smallest).expandedTo(smallest);
-  if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size()).expandedTo(smallest);
-  resize(wanted);
+  std::optional<FormSize> remembered;
+  if (const auto size = RememberedWindowSize()) remembered = FormSize{size->width(), size->height()};
+  const QSize room = screen() ? screen()->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(ToQt(layout_.RejectedStartClient(remembered, {room.width(), room.height()})));
   PlaceRejected();
   KeepCentre(centre);
   rejectedView_->show();
@@ -236,8 +254,7 @@ void ImportWindow::AllowResizing() {
 
 void ImportWindow::PlaceRejected() {
   if (rejectedView_ == nullptr) return;
-  rejectedView_->setGeometry(Scaled(16), Scaled(kFormClientHeight), width() - Scaled(32),
-                             height() - Scaled(kFormClientHeight + 16));
+  rejectedView_->setGeometry(ToQt(layout_.Rejected({width(), height()}).table));
 }
 
 void ImportWindow::KeepCentre(const QPoint& centre) {
@@ -250,16 +267,10 @@ void ImportWindow::ShowFailure(const std::string& message) {
   // From now on the close box and the button end the program with code 1;
   // the window says that the run failed, and keeps the error readable under
   // the status once the box is closed.
-  state_ = State::Failed;
   const QString error = QString::fromStdString(ErrorText(message));
-  SetStatus(QString::fromUtf8(kStatusFailed));
+  ShowStatus();
   progressBar_->hide();
   ShowError(error);
-  exitButton_->setEnabled(true);
-  if (endRequested_) {
-    emit ExitRequested(ExitCode());
-    return;
-  }
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorCaption), error, QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -270,29 +281,27 @@ void ImportWindow::ShowError(const QString& error) {
   summaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   const int width = summaryLabel_->width();
   const int needed = summaryLabel_->heightForWidth(width);
-  const int room = exitButton_->y() - summaryLabel_->y() - Scaled(8);
   summaryLabel_->resize(width, std::max(needed, summaryLabel_->height()));
   summaryLabel_->show();
-  if (needed <= room) return;
+  const int grow = layout_.ErrorGrowth(needed);
+  if (grow == 0) return;
   // A longer text moves the button down and the window grows to match; the
   // window stays centred.
-  const int grow = needed - room;
   const QPoint centre = frameGeometry().center();
   exitButton_->move(exitButton_->x(), exitButton_->y() + grow);
   setFixedSize(this->width(), height() + grow);
   KeepCentre(centre);
 }
 
-void ImportWindow::SetStatus(const QString& text) {
-  statusLabel_->setText(text);
+void ImportWindow::ShowStatus() {
+  statusLabel_->setText(QString::fromUtf8(flow_.StatusText()));
   statusLabel_->adjustSize();
+  exitButton_->setEnabled(flow_.ButtonEnabled());
 }
 
 void ImportWindow::ShowProgress(int done, int total) {
   progressBar_->setValue(total > 0 ? std::clamp(done, 0, total) * kFormProgressRange / total : 0);
   progressBar_->show();
 }
-
-int ImportWindow::Scaled(int pixels) const { return pixels * logicalDpiY() / kFormDesignDpi; }
 
 }  // namespace paytrans

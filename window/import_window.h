@@ -3,10 +3,11 @@
 #include <QFuture>
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "import/run_summary.h"
+#include "presentation/import_form_flow.h"
+#include "presentation/import_form_layout.h"
 #include "run_record/run_job.h"
 
 class QLabel;
@@ -33,12 +34,14 @@ class RejectedDocumentsView;
 // Esc act as the button does; before that they do nothing. After a run
 // that failed, the status reads "Ошибка!!!" and the error stays under it,
 // the window growing to show it whole, and the button ends the program.
+// What each event does, and the sizes, are ImportFormFlow's and
+// ImportFormLayout's, as in the Windows window; this class draws them.
 class ImportWindow : public QWidget {
   Q_OBJECT
 
  public:
   // Where the one run of this start is.
-  enum class State { Created, Running, Done, Failed };
+  using State = FormState;
 
   // Builds the window hidden, in state Created, its label reading "Label1".
   // `job` runs once, on a worker thread, the first time the window becomes
@@ -51,7 +54,7 @@ class ImportWindow : public QWidget {
 
   // For tests: where the run is now; Running from the first activation until
   // the window has shown how the run ended.
-  State CurrentState() const { return state_; }
+  State CurrentState() const { return flow_.State(); }
 
   // The exit code that ending the program now gives: 1 after a failed run,
   // 0 otherwise.
@@ -76,9 +79,9 @@ class ImportWindow : public QWidget {
  private:
   class Events;
 
+  void Do(FormAction action, const std::string& message = {});
   void StartRun();
   void ShowStarted();
-  void ShowFinished();
   void ShowSummary(const RunSummary& summary);
   void ShowRejected(const RunSummary& summary);
   void AllowResizing();
@@ -86,20 +89,19 @@ class ImportWindow : public QWidget {
   void KeepCentre(const QPoint& centre);
   void ShowFailure(const std::string& message);
   void ShowError(const QString& error);
-  void SetStatus(const QString& text);
+  void ShowStatus();
   void ShowProgress(int done, int total);
-  int Scaled(int pixels) const;
+  void End();
 
   RunJob job_;
-  State state_ = State::Created;
+  ImportFormFlow flow_;
+  ImportFormLayout layout_;
   bool shown_ = false;
-  bool endRequested_ = false;  // by EndWhenNoRunWorks
   QLabel* statusLabel_;
   QPushButton* exitButton_;
   QProgressBar* progressBar_;
   QLabel* summaryLabel_;
   RejectedDocumentsView* rejectedView_ = nullptr;  // once documents were rejected
-  std::optional<RunSummary> summary_;              // once the run has checked its documents
   std::unique_ptr<Events> events_;
   QFuture<void> run_;
 };

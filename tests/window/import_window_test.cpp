@@ -107,7 +107,7 @@ std::unique_ptr<ImportWindow> DoneWith(FakeRun& fake, const RunSummary& summary)
     o.DocumentsChecked(summary);
   }));
   form->show();
-  if (!QTest::qWaitFor([&] { return form->CurrentState() == ImportWindow::State::Done; })) return nullptr;
+  if (!QTest::qWaitFor([&] { return form->CurrentState() == ImportWindow::State::kDone; })) return nullptr;
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
   return form;
@@ -186,7 +186,7 @@ class ImportWindowTest : public QObject {
     const QPoint offCentre = form.frameGeometry().center() - form.screen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
-    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::kDone);
   }
 
   void SucceedsOnceAndEndsWithZero() {
@@ -200,7 +200,7 @@ class ImportWindowTest : public QObject {
     QSignalSpy exits(&form, &ImportWindow::ExitRequested);
     const QRect labelPos = Label(form)->geometry(), buttonPos = Button(form)->geometry();
     form.show();
-    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::kDone);
     QCOMPARE(Label(form)->text(), QStringLiteral("Готово!!!"));
     QCOMPARE(Label(form)->size(), Label(form)->sizeHint());
     QVERIFY(Button(form)->isEnabled());
@@ -232,7 +232,7 @@ class ImportWindowTest : public QObject {
     QSignalSpy exits(&form, &ImportWindow::ExitRequested);
     form.show();
     QTRY_COMPARE(Label(form)->text(), QStringLiteral("Ждите!!!"));
-    QCOMPARE(form.CurrentState(), ImportWindow::State::Running);
+    QCOMPARE(form.CurrentState(), ImportWindow::State::kRunning);
     QVERIFY(!Button(form)->isEnabled());
     QVERIFY(!form.close());
     QTest::mouseClick(Button(form), Qt::LeftButton);
@@ -240,7 +240,7 @@ class ImportWindowTest : public QObject {
     QVERIFY(exits.isEmpty());
 
     release.set_value();
-    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::kDone);
     QVERIFY(form.close());
     QCOMPARE(exits.count(), 1);
     QCOMPARE(exits.at(0).at(0).toInt(), 0);
@@ -272,7 +272,7 @@ class ImportWindowTest : public QObject {
     QSignalSpy exits(&form, &ImportWindow::ExitRequested);
     form.show();
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
-    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Failed);
+    QTRY_COMPARE(form.CurrentState(), ImportWindow::State::kFailed);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     const SeenBox& box = boxes.Seen().front();
     QCOMPARE(box.title, QStringLiteral("paytrans"));
@@ -314,7 +314,7 @@ class ImportWindowTest : public QObject {
         form.show();
         return form.frameGeometry().center();
       }();
-      QTRY_COMPARE(form.CurrentState(), ImportWindow::State::Done);
+      QTRY_COMPARE(form.CurrentState(), ImportWindow::State::kDone);
       auto* summary = form.findChild<QLabel*>(QStringLiteral("Summary"));
       QVERIFY(summary && summary->isVisible());
       QCOMPARE(summary->text(), QStringLiteral("Imported documents: 2 (lines: 4). Rejected documents: %1. "
@@ -386,7 +386,7 @@ class ImportWindowTest : public QObject {
     QVERIFY(form.isVisible());
 
     release.set_value();
-    const auto ended = fails ? ImportWindow::State::Failed : ImportWindow::State::Done;
+    const auto ended = fails ? ImportWindow::State::kFailed : ImportWindow::State::kDone;
     QTRY_COMPARE(form.CurrentState(), ended);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     form.activateWindow();

@@ -52,7 +52,7 @@ class RealRunWindowTest : public QObject {
     auto session = ImportSession::Start(WriteConfig(fixture));
     ImportWindow form([&session](RunEvents& events) { session->Run(events); });
     form.show();
-    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::Failed, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::kFailed, 20000);
     QTRY_COMPARE(boxes.Seen().size(), std::size_t{1});
     QCOMPARE(boxes.Seen().front().text,
              QStringLiteral("Invalid variant type conversion: OPERATIONTYPECLS has no row named \"Чек\""));

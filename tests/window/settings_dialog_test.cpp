@@ -134,7 +134,7 @@ class SettingsDialogTest : public QObject {
     auto session = ImportSession::Start(settings);
     ImportWindow form([&session](RunEvents& events) { session->Run(events); });
     form.show();
-    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::Done, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.CurrentState(), ImportWindow::State::kDone, 20000);
     QCOMPARE(fixture.Caption().LiveRowCount(), std::size_t{0});
     QCOMPARE(fixture.Query("SELECT ID FROM FACIALFINCAPTION").size(), headersBefore + 1);
   }
