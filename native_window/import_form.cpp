@@ -27,7 +27,7 @@ constexpr const char* kNoWindow = PAYTRANS_TEXT("Windows refused to create the p
 constexpr const wchar_t* kClassName = L"PaytransImportForm";
 constexpr int kButtonId = 100;
 constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kResizableStyle = kFixedStyle | WS_THICKFRAME | WS_MAXIMIZEBOX;
+constexpr DWORD kResizableStyle = kFixedStyle | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
 constexpr DWORD kExtendedStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
 // Posted by the window to itself: the run is to start; the run's mailbox has
 // updates.
@@ -164,7 +164,11 @@ int ImportForm::ShowAndWait() {
   MSG message;
   int exitCode = 0;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab between the controls, Enter and Esc as IDOK and IDCANCEL.
+    // Ctrl+C and Ctrl+A for the rejected documents wherever the focus is in
+    // the window; Tab between the controls, Enter and Esc as IDOK and IDCANCEL.
+    if (window_ != nullptr && rejected_ && message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 &&
+        (message.hwnd == window_ || IsChild(window_, message.hwnd)) && rejected_->HandleShortcut(message.wParam))
+      continue;
     if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -328,6 +332,8 @@ void ImportForm::ShowRejected(const RunSummary& summary) {
   // Grows below the button, which keeps its place; from now on the window
   // may be resized, never below this size.
   rejected_ = std::make_unique<RejectedList>(window_, summary, font_);
+  // From now on an ordinary window: minimisable, and not above the others.
+  if (!flow_.StaysOnTop()) SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const FormSize smallest = layout_.RejectedSmallestClient();
   SetClientSize(smallest.width, smallest.height, true);
   RECT frame;

@@ -21,13 +21,14 @@ class RejectedList;
 // "Ошибка!!!"), a progress bar once the run reports a pass done, and the
 // button "Хорошо!", disabled while the run works, which ends the program. A
 // fixed 418 x 183 client area (at 96 dpi, scaled to the screen's), centred,
-// on top of other windows, with a close box that does nothing while the run
+// on top of other windows while it is this small form, with a close box that does nothing while the run
 // works. The run starts the first time the window becomes active, on a
 // thread of its own; its events come back through a RunMailbox and one
 // posted message at a time, so the window answers the user throughout.
 // After a run that finished a line under the status gives its counts; when
-// documents were rejected the window grows to 760 x 439, may be resized from
-// then on, and shows them below the button (RejectedList). After a run that
+// documents were rejected the window grows to 760 x 439, is from then on an
+// ordinary window (resized, minimised, covered by others), and shows them
+// below the button (RejectedList). After a run that
 // failed the error box shows the error, the status reads "Ошибка!!!" and the
 // error stays under it, the window growing to show it whole. Once the run
 // has ended, Enter and Esc act as the button does. Asked to end (Ctrl+C or

@@ -96,7 +96,8 @@ void RejectedList::Fill() {
     FitColumn(list_, static_cast<int>(column), titles[column]);
 }
 
-void RejectedList::ShowRows(const std::vector<std::size_t>& order) const {
+void RejectedList::ShowRows(const std::vector<std::size_t>& order) {
+  order_ = order;
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   for (std::size_t row = 0; row < order.size(); ++row) {
@@ -155,15 +156,41 @@ bool RejectedList::HandleCommand(int id) {
   return false;
 }
 
+bool RejectedList::HandleShortcut(WPARAM key) {
+  if (key == 'C') {
+    CopyToClipboard();
+    return true;
+  }
+  if (key == 'A') {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = LVIS_SELECTED;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::size_t> RejectedList::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  auto shown = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  while (shown >= 0) {
+    if (static_cast<std::size_t>(shown) < order_.size()) rows.push_back(order_[static_cast<std::size_t>(shown)]);
+    shown = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(shown), LVNI_SELECTED));
+  }
+  return rows;
+}
+
 void RejectedList::CopyToClipboard() const {
-  const std::wstring text = WithWindowsLineBreaks(WideText(RejectedDocumentsTabText(summary_, numbers_)));
+  const std::wstring text =
+      WithWindowsLineBreaks(WideText(RejectedDocumentsTabText(summary_, numbers_, RowsToCopy(order_, SelectedRows()))));
   if (!PutOnClipboard(parent_, text)) ShowWarningBox(parent_, Message::Of(kNoClipboard).Localized());
 }
 
 void RejectedList::AskAndSave() const {
   const auto file = AskCsvFileToSave(parent_, Localized(kSaveTitle), kSuggestedFile, Localized(kCsvFiles));
   if (!file) return;
-  const std::string error = SaveRejectedDocumentsCsv(*file, summary_, numbers_);
+  const std::string error = SaveRejectedDocumentsCsv(*file, summary_, numbers_, order_);
   if (!error.empty()) ShowWarningBox(parent_, error);
 }
 

@@ -14,8 +14,11 @@ namespace paytrans {
 // The documents a run rejected, inside the import window: a report-style
 // list view with a column for each of RejectedDocumentTitles and a row for
 // each of RejectedDocumentRows, and below it the buttons "Copy" (the rows as
-// tab-separated text on the clipboard, RejectedDocumentsTabText) and
-// "Save as CSV..." (SaveRejectedDocumentsCsv into a file the user chooses).
+// tab-separated text on the clipboard, RejectedDocumentsTabText: the rows
+// selected, all when none is, RowsToCopy) and "Save as CSV..."
+// (SaveRejectedDocumentsCsv of every row into a file the user chooses),
+// both in the order shown; Ctrl+C copies as "Copy" does, Ctrl+A selects
+// every row.
 // A click on a column's title sorts the rows by it, ascending, then
 // descending (RowOrder: amounts as numbers, dates as dates), with the sort
 // mark in the title. Its controls are children of `parent`, which passes on
@@ -39,15 +42,20 @@ class RejectedList {
   // Acts on a command from one of its buttons; false for any other.
   bool HandleCommand(int id);
 
+  // Acts on Ctrl with the key `key` pressed anywhere in the parent: Ctrl+C
+  // copies as "Copy" does, Ctrl+A selects every row; false for other keys.
+  bool HandleShortcut(WPARAM key);
+
   // Acts on a notification from its list; false for any other.
   bool HandleNotify(const NMHDR& note);
 
  private:
   void Fill();
-  void ShowRows(const std::vector<std::size_t>& order) const;
+  void ShowRows(const std::vector<std::size_t>& order);
   void SortBy(int column);
   void MarkSortColumn() const;
   void CopyToClipboard() const;
+  std::vector<std::size_t> SelectedRows() const;
   void AskAndSave() const;
 
   HWND parent_;
@@ -55,9 +63,10 @@ class RejectedList {
   // Amounts and dates as the user's language writes them, as the messages are.
   NumberConvention numbers_;
   // The rows as the run summary holds them, which they sort by, and as
-  // shown, in the run's order.
+  // shown, in the run's order; the order they are shown in.
   std::vector<RejectedDocumentRow> held_;
   std::vector<RejectedDocumentRow> shown_;
+  std::vector<std::size_t> order_;
   std::vector<ColumnKind> kinds_;
   int sortColumn_ = -1;  // none until the user picks one
   bool ascending_ = true;

@@ -28,8 +28,8 @@ struct FormBox {
 
 // The large form's parts for a client area of a given size.
 struct RejectedFormBoxes {
-  FormBox table;    // the rejected documents, with their own buttons along its bottom
-  FormBox button;   // "Хорошо!"
+  FormBox table;   // the rejected documents, with their own buttons along its bottom
+  FormBox button;  // "Хорошо!"
 };
 
 class ImportFormLayout {

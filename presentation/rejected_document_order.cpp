@@ -79,4 +79,12 @@ std::vector<std::size_t> RowOrder(const std::vector<RejectedDocumentRow>& rows, 
   return order;
 }
 
+std::vector<std::size_t> RowsToCopy(const std::vector<std::size_t>& shown, const std::vector<std::size_t>& selected) {
+  if (selected.empty()) return shown;
+  std::vector<std::size_t> rows;
+  for (const std::size_t row : shown)
+    if (std::find(selected.begin(), selected.end(), row) != selected.end()) rows.push_back(row);
+  return rows;
+}
+
 }  // namespace paytrans

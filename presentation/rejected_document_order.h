@@ -26,4 +26,9 @@ bool CellGoesBefore(ColumnKind kind, const std::string& mine, const std::string&
 std::vector<std::size_t> RowOrder(const std::vector<RejectedDocumentRow>& rows, std::size_t column, ColumnKind kind,
                                   bool ascending);
 
+// The rows Copy and Ctrl+C give: of `shown` (the rows' indices in the order
+// the window shows them) those in `selected`, in the order shown; all of
+// `shown` when `selected` is empty.
+std::vector<std::size_t> RowsToCopy(const std::vector<std::size_t>& shown, const std::vector<std::size_t>& selected);
+
 }  // namespace paytrans

@@ -87,9 +87,25 @@ std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary,
   return rows;
 }
 
+std::vector<RejectedDocumentRow> PickedRows(const std::vector<RejectedDocumentRow>& all,
+                                            const std::vector<std::size_t>& rows) {
+  std::vector<RejectedDocumentRow> picked;
+  for (const std::size_t row : rows)
+    if (row < all.size()) picked.push_back(all[row]);
+  return picked;
+}
+
 std::string RejectedDocumentsTabText(const RunSummary& summary, const NumberConvention& numbers) {
   std::string text = TabSeparatedLine(RejectedDocumentTitles());
   for (const RejectedDocumentRow& row : RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain))
+    text += TabSeparatedLine(row);
+  return text;
+}
+
+std::string RejectedDocumentsTabText(const RunSummary& summary, const NumberConvention& numbers,
+                                     const std::vector<std::size_t>& rows) {
+  std::string text = TabSeparatedLine(RejectedDocumentTitles());
+  for (const RejectedDocumentRow& row : PickedRows(RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain), rows))
     text += TabSeparatedLine(row);
   return text;
 }

@@ -5,6 +5,7 @@
 // document number, date, amount, recipient, error, and for an error a line
 // gave its document, the line and its code.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,21 @@ std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary)
 std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary, const NumberConvention& numbers,
                                                       DigitGrouping grouping);
 
+// Of `all` (RejectedDocumentRows), the rows `rows` names by their index
+// there, in the order of `rows`: the rows as a window shows them, sorted or
+// selected. An index past the end names no row.
+std::vector<RejectedDocumentRow> PickedRows(const std::vector<RejectedDocumentRow>& all,
+                                            const std::vector<std::size_t>& rows);
+
 // The titles and the rows of `summary` as tab-separated lines, each ending in
 // a line break, which spreadsheet programs paste into cells: amounts and
 // dates in `numbers`, without digit groups, so that a spreadsheet of that
 // locale reads them as numbers and dates. A tab or a line break inside a
 // cell becomes a blank, since it would split the cell.
 std::string RejectedDocumentsTabText(const RunSummary& summary, const NumberConvention& numbers);
+
+// RejectedDocumentsTabText with the rows PickedRows gives for `rows`.
+std::string RejectedDocumentsTabText(const RunSummary& summary, const NumberConvention& numbers,
+                                     const std::vector<std::size_t>& rows);
 
 }  // namespace paytrans

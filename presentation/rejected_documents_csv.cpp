@@ -9,23 +9,44 @@
 
 namespace paytrans {
 
-std::string RejectedDocumentsCsv(const RunSummary& summary, const NumberConvention& numbers) {
+namespace {
+
+std::string CsvOf(const std::vector<RejectedDocumentRow>& rows, const NumberConvention& numbers) {
   const CsvDialect dialect{numbers.fieldSeparator, numbers.decimalSeparator};
   std::string csv(kByteOrderMark);
   csv += CsvRow(RejectedDocumentTitles(), dialect);
-  for (const RejectedDocumentRow& row : RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain))
-    csv += CsvRow(row, dialect);
+  for (const RejectedDocumentRow& row : rows) csv += CsvRow(row, dialect);
   return csv;
 }
 
-std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary,
-                                     const NumberConvention& numbers) {
+std::string Saved(const std::filesystem::path& file, const std::string& csv) {
   try {
-    ReplaceFile(file, {RejectedDocumentsCsv(summary, numbers)});
+    ReplaceFile(file, {csv});
     return {};
   } catch (const std::exception& e) {
     return LocalizedMessage(e);
   }
+}
+
+}  // namespace
+
+std::string RejectedDocumentsCsv(const RunSummary& summary, const NumberConvention& numbers) {
+  return CsvOf(RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain), numbers);
+}
+
+std::string RejectedDocumentsCsv(const RunSummary& summary, const NumberConvention& numbers,
+                                 const std::vector<std::size_t>& rows) {
+  return CsvOf(PickedRows(RejectedDocumentRows(summary, numbers, DigitGrouping::kPlain), rows), numbers);
+}
+
+std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary,
+                                     const NumberConvention& numbers) {
+  return Saved(file, RejectedDocumentsCsv(summary, numbers));
+}
+
+std::string SaveRejectedDocumentsCsv(const std::filesystem::path& file, const RunSummary& summary,
+                                     const NumberConvention& numbers, const std::vector<std::size_t>& rows) {
+  return Saved(file, RejectedDocumentsCsv(summary, numbers, rows));
 }
 
 }  // namespace paytrans

@@ -246,8 +246,11 @@ void ImportWindow::ShowRejected(const RunSummary& summary) {
 
 void ImportWindow::AllowResizing() {
   // setWindowFlags would hide the window and take its activation; the
-  // window system is told of the new flags directly instead.
-  const Qt::WindowFlags flags = (windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint;
+  // window system is told of the new flags directly instead. The large form
+  // is an ordinary window: it may be minimised, and others may cover it.
+  Qt::WindowFlags flags =
+      (windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
+  flags.setFlag(Qt::WindowStaysOnTopHint, flow_.StaysOnTop());
   overrideWindowFlags(flags);
   if (QWindow* handle = windowHandle()) handle->setFlags(flags);
 }

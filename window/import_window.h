@@ -23,11 +23,12 @@ class RejectedDocumentsView;
 // button that ends the program ("Button1", "Хорошо!") and, once the run
 // reports a pass done, a progress bar. A fixed 418 x 183 client area (at
 // 96 dpi), centred when first shown, with a close box and no minimise or
-// maximise box, on top of other windows. It turns the run's events into its
+// maximise box, on top of other windows while it is this small form. It turns the run's events into its
 // label, button and error box. After a run that finished, a line under the
 // status gives its counts; when documents were rejected, the window grows to
 // show them in a table (RejectedDocumentsView) below the button, and from then
-// on the user may resize and maximise it: 760 x 439 (at 96 dpi) is its
+// on it is an ordinary window, which the user may resize, maximise and
+// minimise and other windows may cover: 760 x 439 (at 96 dpi) is its
 // smallest size and the one it starts with until the user has given it
 // another, which it remembers for the next start (RememberedWindowSize); the
 // table takes the room the window gains. Once the run has ended, Enter and

@@ -5,14 +5,17 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "presentation/rejected_document_order.h"
 #include "presentation/rejected_documents.h"
 #include "presentation/rejected_documents_csv.h"
 #include "presentation/rejected_documents_workbook.h"
@@ -24,6 +27,8 @@ namespace paytrans {
 namespace {
 
 constexpr const char* kCsvSuffix = ".csv";
+// Where a cell keeps the index of its row among RejectedDocumentRows.
+constexpr int kRunRowRole = Qt::UserRole + 1;
 constexpr const char* kWorkbookSuffix = ".xlsx";
 
 bool IsCsv(const QString& file) { return file.endsWith(QLatin1String(kCsvSuffix), Qt::CaseInsensitive); }
@@ -58,6 +63,8 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const Nu
       auto* item = new RejectedDocumentItem(kinds[column], QString::fromStdString(shown[row][column]),
                                             QString::fromStdString(held[row][column]));
       item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      // Which row of the run's it is, wherever sorting puts it.
+      item->setData(kRunRowRole, QVariant::fromValue(static_cast<qulonglong>(row)));
       // Amounts line up at their decimal separators.
       if (kinds[column] == ColumnKind::kAmount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       table_->setItem(static_cast<int>(row), static_cast<int>(column), item);
@@ -70,6 +77,8 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const Nu
   // Tab moves on to the buttons rather than from cell to cell. A click on a
   // column's title sorts by it; the rows come in the run's order until then.
   table_->setTabKeyNavigation(false);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
 
@@ -79,6 +88,14 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const Nu
   auto* save = new QPushButton(tr("Save as..."), this);
   save->setObjectName(QStringLiteral("SaveButton"));
   connect(save, &QPushButton::clicked, this, &RejectedDocumentsView::AskAndSave);
+
+  // Ctrl+C and Ctrl+A for the whole window, so that they act wherever the
+  // focus is; the table's own Ctrl+C would copy one cell.
+  auto* copyKeys = new QShortcut(QKeySequence::Copy, this, this, &RejectedDocumentsView::CopyToClipboard);
+  copyKeys->setContext(Qt::WindowShortcut);
+  auto* selectKeys = new QShortcut(QKeySequence::SelectAll, this, table_, &QTableWidget::selectAll);
+  selectKeys->setContext(Qt::WindowShortcut);
+  table_->installEventFilter(this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(copy);
@@ -93,8 +110,35 @@ RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, const Nu
 RejectedDocumentsView::RejectedDocumentsView(const RunSummary& summary, QWidget* parent)
     : RejectedDocumentsView(summary, UserNumberConvention(), parent) {}
 
+bool RejectedDocumentsView::eventFilter(QObject* watched, QEvent* event) {
+  // The table would take Ctrl+C and Ctrl+A itself, before the window's
+  // shortcuts: it is told to leave them to the shortcuts.
+  if (watched == table_ && event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+std::vector<std::size_t> RejectedDocumentsView::ShownRows() const {
+  std::vector<std::size_t> rows;
+  for (int row = 0; row < table_->rowCount(); ++row)
+    rows.push_back(static_cast<std::size_t>(table_->item(row, 0)->data(kRunRowRole).toULongLong()));
+  return rows;
+}
+
+std::vector<std::size_t> RejectedDocumentsView::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+    rows.push_back(static_cast<std::size_t>(table_->item(index.row(), 0)->data(kRunRowRole).toULongLong()));
+  return rows;
+}
+
 QString RejectedDocumentsView::TabSeparatedText() const {
-  return QString::fromStdString(RejectedDocumentsTabText(summary_, numbers_));
+  return QString::fromStdString(RejectedDocumentsTabText(summary_, numbers_, RowsToCopy(ShownRows(), SelectedRows())));
 }
 
 void RejectedDocumentsView::CopyToClipboard() const { QApplication::clipboard()->setText(TabSeparatedText()); }
@@ -102,7 +146,7 @@ void RejectedDocumentsView::CopyToClipboard() const { QApplication::clipboard()-
 QString RejectedDocumentsView::Save(const QString& file) const {
   const std::filesystem::path path = file.toStdString();
   return QString::fromStdString(IsCsv(file) || !CanSaveWorkbooks()
-                                    ? SaveRejectedDocumentsCsv(path, summary_, numbers_)
+                                    ? SaveRejectedDocumentsCsv(path, summary_, numbers_, ShownRows())
                                     : SaveRejectedDocumentsWorkbook(path, summary_, numbers_));
 }
 

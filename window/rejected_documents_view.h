@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
+#include <vector>
 
 #include "import/run_summary.h"
 #include "presentation/number_convention.h"
@@ -16,7 +18,10 @@ namespace paytrans {
 // saves it as an Excel workbook or as CSV (see
 // SaveRejectedDocumentsWorkbook, RejectedDocumentsCsv). A click on a
 // column's title sorts the rows by it, amounts as numbers and dates as dates
-// (RejectedDocumentItem); Tab passes from the table to the buttons.
+// (RejectedDocumentItem); Tab passes from the table to the buttons. Copy
+// and Save give the rows in the order shown; the button "Copy" and Ctrl+C
+// copy the rows selected, all when none is (RowsToCopy), and Ctrl+A selects
+// the whole table, wherever the focus is in the window.
 class RejectedDocumentsView : public QWidget {
   Q_OBJECT
 
@@ -29,21 +34,29 @@ class RejectedDocumentsView : public QWidget {
   // (UserNumberConvention).
   explicit RejectedDocumentsView(const RunSummary& summary, QWidget* parent = nullptr);
 
-  // The table as tab-separated lines, a header line first
-  // (RejectedDocumentsTabText).
+  // The rows to copy as tab-separated lines, a header line first
+  // (RejectedDocumentsTabText of RowsToCopy): the rows selected, all when
+  // none is, in the order shown.
   QString TabSeparatedText() const;
 
   // Copies TabSeparatedText() to the clipboard.
   void CopyToClipboard() const;
 
-  // Writes the table to `file`: as SaveRejectedDocumentsCsv does when its name
-  // ends in ".csv" or the build writes no workbooks, else as
-  // SaveRejectedDocumentsWorkbook does. Returns the error message, empty on
-  // success.
+  // Writes every row, in the order shown, to `file`: as
+  // SaveRejectedDocumentsCsv does when its name ends in ".csv" or the build
+  // writes no workbooks, else as SaveRejectedDocumentsWorkbook does. Returns
+  // the error message, empty on success.
   QString Save(const QString& file) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void AskAndSave();
+  // The rows' indices (into RejectedDocumentRows) in the order shown, and
+  // those selected.
+  std::vector<std::size_t> ShownRows() const;
+  std::vector<std::size_t> SelectedRows() const;
 
   RunSummary summary_;
   NumberConvention numbers_;

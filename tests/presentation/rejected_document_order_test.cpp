@@ -45,5 +45,27 @@ TEST(RejectedDocumentOrderTest, SortsEachKindByItsValue) {
   }
 }
 
+// What Copy gives, the same in both windows: the rows selected in the order
+// shown, every row shown when none is selected.
+TEST(RejectedDocumentOrderTest, CopiesTheSelectedRowsInTheOrderShown) {
+  const std::vector<std::size_t> shown = {2, 0, 3, 1};
+  const struct {
+    const char* name;
+    std::vector<std::size_t> selected;
+    std::vector<std::size_t> copied;
+  } cases[] = {
+      {"none selected: all, as shown", {}, {2, 0, 3, 1}},
+      {"one", {3}, {3}},
+      {"selected in another order", {1, 2}, {2, 1}},
+      {"all", {0, 1, 2, 3}, {2, 0, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RowsToCopy(shown, c.selected), c.copied);
+  }
+  const std::vector<RejectedDocumentRow> rows = {{"a"}, {"b"}, {"c"}};
+  EXPECT_EQ(PickedRows(rows, {2, 0, 7}), (std::vector<RejectedDocumentRow>{{"c"}, {"a"}}));
+}
+
 }  // namespace
 }  // namespace paytrans

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -518,6 +519,72 @@ class ImportWindowTest : public QObject {
     const int amountOf1000 = static_cast<int>(ColumnTexts(*table, 2).indexOf(amounts[2]));
     QCOMPARE(table->item(amountOf1000, 0)->text(), QStringLiteral("9"));
     QCOMPARE(table->item(amountOf1000, 1)->text(), dates[1]);
+  }
+
+  // Copy, Ctrl+C and Save give the rows in the order on screen; Ctrl+C and
+  // Copy give the rows selected, all when none is; Ctrl+A selects the table
+  // wherever the focus is.
+  void CopiesAndSavesInTheOrderShown() {
+    RunSummary summary = SummaryWith(3);
+    const char* amounts[] = {"30", "10", "20"};  // documents 20, 21, 22
+    for (std::size_t i = 0; i < 3; ++i) summary.documents[2 + i].amount = amounts[i];
+    FakeRun fake;
+    const std::unique_ptr<ImportWindow> form = DoneWith(fake, summary);
+    QVERIFY(form);
+    auto* table = form->findChild<QTableWidget*>();
+    auto* view = form->findChild<RejectedDocumentsView*>();
+    ClickTitle(*table, 2);
+    if (table->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder) ClickTitle(*table, 2);
+    QCOMPARE(ColumnTexts(*table, 0), QStringList({"21", "22", "20"}));
+    // The first cells of the lines copied, the titles' line left out.
+    const auto copiedDocuments = [] {
+      QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      lines.removeFirst();
+      QStringList documents;
+      for (const QString& line : lines) documents << line.section(QLatin1Char('\t'), 0, 0);
+      return documents;
+    };
+    table->clearSelection();
+    Button(*form)->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(Button(*form), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(copiedDocuments(), QStringList({"21", "22", "20"}));
+
+    table->selectionModel()->select(table->model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(copiedDocuments(), QStringList({"21", "20"}));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("CopyButton")), Qt::LeftButton);
+    QCOMPARE(copiedDocuments(), QStringList({"21", "20"}));
+
+    Button(*form)->setFocus();
+    QTest::keyClick(Button(*form), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 3);
+
+    test_support::TempDir dir;
+    const auto file = dir / "rejected.csv";
+    table->clearSelection();
+    table->selectRow(1);
+    QCOMPARE(view->Save(QString::fromStdString(file.string())), QString());
+    QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(summary, EnglishNumbers(), {1, 2, 0}));
+  }
+
+  // The small form stays above other windows; the large one that shows the
+  // rejected documents is an ordinary window, which may be minimised.
+  void OnTopOnlyAsTheSmallForm() {
+    for (int rejected : {0, 2}) {
+      FakeRun fake;
+      const std::unique_ptr<ImportWindow> form = DoneWith(fake, SummaryWith(rejected));
+      QVERIFY(form);
+      const Qt::WindowFlags flags = form->windowFlags();
+      QCOMPARE(bool(flags & Qt::WindowStaysOnTopHint), rejected == 0);
+      QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), rejected != 0);
+      if (form->windowHandle()) QCOMPARE(bool(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint), rejected == 0);
+    }
   }
 
   // Copy puts titles in the user's language and amounts and dates as a
