@@ -88,7 +88,7 @@ void NameFailedLines(const DetailTable& detail, const DocumentsOfHeaders& docume
     const std::string text = TextOf(detail, row, columns.error);
     const LineCheck* check = CheckOfLineText(text);
     if (check == nullptr || text != outcome.error) continue;
-    outcome.failedLine = TextOf(detail, row, columns.id);
+    outcome.failedLine = std::to_string(row + 1);
     outcome.failedCode = std::string(check->classifier) + " " + TextOf(detail, row, columns.*check->column);
   }
 }

@@ -25,9 +25,10 @@ struct DocumentOutcome {
   bool imported = false;     // its ERROR was empty once the lines were checked
   std::size_t lines = 0;     // its lines that go with it
   std::string error;         // the ERROR text of a rejected document
-  // For a rejection that one of its lines gave it: that line's ID (after
-  // renumbering) and the code it failed on with the name of its classifier,
-  // as "КЦСР 999" (a facial account as "Л.С. 12").
+  // For a rejection that one of its lines gave it: that line's place in
+  // detail.DBF, counted from 1 as dBase programs number records (the ID
+  // changes with every run), and the code it failed on with the name of its
+  // classifier, as "КЦСР 999" (a facial account as "Л.С. 12").
   std::string failedLine;
   std::string failedCode;
   // For a document rejected as imported before: that import, as "ID <target

@@ -16,6 +16,7 @@
 #include "platform/termination_signals.h"
 #include "presentation/error_text.h"
 #include "presentation/import_form.h"
+#include "presentation/import_form_layout.h"
 #include "presentation/status_texts.h"
 #include "presentation/summary_text.h"
 
@@ -329,9 +330,10 @@ void ImportForm::ShowSummary() {
 }
 
 void ImportForm::ShowRejected(const RunSummary& summary) {
-  // Grows below the button, which keeps its place; from now on the window
-  // may be resized, never below this size.
+  // Grows to the large form, the run's progress no longer shown; from now on
+  // the window may be resized, never below this size.
   rejected_ = std::make_unique<RejectedList>(window_, summary, font_);
+  ShowWindow(progress_, SW_HIDE);
   // From now on an ordinary window: minimisable, and not above the others.
   if (!flow_.StaysOnTop()) SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const FormSize smallest = layout_.RejectedSmallestClient();
@@ -353,9 +355,11 @@ void ImportForm::PlaceRejected() const {
   if (!rejected_) return;
   RECT client;
   GetClientRect(window_, &client);
-  const FormBox table = layout_.Rejected({client.right, client.bottom}).table;
-  const FormSize button = layout_.RejectedButton();
-  rejected_->Place({table.left, table.top, table.Right(), table.Bottom()}, button.width, button.height, layout_.Gap());
+  const RejectedFormBoxes boxes = layout_.Rejected({client.right, client.bottom});
+  Place(summaryText_, boxes.summary);
+  Place(button_, boxes.button);
+  rejected_->Place(boxes.table, boxes.copy, boxes.save);
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void ImportForm::ShowFailure(const std::string& message) {

@@ -28,7 +28,8 @@ class RejectedList;
 // After a run that finished a line under the status gives its counts; when
 // documents were rejected the window grows to 760 x 439, is from then on an
 // ordinary window (resized, minimised, covered by others), and shows them
-// below the button (RejectedList). After a run that
+// under the summary (RejectedList), "Хорошо!" at the right of the row of
+// buttons below them. After a run that
 // failed the error box shows the error, the status reads "Ошибка!!!" and the
 // error stays under it, the window growing to show it whole. Once the run
 // has ended, Enter and Esc act as the button does. Asked to end (Ctrl+C or

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ constexpr const char* kSaveTitle = PAYTRANS_TEXT("Save rejected documents");
 constexpr const char* kCsvFiles = PAYTRANS_TEXT("CSV files (*.csv)");
 constexpr const char* kNoClipboard =
     PAYTRANS_TEXT("The rejected documents could not be copied: another program holds the clipboard.");
-constexpr const wchar_t* kSuggestedFile = L"rejected.csv";
 // Room beside a column's title for the margins and the sort mark.
 constexpr LRESULT kTitlePadding = 28;
 
@@ -39,10 +39,13 @@ HWND CreateChild(HWND parent, const wchar_t* type, const std::wstring& text, DWO
   return child;
 }
 
-void AddColumn(HWND list, int column, const std::string& title) {
+void AddColumn(HWND list, int column, const std::string& title, ColumnKind kind) {
   std::wstring text = WideText(title);
   LVCOLUMNW item{};
-  item.mask = LVCF_TEXT | LVCF_SUBITEM;
+  item.mask = LVCF_TEXT | LVCF_SUBITEM | LVCF_FMT;
+  // Amounts line up at their decimal separators (the first column is always
+  // left-aligned).
+  item.fmt = kind == ColumnKind::kAmount && column > 0 ? LVCFMT_RIGHT : LVCFMT_LEFT;
   item.pszText = text.data();
   item.iSubItem = column;
   SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
@@ -59,14 +62,15 @@ void SetCell(HWND list, int row, int column, const std::string& value) {
   SendMessageW(list, message, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-// Makes a column as wide as its widest cell or its title, whichever is wider.
-void FitColumn(HWND list, int column, const std::string& title) {
+// What a column wishes: as wide as its widest cell or its title, whichever
+// is wider, and never narrower than its title.
+ColumnWish WishOf(HWND list, int column, const std::string& title, bool longText) {
   SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), LVSCW_AUTOSIZE);
   const auto cells = SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
   const std::wstring text = WideText(title);
   const auto titleWidth =
       SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())) + kTitlePadding;
-  SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), std::max(cells, titleWidth));
+  return {static_cast<int>(std::max(cells, titleWidth)), static_cast<int>(titleWidth), longText};
 }
 
 }  // namespace
@@ -84,16 +88,17 @@ RejectedList::RejectedList(HWND parent, const RunSummary& summary, HFONT font)
 
 void RejectedList::Fill() {
   const RejectedDocumentRow titles = RejectedDocumentTitles();
+  kinds_ = RejectedDocumentColumnKinds();
   for (std::size_t column = 0; column < titles.size(); ++column)
-    AddColumn(list_, static_cast<int>(column), titles[column]);
+    AddColumn(list_, static_cast<int>(column), titles[column], kinds_[column]);
   held_ = RejectedDocumentRows(summary_);
   shown_ = RejectedDocumentRows(summary_, numbers_, DigitGrouping::kGrouped);
-  kinds_ = RejectedDocumentColumnKinds();
   std::vector<std::size_t> runOrder(shown_.size());
   for (std::size_t row = 0; row < runOrder.size(); ++row) runOrder[row] = row;
   ShowRows(runOrder);
+  const std::vector<bool> longColumns = RejectedDocumentLongColumns();
   for (std::size_t column = 0; column < titles.size(); ++column)
-    FitColumn(list_, static_cast<int>(column), titles[column]);
+    wishes_.push_back(WishOf(list_, static_cast<int>(column), titles[column], longColumns[column]));
 }
 
 void RejectedList::ShowRows(const std::vector<std::size_t>& order) {
@@ -137,11 +142,16 @@ void RejectedList::MarkSortColumn() const {
   }
 }
 
-void RejectedList::Place(const RECT& area, int buttonWidth, int buttonHeight, int gap) const {
-  const int buttonsTop = area.bottom - buttonHeight;
-  MoveWindow(list_, area.left, area.top, area.right - area.left, buttonsTop - gap - area.top, TRUE);
-  MoveWindow(copy_, area.left, buttonsTop, buttonWidth, buttonHeight, TRUE);
-  MoveWindow(save_, area.left + buttonWidth + gap, buttonsTop, buttonWidth, buttonHeight, TRUE);
+void RejectedList::Place(const FormBox& list, const FormBox& copy, const FormBox& save) const {
+  MoveWindow(list_, list.left, list.top, list.width, list.height, TRUE);
+  MoveWindow(copy_, copy.left, copy.top, copy.width, copy.height, TRUE);
+  MoveWindow(save_, save.left, save.top, save.width, save.height, TRUE);
+  // The list's client area, without its borders and its vertical scroll bar.
+  RECT inside;
+  GetClientRect(list_, &inside);
+  const std::vector<int> widths = ColumnWidths(wishes_, inside.right - inside.left);
+  for (std::size_t column = 0; column < widths.size(); ++column)
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), widths[column]);
 }
 
 bool RejectedList::HandleCommand(int id) {
@@ -188,7 +198,15 @@ void RejectedList::CopyToClipboard() const {
 }
 
 void RejectedList::AskAndSave() const {
-  const auto file = AskCsvFileToSave(parent_, Localized(kSaveTitle), kSuggestedFile, Localized(kCsvFiles));
+  // The run's date in the name; the dialog opens in the folder this program
+  // saved into last (Windows keeps it).
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04u-%02u-%02u", static_cast<unsigned>(today.wYear),
+                static_cast<unsigned>(today.wMonth), static_cast<unsigned>(today.wDay));
+  const std::wstring suggested = WideText(RejectedDocumentsFileName(date, ".csv"));
+  const auto file = AskCsvFileToSave(parent_, Localized(kSaveTitle), suggested, Localized(kCsvFiles));
   if (!file) return;
   const std::string error = SaveRejectedDocumentsCsv(*file, summary_, numbers_, order_);
   if (!error.empty()) ShowWarningBox(parent_, error);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "import/run_summary.h"
+#include "presentation/column_widths.h"
+#include "presentation/import_form_layout.h"
 #include "presentation/number_convention.h"
 #include "presentation/rejected_documents.h"
 
@@ -21,7 +23,9 @@ namespace paytrans {
 // every row.
 // A click on a column's title sorts the rows by it, ascending, then
 // descending (RowOrder: amounts as numbers, dates as dates), with the sort
-// mark in the title. Its controls are children of `parent`, which passes on
+// mark in the title. Amounts are right-aligned; the columns share the list's
+// width, none narrower than its title, the recipient and the error narrowed
+// when the room is short. Its controls are children of `parent`, which passes on
 // their commands (HandleCommand) and notifications (HandleNotify) and gives
 // them their place (Place).
 class RejectedList {
@@ -35,9 +39,10 @@ class RejectedList {
   // placed.
   RejectedList(HWND parent, const RunSummary& summary, HFONT font);
 
-  // Puts the list into `area` (client coordinates) with the buttons along its
-  // bottom edge, `buttonWidth` x `buttonHeight` each, `gap` apart.
-  void Place(const RECT& area, int buttonWidth, int buttonHeight, int gap) const;
+  // Puts the list and the buttons "Copy" and "Save as CSV..." into the given
+  // places (client coordinates), the columns sharing the list's width
+  // (ColumnWidths).
+  void Place(const FormBox& list, const FormBox& copy, const FormBox& save) const;
 
   // Acts on a command from one of its buttons; false for any other.
   bool HandleCommand(int id);
@@ -68,6 +73,7 @@ class RejectedList {
   std::vector<RejectedDocumentRow> shown_;
   std::vector<std::size_t> order_;
   std::vector<ColumnKind> kinds_;
+  std::vector<ColumnWish> wishes_;
   int sortColumn_ = -1;  // none until the user picks one
   bool ascending_ = true;
   HWND list_;

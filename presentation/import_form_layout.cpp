@@ -58,14 +58,21 @@ FormSize ImportFormLayout::RejectedStartClient(const std::optional<FormSize>& re
 
 RejectedFormBoxes ImportFormLayout::Rejected(const FormSize& client) const {
   RejectedFormBoxes boxes;
-  boxes.button = Button();
-  const int top = Scaled(kFormClientHeight);
-  boxes.table = {Scaled(kMargin), top, client.width - Scaled(2 * kMargin), client.height - top - Scaled(kMargin)};
+  const int margin = Scaled(kMargin);
+  const int gap = Scaled(kGap);
+  const int width = client.width - 2 * margin;
+  const FormBox summary = Summary();
+  boxes.summary = {margin, summary.top, width, summary.height};
+  const int buttonHeight = Scaled(kButtonHeight);
+  const int buttonsTop = client.height - margin - buttonHeight;
+  const int tableTop = boxes.summary.Bottom() + gap;
+  boxes.table = {margin, tableTop, width, buttonsTop - gap - tableTop};
+  const int rejectedButtonWidth = Scaled(kRejectedButtonWidth);
+  boxes.copy = {margin, buttonsTop, rejectedButtonWidth, buttonHeight};
+  boxes.save = {boxes.copy.Right() + gap, buttonsTop, rejectedButtonWidth, buttonHeight};
+  const int buttonWidth = Scaled(kButtonWidth);
+  boxes.button = {client.width - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight};
   return boxes;
 }
-
-FormSize ImportFormLayout::RejectedButton() const { return {Scaled(kRejectedButtonWidth), Scaled(kButtonHeight)}; }
-
-int ImportFormLayout::Gap() const { return Scaled(kGap); }
 
 }  // namespace paytrans

@@ -26,9 +26,15 @@ struct FormBox {
   bool operator==(const FormBox&) const = default;
 };
 
-// The large form's parts for a client area of a given size.
+// The large form's parts for a client area of a given size: the summary on
+// the full width under the status, the table below it taking the room the
+// form gains, and under the table one row of buttons, "Copy" and
+// "Save as..." at the left, "Хорошо!" at the right.
 struct RejectedFormBoxes {
-  FormBox table;   // the rejected documents, with their own buttons along its bottom
+  FormBox summary;
+  FormBox table;
+  FormBox copy;
+  FormBox save;
   FormBox button;  // "Хорошо!"
 };
 
@@ -62,11 +68,6 @@ class ImportFormLayout {
 
   // The large form's parts in a client area of `client`.
   RejectedFormBoxes Rejected(const FormSize& client) const;
-
-  // The rejected documents' own buttons ("Copy", "Save as..."): their size and
-  // the gap between them.
-  FormSize RejectedButton() const;
-  int Gap() const;
 
  private:
   int dpi_;

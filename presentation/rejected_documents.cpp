@@ -9,21 +9,24 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kFileName = PAYTRANS_TEXT("Rejected documents %1");
+
 // The one table of the columns: every view, copy and file takes its columns
 // from here.
 struct Column {
   const char* title;  // a template, translated when shown
   std::string DocumentOutcome::*cell;
   ColumnKind kind;
+  bool longText = false;
 };
 
 constexpr std::array<Column, 7> kColumns = {{
     {PAYTRANS_TEXT("Document"), &DocumentOutcome::docNumber, ColumnKind::kIdentifier},
     {PAYTRANS_TEXT("Date"), &DocumentOutcome::date, ColumnKind::kDate},
     {PAYTRANS_TEXT("Amount"), &DocumentOutcome::amount, ColumnKind::kAmount},
-    {PAYTRANS_TEXT("Recipient"), &DocumentOutcome::recipient, ColumnKind::kText},
-    {PAYTRANS_TEXT("Error"), &DocumentOutcome::error, ColumnKind::kText},
-    {PAYTRANS_TEXT("Line"), &DocumentOutcome::failedLine, ColumnKind::kIdentifier},
+    {PAYTRANS_TEXT("Recipient"), &DocumentOutcome::recipient, ColumnKind::kText, true},
+    {PAYTRANS_TEXT("Error"), &DocumentOutcome::error, ColumnKind::kText, true},
+    {PAYTRANS_TEXT("Line in detail.DBF"), &DocumentOutcome::failedLine, ColumnKind::kIdentifier},
     {PAYTRANS_TEXT("Line code"), &DocumentOutcome::failedCode, ColumnKind::kText},
 }};
 
@@ -65,6 +68,16 @@ std::vector<ColumnKind> RejectedDocumentColumnKinds() {
   std::vector<ColumnKind> kinds;
   for (const Column& column : kColumns) kinds.push_back(column.kind);
   return kinds;
+}
+
+std::string RejectedDocumentsFileName(const std::string& date, const std::string& suffix) {
+  return Message::Of(kFileName, date).Localized() + suffix;
+}
+
+std::vector<bool> RejectedDocumentLongColumns() {
+  std::vector<bool> longColumns;
+  for (const Column& column : kColumns) longColumns.push_back(column.longText);
+  return longColumns;
 }
 
 std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary) {

@@ -26,11 +26,16 @@ enum class ColumnKind {
 };
 
 // The columns' titles in the user's language: "Document", "Date", "Amount",
-// "Recipient", "Error", "Line", "Line code".
+// "Recipient", "Error", "Line in detail.DBF", "Line code".
 RejectedDocumentRow RejectedDocumentTitles();
 
 // What each column holds, in the order of RejectedDocumentTitles.
 std::vector<ColumnKind> RejectedDocumentColumnKinds();
+
+// Whether each column holds long text (the recipient, the error), which a
+// window narrows to fit its width, eliding it, and which takes the room the
+// table gains; in the order of RejectedDocumentTitles.
+std::vector<bool> RejectedDocumentLongColumns();
 
 // The documents of `summary` that were not imported, a row each, every cell
 // as the run summary holds it: amounts "1234567.89", dates DD.MM.YYYY.
@@ -46,6 +51,11 @@ std::vector<RejectedDocumentRow> RejectedDocumentRows(const RunSummary& summary,
 // selected. An index past the end names no row.
 std::vector<RejectedDocumentRow> PickedRows(const std::vector<RejectedDocumentRow>& all,
                                             const std::vector<std::size_t>& rows);
+
+// The name a window offers when the rejected documents of a run on `date`
+// (YYYY-MM-DD) are saved: "Отклонённые документы 2026-12-18" in Russian,
+// then `suffix` (".xlsx", ".csv").
+std::string RejectedDocumentsFileName(const std::string& date, const std::string& suffix);
 
 // The titles and the rows of `summary` as tab-separated lines, each ending in
 // a line break, which spreadsheet programs paste into cells: amounts and

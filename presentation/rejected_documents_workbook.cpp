@@ -17,19 +17,26 @@ constexpr const char* kSheetName = PAYTRANS_TEXT("Rejected documents");
 }  // namespace
 
 std::string SaveRejectedDocumentsWorkbook(const std::filesystem::path& file, const RunSummary& summary,
-                                          const NumberConvention& numbers) {
+                                          const NumberConvention& numbers, const std::vector<std::size_t>& rows) {
   try {
     WorkbookSheet sheet{Translated(kSheetName),
                         RejectedDocumentTitles(),
                         RejectedDocumentColumnKinds(),
-                        RejectedDocumentRows(summary),
-                        RejectedDocumentRows(summary, numbers, DigitGrouping::kGrouped),
+                        PickedRows(RejectedDocumentRows(summary), rows),
+                        PickedRows(RejectedDocumentRows(summary, numbers, DigitGrouping::kGrouped), rows),
                         numbers};
     ReplaceFile(file, {WorkbookBytes(sheet, file)});
     return {};
   } catch (const std::exception& e) {
     return LocalizedMessage(e);
   }
+}
+
+std::string SaveRejectedDocumentsWorkbook(const std::filesystem::path& file, const RunSummary& summary,
+                                          const NumberConvention& numbers) {
+  std::vector<std::size_t> all(RejectedDocumentRows(summary).size());
+  for (std::size_t row = 0; row < all.size(); ++row) all[row] = row;
+  return SaveRejectedDocumentsWorkbook(file, summary, numbers, all);
 }
 
 }  // namespace paytrans

@@ -3,8 +3,10 @@
 // The rejected documents of a run as an Excel workbook, which the window
 // saves when asked.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import/run_summary.h"
 #include "presentation/number_convention.h"
@@ -22,5 +24,10 @@ namespace paytrans {
 // writes workbooks at all.
 std::string SaveRejectedDocumentsWorkbook(const std::filesystem::path& file, const RunSummary& summary,
                                           const NumberConvention& numbers);
+
+// SaveRejectedDocumentsWorkbook with the rows PickedRows gives for `rows`:
+// the rows in the order the window shows them.
+std::string SaveRejectedDocumentsWorkbook(const std::filesystem::path& file, const RunSummary& summary,
+                                          const NumberConvention& numbers, const std::vector<std::size_t>& rows);
 
 }  // namespace paytrans

@@ -616,8 +616,12 @@
         <translation>Ошибка</translation>
     </message>
     <message>
-        <source>Line</source>
-        <translation>Строка</translation>
+        <source>Rejected documents %1</source>
+        <translation>Отклонённые документы %1</translation>
+    </message>
+    <message>
+        <source>Line in detail.DBF</source>
+        <translation>Строка в detail.DBF</translation>
     </message>
     <message>
         <source>Line code</source>

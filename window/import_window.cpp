@@ -228,8 +228,11 @@ void ImportWindow::ShowSummary(const RunSummary& summary) {
 }
 
 void ImportWindow::ShowRejected(const RunSummary& summary) {
-  // Grows below the button, which keeps its place; the window stays centred.
+  // Grows to the large form, the run's progress no longer shown; the window
+  // stays centred.
   rejectedView_ = new RejectedDocumentsView(summary, this);
+  exitButton_->raise();
+  progressBar_->hide();
   const QPoint centre = frameGeometry().center();
   AllowResizing();
   const QSize smallest = ToQt(layout_.RejectedSmallestClient());
@@ -257,7 +260,10 @@ void ImportWindow::AllowResizing() {
 
 void ImportWindow::PlaceRejected() {
   if (rejectedView_ == nullptr) return;
-  rejectedView_->setGeometry(ToQt(layout_.Rejected({width(), height()}).table));
+  const RejectedFormBoxes boxes = layout_.Rejected({width(), height()});
+  summaryLabel_->setGeometry(ToQt(boxes.summary));
+  rejectedView_->Place(ToQt(boxes.table), ToQt(boxes.copy), ToQt(boxes.save));
+  exitButton_->setGeometry(ToQt(boxes.button));
 }
 
 void ImportWindow::KeepCentre(const QPoint& centre) {

@@ -26,7 +26,8 @@ class RejectedDocumentsView;
 // maximise box, on top of other windows while it is this small form. It turns the run's events into its
 // label, button and error box. After a run that finished, a line under the
 // status gives its counts; when documents were rejected, the window grows to
-// show them in a table (RejectedDocumentsView) below the button, and from then
+// show them in a table (RejectedDocumentsView) under the summary, with the
+// button at the right of the table's buttons below it, and from then
 // on it is an ordinary window, which the user may resize, maximise and
 // minimise and other windows may cover: 760 x 439 (at 96 dpi) is its
 // smallest size and the one it starts with until the user has given it

@@ -56,7 +56,7 @@ TEST(RunSummaryTest, EveryDocumentWithItsOutcome) {
   } expected[] = {
       {"1", "901", "11", true, 2, "", "", ""},
       {"2", "902", "12", false, 0, "Неверный Л.С.", "", ""},
-      {"3", "903", "13", false, 0, "Неверный КЦСР", "908", "КЦСР 999"},
+      {"3", "903", "13", false, 0, "Неверный КЦСР", "4", "КЦСР 999"},  // the fourth line of detail.DBF
       {"4", "904", "14", false, 0, "Исправить сумму", "", ""},
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {

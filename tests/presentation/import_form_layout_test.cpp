@@ -61,15 +61,40 @@ TEST(ImportFormLayoutTest, LargeFormStartsWithinTheScreen) {
   }
 }
 
-// The table takes the room the large form gains.
-TEST(ImportFormLayoutTest, TableTakesTheRoomTheFormGains) {
-  const ImportFormLayout layout(96);
-  const RejectedFormBoxes smallest = layout.Rejected(layout.RejectedSmallestClient());
-  const RejectedFormBoxes larger = layout.Rejected({1000, 700});
-  EXPECT_EQ(larger.table.width - smallest.table.width, 1000 - layout.RejectedSmallestClient().width);
-  EXPECT_EQ(larger.table.height - smallest.table.height, 700 - layout.RejectedSmallestClient().height);
-  EXPECT_EQ(larger.table.Right(), 1000 - 16);
-  EXPECT_EQ(larger.table.Bottom(), 700 - 16);
+// The large form: the summary on the full width, the table taking the room
+// the form gains, one row of buttons below it with "Хорошо!" at the right;
+// nothing overlaps, and the smallest form fits a 1280 x 800 screen at
+// 96 and at 120 dpi.
+TEST(ImportFormLayoutTest, LargeFormGivesTheTableTheRoom) {
+  for (const int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(dpi);
+    const ImportFormLayout layout(dpi);
+    const FormSize smallest = layout.RejectedSmallestClient();
+    if (dpi <= 120) {
+      EXPECT_TRUE(smallest.width <= 1280 && smallest.height <= 800 - 60);
+    }
+    for (const FormSize client : {smallest, FormSize{smallest.width + 300, smallest.height + 200}}) {
+      const RejectedFormBoxes boxes = layout.Rejected(client);
+      const int margin = layout.Scaled(16);
+      EXPECT_EQ(boxes.summary.left, margin);
+      EXPECT_EQ(boxes.summary.Right(), client.width - margin);
+      EXPECT_EQ(boxes.table.width, client.width - 2 * margin);
+      EXPECT_GT(boxes.table.top, boxes.summary.Bottom());
+      EXPECT_GT(boxes.table.top, layout.Status().Bottom());
+      for (const FormBox& button : {boxes.copy, boxes.save, boxes.button}) {
+        EXPECT_GT(button.top, boxes.table.Bottom());
+        EXPECT_EQ(button.top, boxes.button.top);
+        EXPECT_EQ(button.Bottom(), client.height - margin);
+      }
+      EXPECT_GT(boxes.save.left, boxes.copy.Right());
+      EXPECT_GT(boxes.button.left, boxes.save.Right());
+      EXPECT_EQ(boxes.button.Right(), client.width - margin);
+    }
+    const RejectedFormBoxes small = layout.Rejected(smallest);
+    const RejectedFormBoxes large = layout.Rejected({smallest.width + 300, smallest.height + 200});
+    EXPECT_EQ(large.table.width - small.table.width, 300);
+    EXPECT_EQ(large.table.height - small.table.height, 200);
+  }
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ constexpr const char* kLocales[] = {"C", "ru_RU.UTF-8"};
 
 // The titles in Russian, as the program's translation has them.
 std::string RussianTitles(const char* source) {
-  const char* const titles[][2] = {{"Document", "Документ"},    {"Date", "Дата"},    {"Amount", "Сумма"},
-                                   {"Recipient", "Получатель"}, {"Error", "Ошибка"}, {"Line", "Строка"},
+  const char* const titles[][2] = {{"Document", "Документ"},   {"Date", "Дата"},
+                                   {"Amount", "Сумма"},        {"Recipient", "Получатель"},
+                                   {"Error", "Ошибка"},        {"Line in detail.DBF", "Строка в detail.DBF"},
                                    {"Line code", "Код строки"}};
   for (const auto& title : titles)
     if (std::strcmp(source, title[0]) == 0) return title[1];
@@ -137,12 +138,12 @@ TEST(RejectedDocumentsPeerTest, CsvOpensIntoColumnsInEachConvention) {
   } cases[] = {
       {RussianNumbers(), ";",
        "True\n"
-       "Документ|Дата|Сумма|Получатель|Ошибка|Строка|Код строки\n"
+       "Документ|Дата|Сумма|Получатель|Ошибка|Строка в detail.DBF|Код строки\n"
        "12|01.02.2026|1234567,89|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"
        "12|31.12.1899|-0,50|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"},
       {EnglishNumbers(), ",",
        "True\n"
-       "Документ|Дата|Сумма|Получатель|Ошибка|Строка|Код строки\n"
+       "Документ|Дата|Сумма|Получатель|Ошибка|Строка в detail.DBF|Код строки\n"
        "12|2026-02-01|1234567.89|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"
        "12|1899-12-31|-0.50|7702000002, 40702810900000000001|Неверный \"КЦСР\", снова|905|SOURCEKCS 999\n"},
   };

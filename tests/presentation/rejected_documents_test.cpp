@@ -31,11 +31,11 @@ TEST(RejectedDocumentsTest, RowsAndTabSeparatedText) {
   // A tab or a line break would split its cell; amounts and dates are
   // written as a spreadsheet of the convention's locale reads them.
   EXPECT_EQ(RejectedDocumentsTabText(summary, EnglishNumbers()),
-            "Document\tDate\tAmount\tRecipient\tError\tLine\tLine code\n"
+            "Document\tDate\tAmount\tRecipient\tError\tLine in detail.DBF\tLine code\n"
             "12\t2026-12-14\t100.50\t7702000002, 40702810900000000001\tfirst second third\t905\tSOURCEKCS 999\n");
   summary.documents[1].amount = "1234567.8";
   EXPECT_EQ(RejectedDocumentsTabText(summary, RussianNumbers()),
-            "Document\tDate\tAmount\tRecipient\tError\tLine\tLine code\n"
+            "Document\tDate\tAmount\tRecipient\tError\tLine in detail.DBF\tLine code\n"
             "12\t14.12.2026\t1234567,80\t7702000002, 40702810900000000001\tfirst second third\t905\tSOURCEKCS 999\n");
 }
 
@@ -92,10 +92,10 @@ TEST(RejectedDocumentsTest, AsCsv) {
     NumberConvention numbers;
     std::string csv;
   } cases[] = {
-      {EnglishNumbers(), std::string(kBom) + "Document,Date,Amount,Recipient,Error,Line,Line code\r\n"
+      {EnglishNumbers(), std::string(kBom) + "Document,Date,Amount,Recipient,Error,Line in detail.DBF,Line code\r\n"
                                              "12,2026-12-14,100.50,\"7702000002, 40702810900000000001\","
                                              "\"Неверный \"\"КЦСР\"\", снова\",905,SOURCEKCS 999\r\n"},
-      {RussianNumbers(), std::string(kBom) + "Document;Date;Amount;Recipient;Error;Line;Line code\r\n"
+      {RussianNumbers(), std::string(kBom) + "Document;Date;Amount;Recipient;Error;Line in detail.DBF;Line code\r\n"
                                              "12;14.12.2026;100,50;7702000002, 40702810900000000001;"
                                              "\"Неверный \"\"КЦСР\"\", снова\";905;SOURCEKCS 999\r\n"},
   };
@@ -143,6 +143,13 @@ TEST(RejectedDocumentsTest, FormulaCellsAreWrittenAsText) {
               std::string::npos)
         << russian;
   }
+}
+
+// The name offered for saving carries the run's date and the type's suffix
+// ("Отклонённые документы 2026-12-18.xlsx" in Russian).
+TEST(RejectedDocumentsTest, FileNameCarriesTheDate) {
+  EXPECT_EQ(RejectedDocumentsFileName("2026-12-18", ".xlsx"), "Rejected documents 2026-12-18.xlsx");
+  EXPECT_EQ(RejectedDocumentsFileName("2027-01-02", ".csv"), "Rejected documents 2027-01-02.csv");
 }
 
 }  // namespace

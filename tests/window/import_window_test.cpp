@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -332,8 +333,19 @@ class ImportWindowTest : public QObject {
       QVERIFY(view && view->isVisible());
       QVERIFY(form.height() > 183 && form.width() > 418);
       QVERIFY((form.frameGeometry().center() - centre).manhattanLength() <= 2);
-      QVERIFY(!view->geometry().intersects(Button(form)->geometry()));
       auto* table = view->findChild<QTableWidget*>();
+      // The summary on the full width; below the table one row of buttons,
+      // "Хорошо!" at the right.
+      const QRect tableBox(table->mapTo(&form, QPoint(0, 0)), table->size());
+      auto* copy = form.findChild<QPushButton*>(QStringLiteral("CopyButton"));
+      const QRect copyBox(copy->mapTo(&form, QPoint(0, 0)), copy->size());
+      QVERIFY(summary->geometry().bottom() < tableBox.top());
+      QCOMPARE(summary->width(), tableBox.width());
+      QVERIFY(Button(form)->geometry().top() > tableBox.bottom());
+      QCOMPARE(Button(form)->geometry().top(), copyBox.top());
+      QCOMPARE(Button(form)->geometry().right(), tableBox.right());
+      QVERIFY(Button(form)->isVisible());
+      QCOMPARE(form.childAt(Button(form)->geometry().center()), Button(form));
       QCOMPARE(table->rowCount(), 3);
       QCOMPARE(table->item(2, 0)->text(), QStringLiteral("22"));
       QCOMPARE(table->item(0, 4)->text(), QStringLiteral("Неверный КЦСР"));
@@ -437,12 +449,12 @@ class ImportWindowTest : public QObject {
       auto* table = form->findChild<QTableWidget*>();
       auto* copy = form->findChild<QPushButton*>(QStringLiteral("CopyButton"));
       const QSize tableBefore = table->size();
-      const QRect buttonBefore = Button(*form)->geometry();
+      const QPoint buttonFromCorner = form->rect().bottomRight() - Button(*form)->geometry().topLeft();
 
       form->resize(chosen);
       QTRY_COMPARE(form->size(), chosen);
       QTRY_COMPARE(table->size(), tableBefore + (chosen - first));
-      QCOMPARE(Button(*form)->geometry(), buttonBefore);
+      QCOMPARE(form->rect().bottomRight() - Button(*form)->geometry().topLeft(), buttonFromCorner);
       QVERIFY(copy->isVisible());
       QVERIFY(form->rect().contains(QRect(copy->mapTo(form.get(), QPoint(0, 0)), copy->size())));
 
@@ -573,6 +585,39 @@ class ImportWindowTest : public QObject {
     QCOMPARE(test_support::FileText(file), RejectedDocumentsCsv(summary, EnglishNumbers(), {1, 2, 0}));
   }
 
+  // The finished window fits a 1280 x 800 screen: the columns share the
+  // table's width without a horizontal scroll bar, long recipients and errors
+  // elided with the whole text in their tooltip.
+  void FitsTheScreenWithoutAScrollBar() {
+    ForgetRememberedSizes();
+    RunSummary summary = SummaryWith(2);
+    const std::string recipient = "7702000002 (" + std::string(20, 'W') + " ООО \"Очень длинное название получателя " +
+                                  "платежа, которое не помещается в окно\"), 40702810900000000001";
+    summary.documents[2].recipient = recipient;
+    summary.documents[3].error = std::string(30, 'E') + " Неверный КЦСР: код не найден в справочнике";
+    FakeRun fake;
+    const std::unique_ptr<ImportWindow> form = DoneWith(fake, summary);
+    QVERIFY(form);
+    QVERIFY(form->frameGeometry().width() <= 1280 && form->frameGeometry().height() <= 800);
+    auto* table = form->findChild<QTableWidget*>();
+    QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+    int total = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+      total += table->columnWidth(column);
+      // Every title fits its column.
+      QVERIFY(table->columnWidth(column) >= table->horizontalHeader()->sectionSizeHint(column));
+    }
+    QCOMPARE(total, table->viewport()->width());
+    QCOMPARE(table->item(0, 3)->toolTip(), QString::fromStdString(recipient));
+    QVERIFY(table->fontMetrics().horizontalAdvance(table->item(0, 3)->text()) > table->columnWidth(3));
+    // A wider window gives the room to the long columns.
+    const int recipientWidth = table->columnWidth(3);
+    const int numberWidth = table->columnWidth(0);
+    form->resize(form->width() + 200, form->height());
+    QTRY_VERIFY(table->columnWidth(3) > recipientWidth);
+    QCOMPARE(table->columnWidth(0), numberWidth);
+  }
+
   // The small form stays above other windows; the large one that shows the
   // rejected documents is an ordinary window, which may be minimised.
   void OnTopOnlyAsTheSmallForm() {
@@ -596,12 +641,12 @@ class ImportWindowTest : public QObject {
     QTest::newRow("English")
         << int(QLocale::English)
         << QStringLiteral(
-               "Document\tDate\tAmount\tRecipient\tError\tLine\tLine code\n"
+               "Document\tDate\tAmount\tRecipient\tError\tLine in detail.DBF\tLine code\n"
                "20\t2026-12-14\t1234567.89\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999\n");
     QTest::newRow("Russian")
         << int(QLocale::Russian)
         << QStringLiteral(
-               "Документ\tДата\tСумма\tПолучатель\tОшибка\tСтрока\tКод строки\n"
+               "Документ\tДата\tСумма\tПолучатель\tОшибка\tСтрока в detail.DBF\tКод строки\n"
                "20\t14.12.2026\t1234567,89\t7702000002, 4070\tНеверный КЦСР\t905\tSOURCEKCS 999\n");
   }
 
