@@ -1139,40 +1139,40 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <translation>если оставить пустым, пароль не изменится</translation>
     </message>
     <message>
-        <source>Choose...</source>
-        <translation>Выбрать...</translation>
+        <source>C&amp;hoose...</source>
+        <translation>&amp;Выбрать...</translation>
     </message>
     <message>
-        <source>Choose file...</source>
-        <translation>Выбрать файл...</translation>
+        <source>Ch&amp;oose file...</source>
+        <translation>Выбрать &amp;файл...</translation>
     </message>
     <message>
-        <source>Check connection</source>
-        <translation>Проверить подключение</translation>
+        <source>&amp;Check connection</source>
+        <translation>Прове&amp;рить подключение</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
     </message>
     <message>
-        <source>Exchange folder:</source>
-        <translation>Папка обмена:</translation>
+        <source>&amp;Exchange folder:</source>
+        <translation>&amp;Папка обмена:</translation>
     </message>
     <message>
-        <source>Database:</source>
-        <translation>База данных:</translation>
+        <source>&amp;Database:</source>
+        <translation>&amp;База данных:</translation>
     </message>
     <message>
         <source>A database file on this computer, or a database server: host:path, or host/port:path with a port (for example server:/var/lib/firebird/tolm.fdb).</source>
         <translation>Файл базы данных на этом компьютере или сервер баз данных: хост:путь, или хост/порт:путь, если нужен порт (например, server:/var/lib/firebird/tolm.fdb).</translation>
     </message>
     <message>
-        <source>User:</source>
-        <translation>Пользователь:</translation>
+        <source>&amp;User:</source>
+        <translation>По&amp;льзователь:</translation>
     </message>
     <message>
-        <source>Password:</source>
-        <translation>Пароль:</translation>
+        <source>&amp;Password:</source>
+        <translation>Пар&amp;оль:</translation>
     </message>
     <message>
         <source>Saved in %1</source>
@@ -1215,8 +1215,8 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <translation>Подключение работает: в базе данных есть все таблицы, нужные paytrans.</translation>
     </message>
     <message>
-        <source>Keep the password in the settings file</source>
-        <translation>Хранить пароль в файле настроек</translation>
+        <source>&amp;Keep the password in the settings file</source>
+        <translation>&amp;Хранить пароль в файле настроек</translation>
     </message>
     <message>
         <source>Only you can read the settings file. A password it does not keep is asked for at each start.</source>

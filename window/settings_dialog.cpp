@@ -62,7 +62,7 @@ SettingsDialog::SettingsDialog(const Settings& current, bool passwordStored, std
       database_(new QLineEdit(QString::fromStdString(current.server), this)),
       user_(new QLineEdit(QString::fromStdString(current.user), this)),
       password_(new QLineEdit(this)),
-      keepPassword_(new QCheckBox(tr("Keep the password in the settings file"), this)),
+      keepPassword_(new QCheckBox(tr("&Keep the password in the settings file"), this)),
       connectionResult_(WrappingLabel(QStringLiteral("ConnectionResult"), this)),
       problem_(WrappingLabel(QStringLiteral("Problem"), this)) {
   setObjectName(QStringLiteral("SettingsDialog"));
@@ -79,30 +79,36 @@ SettingsDialog::SettingsDialog(const Settings& current, bool passwordStored, std
   keepPassword_->setChecked(!passwordStored_ || !current.password.empty());
   problem_->setStyleSheet(QStringLiteral("color: #b00000"));
 
-  auto* chooseFolder = new QPushButton(tr("Choose..."), this);
+  auto* chooseFolder = new QPushButton(tr("C&hoose..."), this);
   chooseFolder->setObjectName(QStringLiteral("ChooseFolder"));
-  auto* chooseDatabase = new QPushButton(tr("Choose file..."), this);
+  auto* chooseDatabase = new QPushButton(tr("Ch&oose file..."), this);
   chooseDatabase->setObjectName(QStringLiteral("ChooseDatabase"));
-  auto* check = new QPushButton(tr("Check connection"), this);
+  auto* check = new QPushButton(tr("&Check connection"), this);
   check->setObjectName(QStringLiteral("CheckConnection"));
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* save = buttons->addButton(tr("Save"), QDialogButtonBox::AcceptRole);
+  QPushButton* save = buttons->addButton(tr("&Save"), QDialogButtonBox::AcceptRole);
   save->setObjectName(QStringLiteral("Save"));
   save->setDefault(true);
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
   cancel->setObjectName(QStringLiteral("Cancel"));
 
   auto* form = new QFormLayout;
-  form->addRow(tr("Exchange folder:"), WithButton(folder_, chooseFolder, this));
+  // A row's Alt key gives its field the focus, also beside a button.
+  const auto addFieldRow = [form, this](const QString& label, QLineEdit* field, QPushButton* button) {
+    QWidget* row = WithButton(field, button, this);
+    form->addRow(label, row);
+    if (auto* title = qobject_cast<QLabel*>(form->labelForField(row))) title->setBuddy(field);
+  };
+  addFieldRow(tr("&Exchange folder:"), folder_, chooseFolder);
   form->addRow(QString(), exchangeFiles_);
-  form->addRow(tr("Database:"), WithButton(database_, chooseDatabase, this));
+  addFieldRow(tr("&Database:"), database_, chooseDatabase);
   auto* databaseHint = WrappingLabel(QStringLiteral("DatabaseHint"), this);
   databaseHint->setText(
       tr("A database file on this computer, or a database server: host:path, or "
          "host/port:path with a port (for example server:/var/lib/firebird/tolm.fdb)."));
   form->addRow(QString(), databaseHint);
-  form->addRow(tr("User:"), user_);
-  form->addRow(tr("Password:"), password_);
+  form->addRow(tr("&User:"), user_);
+  form->addRow(tr("&Password:"), password_);
   form->addRow(QString(), keepPassword_);
   auto* keepHint = WrappingLabel(QStringLiteral("KeepPasswordHint"), this);
   keepHint->setText(
@@ -112,6 +118,17 @@ SettingsDialog::SettingsDialog(const Settings& current, bool passwordStored, std
   form->addRow(check, connectionResult_);
   auto* fileLabel = WrappingLabel(QStringLiteral("SettingsFile"), this);
   fileLabel->setText(tr("Saved in %1").arg(FromPath(file_)));
+
+  // The labels an action rewrites keep their room, so that the fields and
+  // buttons stay where they are under the mouse: two lines for what the
+  // folder holds and for a problem, three for the connection's result.
+  const int line = fontMetrics().lineSpacing();
+  exchangeFiles_->setFixedHeight(2 * line);
+  exchangeFiles_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  connectionResult_->setMinimumHeight(3 * line);
+  connectionResult_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  problem_->setMinimumHeight(2 * line);
+  problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

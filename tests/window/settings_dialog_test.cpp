@@ -164,6 +164,53 @@ class SettingsDialogTest : public QObject {
     QVERIFY(!std::filesystem::exists(fixture.dir / "paytrans.ini"));
   }
 
+  // The fields and buttons stay where they are while the hints under them
+  // change, and each field and button has its Alt key.
+  void KeepsItsLayoutAndHasAltKeys() {
+    ImportFixture fixture;
+    Settings none;
+    SettingsDialog dialog(none, false, fixture.dir / "paytrans.ini");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto& folder = Child<QLineEdit>(dialog, "ExchangeFolder");
+    const auto places = [&] {
+      QList<QRect> boxes;
+      for (const char* name : {"Database", "User", "Password", "KeepPassword", "CheckConnection", "Save"}) {
+        auto* widget = dialog.findChild<QWidget*>(QString::fromUtf8(name));
+        boxes << QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+      }
+      return boxes;
+    };
+    const QList<QRect> before = places();
+    const QString missing = FromPath(fixture.dir / "no such folder");
+    for (const QString& text : {missing, FromPath(fixture.dir / "."), FromPath(fixture.exchange), QString()}) {
+      folder.setText(text);
+      QApplication::processEvents();
+      QCOMPARE(places(), before);
+    }
+    Child<QLineEdit>(dialog, "Database").setText(FromPath(fixture.database));
+    Child<QPushButton>(dialog, "CheckConnection").click();
+    QApplication::processEvents();
+    QCOMPARE(places(), before);
+
+    const struct {
+      Qt::Key key;
+      const char* focused;
+    } keys[] = {{Qt::Key_D, "Database"},
+                {Qt::Key_E, "ExchangeFolder"},
+                {Qt::Key_U, "User"},
+                {Qt::Key_P, "Password"},
+                {Qt::Key_K, "KeepPassword"}};
+    for (const auto& k : keys) {
+      QTest::keyClick(QApplication::focusWidget(), k.key, Qt::AltModifier);
+      QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == k.focused,
+               qPrintable(QString::fromUtf8(k.focused) + QStringLiteral(" got ") +
+                          (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())));
+    }
+    for (const char* button : {"ChooseFolder", "ChooseDatabase", "CheckConnection", "Save"})
+      QVERIFY2(Child<QPushButton>(dialog, button).text().contains(QLatin1Char('&')), button);
+  }
+
   // paytrans --settings: the stored values shown, the password not, and
   // kept when left empty.
   void ChangesTheStoredSettingsKeepingThePassword() {
