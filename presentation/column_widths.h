@@ -10,9 +10,9 @@ namespace paytrans {
 
 // A column's wishes, in pixels.
 struct ColumnWish {
-  int wanted = 0;         // as wide as its widest cell or its title
-  int least = 0;          // its title's width: never narrower
-  bool elastic = false;   // long text, shown elided when narrowed; takes the room left over
+  int wanted = 0;        // as wide as its widest cell or its title
+  int least = 0;         // its title's width: never narrower
+  bool elastic = false;  // long text, shown elided when narrowed; takes the room left over
 };
 
 // The widths of `columns` in a table `room` pixels wide. When every column's
