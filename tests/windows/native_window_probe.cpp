@@ -122,6 +122,22 @@ void WatchRejectedList() {
       SendMessageW(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&title));
       MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&title), 2);
       std::printf("amount heading %ld %ld\n", (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+      // The window with the list is an ordinary one; the columns take the
+      // list's width, the amounts right-aligned.
+      const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+      const LONG_PTR extended = GetWindowLongPtrW(form, GWL_EXSTYLE);
+      RECT inside{};
+      GetClientRect(list, &inside);
+      int widths = 0;
+      const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+      for (int column = 0; column < columns; ++column)
+        widths += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+      LVCOLUMNW amount{};
+      amount.mask = LVCF_FMT;
+      SendMessageW(list, LVM_GETCOLUMNW, 2, reinterpret_cast<LPARAM>(&amount));
+      std::printf("topmost %d minimisable %d columns fill %d amounts right %d\n", (extended & WS_EX_TOPMOST) != 0,
+                  (style & WS_MINIMIZEBOX) != 0, widths == inside.right - inside.left,
+                  (amount.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT);
       headingTold = true;
     }
     wchar_t cell[64] = {};
@@ -136,6 +152,31 @@ void WatchRejectedList() {
     }
     std::fflush(stdout);
   }
+}
+
+// The first cell of each line of text on the clipboard, the titles' line
+// left out, on one line; 1 when the clipboard holds no text.
+int PrintClipboardRows() {
+  if (!OpenClipboard(nullptr)) return 1;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+  if (text == nullptr) {
+    CloseClipboard();
+    return 1;
+  }
+  const std::string all = Utf8(text);
+  GlobalUnlock(data);
+  CloseClipboard();
+  std::string rows;
+  std::size_t start = all.find('\n');
+  while (start != std::string::npos && start + 1 < all.size()) {
+    const std::size_t end = all.find('\n', start + 1);
+    const std::string line = all.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    rows += (rows.empty() ? "" : " ") + line.substr(0, line.find('\t'));
+    start = end;
+  }
+  std::printf("%s\n", rows.c_str());
+  return 0;
 }
 
 // The text of the box captioned "paytrans", 1 when there is none.
@@ -190,6 +231,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "boxtext") return PrintBoxText();
   if (mode == "settings") return DriveSettings();
+  if (mode == "clipboard") return PrintClipboardRows();
   if (mode != "done" && mode != "failed" && mode != "waits") return 2;
   paytrans::InstallRussianCatalogue();
   std::thread(WatchRejectedList).detach();

@@ -13,8 +13,11 @@
 # window «Импорт,версия 2.0» appears, a failed run shows the error box over
 # it, Enter ends the program once the run has ended, with exit code 0
 # after a run that finished and 1 after one that failed. In the run that
-# finished, clicks on the Amount column's title sort the rejected documents
-# by amount, up and then down, and a size given to the window is the size
+# finished, the window with the rejected documents is an ordinary one
+# (minimisable, not above others) whose columns take the list's width,
+# amounts right-aligned; clicks on the Amount column's title sort the
+# rejected documents by amount, up and then down, Ctrl+C copies them in that
+# order, and a size given to the window is the size
 # it starts with the next time. The close box pressed during a run (Alt+F4)
 # asks the run to stop: the window goes by itself once the run has stopped,
 # with exit code 1 and no error box.
@@ -189,10 +192,20 @@ for row in "${windowCases[@]}"; do
     # first as a number, where as text 100.5 would.
     heading=$(waitForLine '^amount heading ') || fail "$mode" "the rejected documents were not listed"
     read -r _ _ x y <<<"$heading"
+    looks=$(waitForLine '^topmost ') || fail "$mode" "the window's look was not told"
+    [ "$looks" = "topmost 0 minimisable 1 columns fill 1 amounts right 1" ] || fail "$mode" "the large form: $looks"
     for first in 12 9 13; do
       # Clicks further apart than a double click.
       [ "$first" = 12 ] || { sleep 0.6 && xdotool mousemove "$x" "$y" click 1; }
       waitForLine "^first row $first\$" >/dev/null || fail "$mode" "the first row is not $first"
+      # Ctrl+C copies every row, none selected, in the order shown.
+      if [ "$first" = 13 ]; then
+        timeout 5 xdotool windowfocus --sync "$form" 2>/dev/null || true
+        xdotool key --clearmodifiers ctrl+c
+        sleep 0.5
+        copied=$("$wine" "$probe" clipboard 2>/dev/null | tr -d '\r' || true)
+        [ "$copied" = "13 12 9" ] || fail "$mode" "Ctrl+C copied the rows $copied, not 13 12 9"
+      fi
     done
     xdotool windowsize "$form" 900 600 2>/dev/null || true
     sleep 0.5
