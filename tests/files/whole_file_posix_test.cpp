@@ -13,17 +13,6 @@
 #include "tests/support/temp_dir.h"
 #include "translations/message_catalogue.h"
 
-// AddressSanitizer's allocator ends the process when memory runs out instead
-// of throwing std::bad_alloc, so what the program says then is seen only in
-// an ordinary build.
-#if defined(__SANITIZE_ADDRESS__)
-#define PAYTRANS_ALLOCATOR_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PAYTRANS_ALLOCATOR_SANITIZED 1
-#endif
-#endif
-
 namespace paytrans {
 namespace {
 
@@ -73,9 +62,6 @@ std::string ReadWithLittleMemory(const std::filesystem::path& path, std::uint64_
 // A file larger than the memory the process may take: named with its size
 // and what to do, instead of the allocator's own word.
 TEST(WholeFileTest, AFileLargerThanTheMemoryLeftIsNamedWithItsSize) {
-#ifdef PAYTRANS_ALLOCATOR_SANITIZED
-  GTEST_SKIP() << "AddressSanitizer's allocator does not throw std::bad_alloc";
-#endif
   test_support::TempDir dir;
   const auto path = dir / "detail.DBF";
   { std::ofstream(path, std::ios::binary) << "x"; }
