@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <vector>
+#else
 #include <unistd.h>
 
 #include <cstring>
@@ -60,18 +64,44 @@ bool WaylandDisplayAnswers(const std::string& name) {
 
 #endif
 
+#ifdef _WIN32
+
+std::string Utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.resize(static_cast<std::size_t>(size - 1));
+  return utf8;
+}
+
+#endif
+
 }  // namespace
 
 DisplayFound FindDisplay() {
 #ifdef _WIN32
-  return {true, {}};
+  HWINSTA station = GetProcessWindowStation();
+  USEROBJECTFLAGS flags{};
+  // A station that cannot be asked is taken as seen: the window then shows
+  // as it always did.
+  if (station == nullptr || !GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) ||
+      (flags.dwFlags & WSF_VISIBLE) != 0)
+    return {true, {}, {}};
+  std::vector<wchar_t> name(256, L'\0');
+  DWORD needed = 0;
+  if (!GetUserObjectInformationW(station, UOI_NAME, name.data(), static_cast<DWORD>(name.size() * sizeof(wchar_t)),
+                                 &needed))
+    name.assign(1, L'\0');
+  const std::string unseen = Utf8(name.data());
+  return {false, {}, unseen.empty() ? std::string("?") : unseen};
 #else
   if (!Environment("QT_QPA_PLATFORM").empty()) return {true, {}};
   const std::string wayland = Environment("WAYLAND_DISPLAY");
   if (!wayland.empty() && WaylandDisplayAnswers(wayland)) return {true, {}};
   const std::string x = Environment("DISPLAY");
   if (!x.empty() && XDisplayAnswers(x)) return {true, {}};
-  return {false, !x.empty() ? x : wayland};
+  return {false, !x.empty() ? x : wayland, {}};
 #endif
 }
 

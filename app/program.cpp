@@ -36,9 +36,18 @@ constexpr const char* kDisplayUnreachable =
 constexpr const char* kCompacted =
     PAYTRANS_TEXT("Rows marked deleted removed: %1 from caption.DBF, %2 from detail.DBF.");
 constexpr const char* kAllowedAgain = PAYTRANS_TEXT("Documents the next run imports once more: %1.");
+constexpr const char* kUnseenStation = PAYTRANS_TEXT(
+    "no one sees this program's desktop (window station %1: a scheduled task or a service), so paytrans runs "
+    "without its window.");
+#ifdef _WIN32
+constexpr const char* kSettingsNeedDisplay = PAYTRANS_TEXT(
+    "the settings window needs the user's desktop. Write the settings file %1 by hand instead, starting from the "
+    "example paytrans.ini in the program's folder.");
+#else
 constexpr const char* kSettingsNeedDisplay = PAYTRANS_TEXT(
     "the settings window needs a display. Write the settings file %1 by hand instead, starting from the example "
     "/usr/share/doc/paytrans/examples/paytrans.ini (see man paytrans).");
+#endif
 
 int RunWithoutWindow(const CommandLine& options) {
   std::unique_ptr<ImportSession> session;
@@ -142,6 +151,8 @@ int RunProgram(int argc, char** argv) {
   const DisplayFound display = FindDisplay();
   if (!display.unreachable.empty())
     std::cerr << "paytrans: " << Message::Of(kDisplayUnreachable, display.unreachable).Localized() << "\n";
+  if (!display.unseenStation.empty())
+    std::cerr << "paytrans: " << Message::Of(kUnseenStation, display.unseenStation).Localized() << "\n";
   if (!display.usable) return RunWithoutWindow(options);
   return RunWindow(options, argc, argv);
 }

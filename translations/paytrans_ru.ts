@@ -1097,6 +1097,14 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>Neither caption.DBF nor detail.DBF is there yet.</source>
         <translation>Ни caption.DBF, ни detail.DBF здесь пока нет.</translation>
     </message>
+    <message>
+        <source>no one sees this program&apos;s desktop (window station %1: a scheduled task or a service), so paytrans runs without its window.</source>
+        <translation>рабочий стол этой программы никто не видит (станция окон %1: задание планировщика или служба), поэтому paytrans работает без окна.</translation>
+    </message>
+    <message>
+        <source>the settings window needs the user&apos;s desktop. Write the settings file %1 by hand instead, starting from the example paytrans.ini in the program&apos;s folder.</source>
+        <translation>окну настроек нужен рабочий стол пользователя. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример paytrans.ini из папки программы.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>

@@ -21,6 +21,11 @@
 //                                button ID (and returns once it has acted),
 //                                "uncheck ID" clears a check box; 1 when
 //                                the window does not come within 60 s
+//   native_window_probe unseen PROGRAM ARGUMENT...
+//                                runs PROGRAM in a window station of its own
+//                                that no one sees (as the Task Scheduler runs
+//                                a task whether or not the user is logged
+//                                on), and ends with its exit code
 //
 // While the window shows rejected documents the probe prints, on a line of
 // its own, "amount heading X Y" (the centre of the Amount column's title on
@@ -225,6 +230,32 @@ int DriveSettings() {
   return 0;
 }
 
+// Runs the program the arguments after "unseen" name in a window station
+// that is not the visible one.
+int RunUnseen() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc < 3) return 2;
+  HWINSTA own = GetProcessWindowStation();
+  HWINSTA station = CreateWindowStationW(L"paytrans-unseen", 0, WINSTA_ALL_ACCESS, nullptr);
+  if (station == nullptr || !SetProcessWindowStation(station)) return 3;
+  HDESK desktop = CreateDesktopW(L"Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  SetProcessWindowStation(own);
+  if (desktop == nullptr) return 4;
+  std::wstring line;
+  for (int i = 2; i < argc; ++i) line += (i > 2 ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring place = L"paytrans-unseen\\Default";
+  startup.lpDesktop = place.data();
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) return 5;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +263,7 @@ int main(int argc, char** argv) {
   if (mode == "boxtext") return PrintBoxText();
   if (mode == "settings") return DriveSettings();
   if (mode == "clipboard") return PrintClipboardRows();
+  if (mode == "unseen") return RunUnseen();
   if (mode != "done" && mode != "failed" && mode != "waits") return 2;
   paytrans::InstallRussianCatalogue();
   std::thread(WatchRejectedList).detach();

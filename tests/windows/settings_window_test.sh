@@ -13,7 +13,9 @@
 # - a first start (no settings file): the settings window comes instead of
 #   an error box; Esc writes nothing and ends with exit code 1; saved, the
 #   start goes on to the database and its error box (an embedded database:
-#   no password, which wine could not keep private, see private below).
+#   no password, which wine could not keep private, see private below);
+# - a start in a window station no one sees (as a task that runs whether or
+#   not the user is logged on): it runs as with --batch and says so.
 #
 #   tests/windows/settings_window_test.sh WINE PAYTRANS.EXE PROBE.EXE WINEPREFIX
 #
@@ -168,6 +170,14 @@ waitForEnd
 [ "$ended" -eq 1 ] || fail "first start saved" "exit code $ended, expected 1"
 grep -qxF "path = $exchange" <(tr -d '\r' <"$work/first/paytrans.ini" 2>/dev/null) ||
   fail "first start saved" "the settings were not saved"
+
+echo "== a start no one can see: a window station of its own, as a scheduled task's"
+set +e
+unseen=$(cd "$work" && "$wine" "$probe" unseen "$program" --config "$settings" 2>&1 | tr -d '\r')
+status=${PIPESTATUS[0]}
+set -e
+[ "$status" -eq 1 ] || fail "unseen" "exit code $status, expected 1: $unseen"
+[[ "$unseen" == *"без окна"* ]] || fail "unseen" "it did not say it runs without its window: $unseen"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "the settings window was filled and saved by its controls"
