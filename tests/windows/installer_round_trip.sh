@@ -54,7 +54,10 @@ for value in DisplayName DisplayVersion Publisher UninstallString QuietUninstall
   registry_entry "$value" | grep -q "$value" || fail "$entry has no $value"
 done
 registry_entry DisplayVersion | grep -qF "$version" || fail "$entry names another version"
-registry_entry InstallLocation | grep -qF "$windows_folder" || fail "$entry names another folder"
+# reg.exe writes what its console's code page lacks as "?": the folder's
+# Cyrillic name is matched by its length.
+in_folder() { registry_entry InstallLocation | grep -qE 'C:\\.{9}\\paytrans'; }
+in_folder || fail "$entry names another folder: $(registry_entry InstallLocation)"
 registry_entry Publisher | grep -qF "paytrans" || fail "the Publisher does not name the project"
 
 # An upgrade: the next installer, without /D, installs over the first in its
@@ -65,7 +68,7 @@ echo "Installing again, silently, over the first"
 wineserver --wait
 [ ! -e "$default_folder" ] || fail "the upgrade installed a second copy into $default_folder"
 [ -f "$folder/fbclient.dll" ] || fail "the upgrade removed the fbclient.dll beside the program"
-registry_entry InstallLocation | grep -qF "$windows_folder" || fail "after the upgrade $entry names another folder"
+in_folder || fail "after the upgrade $entry names another folder"
 
 echo "Running the installed program"
 out=$("$wine" "$folder/paytrans.exe" --version | tr -d '\r')
