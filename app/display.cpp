@@ -96,11 +96,11 @@ DisplayFound FindDisplay() {
   const std::string unseen = Utf8(name.data());
   return {false, {}, unseen.empty() ? std::string("?") : unseen};
 #else
-  if (!Environment("QT_QPA_PLATFORM").empty()) return {true, {}};
+  if (!Environment("QT_QPA_PLATFORM").empty()) return {true, {}, {}};
   const std::string wayland = Environment("WAYLAND_DISPLAY");
-  if (!wayland.empty() && WaylandDisplayAnswers(wayland)) return {true, {}};
+  if (!wayland.empty() && WaylandDisplayAnswers(wayland)) return {true, {}, {}};
   const std::string x = Environment("DISPLAY");
-  if (!x.empty() && XDisplayAnswers(x)) return {true, {}};
+  if (!x.empty() && XDisplayAnswers(x)) return {true, {}, {}};
   return {false, !x.empty() ? x : wayland, {}};
 #endif
 }
