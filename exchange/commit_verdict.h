@@ -4,6 +4,7 @@
 // happened, judged from what the target shows.
 
 #include <cstddef>
+#include <string>
 
 #include "exchange/journal_format.h"
 
@@ -15,6 +16,11 @@ struct CommitEvidence {
   DatabaseIdentity database;       // the database the settings name now
   std::size_t rowsByTheRun = 0;    // the run's rows in the target, as its transaction wrote them
   std::size_t rowsByOthers = 0;    // rows with the run's IDs written or changed by other transactions
+  // For a run that keeps its record in the target (JournalRecord::runId):
+  // whether PAYTRANS_RUN holds the run's row, and the instance identity of
+  // the database the settings name now.
+  bool runRecorded = false;
+  std::string instance = {};
 };
 
 enum class CommitVerdict {

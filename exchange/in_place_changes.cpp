@@ -124,6 +124,25 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file,
   return now;
 }
 
+void WriteChangesBack(ExchangeFileLock& lock, const JournalFile& file) {
+  const DbfHeaderFacts layout = ReadDbfHeader(file.header);
+  FileHandle& out = lock.File();
+  try {
+    RowPieces rows(out, layout);
+    bool written = false;
+    for (const RowChange& change : file.changes) {
+      if (rows.At(change.row) == change.asRead) continue;
+      Files().WriteAt(out, DbfRowOffset(layout, change.row), change.asRead);
+      written = true;
+    }
+    if (!written) return;
+    Files().WriteAt(out, kDbfUpdateDateAt, std::string_view(file.header).substr(kDbfUpdateDateAt, 3));
+    Files().Flush(out);
+  } catch (const std::system_error& error) {
+    throw Failure(Message::Of(kNotWritten, ExchangeFileName(lock.Path()), SystemMessage(error.code())));
+  }
+}
+
 void WriteChanges(ExchangeFileLock& lock, const JournalFile& file) {
   const DbfHeaderFacts layout = ReadDbfHeader(file.header);
   const bool leavesRows = file.Compacts() && file.keepRows < layout.rowCount;

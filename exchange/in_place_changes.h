@@ -35,6 +35,14 @@ ChangesNow ReadChangesNow(const ExchangeFileLock& lock, const JournalFile& file,
 // Throws Failure "<name> in <folder> could not be written: <system error>".
 void WriteChanges(ExchangeFileLock& lock, const JournalFile& file);
 
+// Puts every changed row that is not as read back as the run read it (a
+// row as written or torn by the run's own write), then the header's date of
+// the last update as read, and flushes the file; writes nothing when every
+// row is as read. For a run whose commit the target does not hold: the
+// file as it was before the run. Call only after ReadChangesNow found no
+// changed row. Throws Failure as WriteChanges does.
+void WriteChangesBack(ExchangeFileLock& lock, const JournalFile& file);
+
 // A compaction's last step, once WriteChanges is done and durable and the
 // journal says so: lowers the row count to the rows it keeps and the live
 // rows a producer appended since, then cuts the file there, then writes

@@ -15,7 +15,9 @@ constexpr const char* kNotAJournal = PAYTRANS_TEXT("it is not a journal of this 
 constexpr const char* kDamaged = PAYTRANS_TEXT("its checksum does not match: it is damaged");
 constexpr const char* kTrailing = PAYTRANS_TEXT("it holds more than a journal");
 
-constexpr std::string_view kHeading = "paytrans redo journal 5\n";
+constexpr std::string_view kHeading = "paytrans redo journal 6\n";
+// Version 5, read too: without the instance and the run identity.
+constexpr std::string_view kHeadingWithoutRun = "paytrans redo journal 5\n";
 // The journal of the paytrans before, whose compactions recorded no copies
 // left behind: an interrupted run of it is still finished.
 constexpr std::string_view kHeadingBefore = "paytrans redo journal 4\n";
@@ -70,8 +72,9 @@ void ReadDifference(ByteReader& in, std::string_view asRead, std::string& writte
 // What the journal of `record` takes at most, so that it is written without
 // moving.
 std::size_t JournalSizeAtMost(const JournalRecord& record) {
-  std::size_t size = 256 + record.database.connection.size() + record.database.created.size() +
-                     8 * (record.headerIds.size() + record.lineIds.size()) + record.importRecord.size();
+  std::size_t size = 256 + record.database.connection.size() + record.database.created.size() + record.instance.size() +
+                     record.runId.size() + 8 * (record.headerIds.size() + record.lineIds.size()) +
+                     record.importRecord.size();
   for (const JournalFile& file : record.files) {
     size += 64 + file.role.size() + file.name.size() + file.header.size() + 8 * file.staleRows.size();
     for (const RowChange& change : file.changes) size += 32 + change.asRead.size() + 3 * change.asWritten.size();
@@ -128,7 +131,7 @@ JournalFile ReadFile(ByteReader& in, bool withStaleRows) {
   return file;
 }
 
-JournalRecord ReadRecord(ByteReader& in, bool withStaleRows) {
+JournalRecord ReadRecord(ByteReader& in, bool withStaleRows, bool withRun) {
   JournalRecord record;
   record.transaction = static_cast<std::int64_t>(in.Number());
   record.database.connection = in.Text();
@@ -140,6 +143,10 @@ JournalRecord ReadRecord(ByteReader& in, bool withStaleRows) {
   const std::uint64_t files = in.Number();
   for (std::uint64_t i = 0; i < files; ++i) record.files.push_back(ReadFile(in, withStaleRows));
   record.importRecord = in.Text();
+  if (withRun) {
+    record.instance = in.Text();
+    record.runId = in.Text();
+  }
   return record;
 }
 
@@ -192,6 +199,8 @@ std::string EncodeJournal(const JournalRecord& record) {
   journal.Number(record.files.size());
   for (const JournalFile& file : record.files) WriteFile(journal, file);
   journal.Text(record.importRecord);
+  journal.Text(record.instance);
+  journal.Text(record.runId);
   std::string& out = journal.Out();
   const std::uint64_t length = out.size() - bodyStart;
   for (std::size_t i = 0; i < 8; ++i) out[bodyStart - 8 + i] = static_cast<char>(length >> (8 * i) & 0xFF);
@@ -207,7 +216,8 @@ JournalRead DecodeJournal(std::string journal) {
   const auto kept = std::make_shared<const std::string>(std::move(journal));
   const std::string_view bytes = *kept;
   const std::string_view heading = bytes.substr(0, kHeading.size());
-  if (heading != kHeading && heading != kHeadingBefore) throw Failure(Message::Of(kNotAJournal));
+  if (heading != kHeading && heading != kHeadingWithoutRun && heading != kHeadingBefore)
+    throw Failure(Message::Of(kNotAJournal));
   ByteReader in(bytes);
   in.Take(kHeading.size());
   const std::string_view body = in.TextView();
@@ -215,7 +225,7 @@ JournalRead DecodeJournal(std::string journal) {
   if (in.Number() != WordChecksum64(bytes.substr(0, checked))) throw Failure(Message::Of(kDamaged));
   ByteReader bodyIn(body);
   JournalRead read;
-  read.record = ReadRecord(bodyIn, heading == kHeading);
+  read.record = ReadRecord(bodyIn, heading != kHeadingBefore, heading == kHeading);
   if (!bodyIn.Rest().empty()) throw Failure(Message::Of(kDamaged));
   for (JournalFile& file : read.record.files) file.storage.push_back(kept);
   // Anything else after the record is the committed record and the rows

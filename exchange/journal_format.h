@@ -68,11 +68,21 @@ struct JournalRecord {
   std::vector<std::int64_t> lineIds;    // and of the lines
   std::vector<JournalFile> files;
   std::string importRecord;  // the record of imports as the run leaves it (see ImportRecord); empty: none
+  // With the record of imports in the target: the instance identity of the
+  // database the run appended to (PAYTRANS_INSTANCE) and the run's own
+  // (PAYTRANS_RUN.RUN_ID), which decide its recovery. Empty otherwise, and
+  // in a journal of version 5 or 4, which has no such fields.
+  std::string instance;
+  std::string runId;
 
   bool operator==(const JournalRecord&) const = default;
 };
 
-// The journal's bytes for `record`: a heading, the record, and a checksum.
+// The journal's bytes for `record`: a heading ("paytrans redo journal 6"),
+// the record, and a checksum. Version rule: DecodeJournal reads this
+// version and the earlier ones (5, written before the runs kept their
+// record in the target, without the instance and the run's identity; 4,
+// also without a compaction's stale rows).
 // A changed row is kept whole as read, and as written by the bytes that
 // differ from it.
 std::string EncodeJournal(const JournalRecord& record);

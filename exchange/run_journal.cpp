@@ -41,6 +41,20 @@ constexpr const char* kOtherDatabase = PAYTRANS_TEXT(
     "The run interrupted in %1 wrote to the database %2 (created %3), but the settings now name %4 (created %5). "
     "Nothing was changed. Restore the settings, or, if the run's documents are not in the database the settings "
     "name, delete %6 and start paytrans again.");
+constexpr const char* kOtherInstance = PAYTRANS_TEXT(
+    "The run interrupted in %1 wrote to the database of identity %2, but the database the settings name now has the "
+    "identity %3. Nothing was changed. Restore the settings, or, if the run's documents are not in the database the "
+    "settings name, delete %4 and start paytrans again.");
+constexpr const char* kChangedUndo = PAYTRANS_TEXT(
+    "The database does not hold the interrupted run whose journal is in %3 (the database was restored from a copy "
+    "taken before the run), so paytrans puts the rows the run changed back as it read them; but row %2 of %1 is "
+    "neither as paytrans read it nor as paytrans wrote it: another program changed it. Nothing was changed. Put the "
+    "row back as it was, then delete %3 and start paytrans again.");
+constexpr const char* kLayoutChangedUndo = PAYTRANS_TEXT(
+    "The database does not hold the interrupted run whose journal is in %2 (the database was restored from a copy "
+    "taken before the run), so paytrans puts the rows the run changed back as it read them; but another program "
+    "changed the header of %1, its fields or the rows paytrans read. Nothing was changed. Put the file back as it "
+    "was, then delete %2 and start paytrans again.");
 constexpr const char* kCannotTell = PAYTRANS_TEXT(
     "paytrans cannot tell whether the run interrupted in %1 added its documents to the database: FACIALFINCAPTION "
     "holds rows with the IDs of the run's documents, but none written by the run's transaction %2. Nothing was "
@@ -178,7 +192,9 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
   record_ = read.record;
   rowsMoved_ = read.rowsMoved;
   // A compaction commits nothing: its rewrite is due once it is journaled.
-  if (read.committed || Compacts(read.record)) return Apply(locks);
+  if (Compacts(read.record)) return Apply(locks);
+  if (!read.record.runId.empty()) return RecoverByTarget(locks, read, evidence(read.record));
+  if (read.committed) return Apply(locks);
   const CommitEvidence shown = evidence(read.record);
   switch (JudgeCommit(read.record, shown)) {
     case CommitVerdict::kCommitted:
@@ -195,6 +211,33 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
       break;
   }
   throw Failure(Message::Of(kCannotTell, folder_, read.record.transaction, KeptWhere(), workFolder_));
+}
+
+void RunJournal::RecoverByTarget(ExchangeFileLocks& locks, const JournalRead& read, const CommitEvidence& shown) {
+  if (shown.instance != read.record.instance)
+    throw Failure(Message::Of(kOtherInstance, folder_, read.record.instance, shown.instance, workFolder_));
+  if (shown.runRecorded) {
+    if (!read.committed) MarkCommitted();
+    return Apply(locks);
+  }
+  if (shown.transactionActive) throw Failure(Message::Of(kStillOpen, folder_, read.record.transaction));
+  Undo(locks);
+}
+
+void RunJournal::Undo(ExchangeFileLocks& locks) {
+  std::vector<JournalFile> back = record_->files;
+  for (JournalFile& file : back)
+    for (RowChange& change : file.changes) std::swap(change.asRead, change.asWritten);
+  for (const JournalFile& file : back) {
+    ExchangeFileLock& lock = locks.ForRole(file.role);
+    FollowRename(lock);
+    const ChangesNow now = ReadChangesNow(lock, file, false);
+    if (!now.layoutKept) throw Failure(Message::Of(kLayoutChangedUndo, ExchangeFileName(lock.Path()), workFolder_));
+    if (now.changedRow)
+      throw Failure(Message::Of(kChangedUndo, ExchangeFileName(lock.Path()), *now.changedRow + 1, workFolder_));
+  }
+  for (std::size_t i = 0; i < back.size(); ++i) WriteChangesBack(locks.ForRole(back[i].role), record_->files[i]);
+  Discard();
 }
 
 }  // namespace paytrans

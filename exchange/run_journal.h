@@ -66,11 +66,24 @@ class RunJournal {
   // journal without the committed record asks `evidence` what the target
   // shows (see JudgeCommit); when that cannot decide, or the journal cannot
   // be read, throws Failure saying so and what to do, and keeps everything.
-  // Does nothing without a journal.
+  // Does nothing without a journal. A run that keeps its record in the
+  // target (JournalRecord::runId) is decided by the target alone, whatever
+  // the journal's committed record says: `evidence` is always asked (a
+  // target that cannot be reached throws before a byte is written); the
+  // run's row in PAYTRANS_RUN means the changes are made; no row and the
+  // transaction ended means the files go back to the rows as read (see
+  // WriteChangesBack: a row as written or torn goes back, a row as read
+  // stays, anything else stops it before a byte is written) and the journal
+  // goes; another instance identity stops it.
   void Recover(ExchangeFileLocks& locks, const std::function<CommitEvidence(const JournalRecord&)>& evidence);
 
  private:
   JournalRead ReadJournal() const;
+  // The recovery of a run that keeps its record in the target.
+  void RecoverByTarget(ExchangeFileLocks& locks, const JournalRead& read, const CommitEvidence& shown);
+  // Puts both files back as the run read them, judged whole before a byte
+  // is written, and drops the journal.
+  void Undo(ExchangeFileLocks& locks);
   // Appends `bytes` to the journal and flushes it.
   void AppendRecord(std::string_view bytes);
   Message KeptWhere() const;

@@ -80,7 +80,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   TargetReader target(targetDatabase);
   // What the run saw of the database's runs as its checks began: a run that
   // commits meanwhile makes this one fail before its commit.
-  const std::int64_t runsSeen = history.inTarget ? RunsSeen(target) : 0;
+  const InstanceRowSeen instance = history.inTarget ? InstanceSeen(target) : InstanceRowSeen{};
   const ImportRecord previous = ReadImportRecord(exchange.Folder());
   CheckPreviousRenumbering(exchange, previous);
   const LeftOut leftOut = LeaveOut(exchange, previous, target);
@@ -130,12 +130,16 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
       const std::vector<RunEntry> entries = EntriesOfRun(exchange, leftOut.recalledHeaders);
       runRow = RunRow{NewIdentity(), history.exchangeFolder, record.transaction,
                       static_cast<std::uint32_t>(entries.size()), EncodeRunEntries(entries)};
+      // The journal names the run and the database: the next start asks the
+      // target whether the run is there, whatever else the journal says.
+      record.instance = instance.identity;
+      record.runId = runRow->runId;
     }
     journal.Write(std::move(record));
     writer.Finish();
     // The run's row goes in with its appended rows, and the instance row is
     // taken without waiting: of two runs into one database only one commits.
-    if (runRow) RecordRun(targetDatabase, writer.Transaction(), *runRow, runsSeen);
+    if (runRow) RecordRun(targetDatabase, writer.Transaction(), *runRow, instance.runs);
     // Another program may have written the files meanwhile: rows appended
     // after the ones read are no concern of the run, any other change ends it.
     exchange.CheckUnchanged();

@@ -4,6 +4,7 @@
 #include "exchange/exchange_file_lock.h"
 #include "exchange/run_journal.h"
 #include "startup/connection_failure.h"
+#include "target_database/run_row.h"
 #include "target_database/target_reader.h"
 
 namespace paytrans {
@@ -25,6 +26,13 @@ CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
   CommitEvidence evidence;
   evidence.transactionActive = reader.TransactionActive(record.transaction);
   evidence.database = {target.Database(), reader.DatabaseCreated()};
+  if (!record.runId.empty()) {
+    // The run's record in the target decides; the rows' versions are not
+    // asked.
+    evidence.instance = InstanceSeen(reader).identity;
+    evidence.runRecorded = RunRecorded(reader, record.runId);
+    return evidence;
+  }
   for (const auto& [table, ids] :
        {std::pair{"FACIALFINCAPTION", &record.headerIds}, std::pair{"FACIALFINDETAIL", &record.lineIds}}) {
     const auto rows = reader.RowsWrittenBy(table, *ids, record.transaction);

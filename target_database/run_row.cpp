@@ -15,9 +15,14 @@ constexpr const char* kAnotherRunSaid = PAYTRANS_TEXT("%1 (the database said: %2
 
 }  // namespace
 
-std::int64_t RunsSeen(TargetReader& reader) {
-  const auto row = reader.Statement("SELECT RUNS FROM PAYTRANS_INSTANCE").FetchFirst({});
-  return row ? (*row)[0].ToInteger() : 0;
+InstanceRowSeen InstanceSeen(TargetReader& reader) {
+  const auto row = reader.Statement("SELECT INSTANCE_ID, RUNS FROM PAYTRANS_INSTANCE").FetchFirst({});
+  if (!row) return {};
+  return {(*row)[0].Text(), (*row)[1].ToInteger()};
+}
+
+bool RunRecorded(TargetReader& reader, const std::string& runId) {
+  return reader.Statement("SELECT 1 FROM PAYTRANS_RUN WHERE RUN_ID = ?").FetchFirst({runId}).has_value();
 }
 
 void RecordRun(FbConnection& target, FbTransaction& transaction, const RunRow& row, std::int64_t runsSeen) {

@@ -23,10 +23,19 @@ struct RunRow {
   std::string entries;  // EncodeRunEntries
 };
 
-// The count of runs the instance row holds in `reader`'s snapshot: what a
-// run saw of the database when it began its checks. Throws Failure with the
-// engine's message.
-std::int64_t RunsSeen(TargetReader& reader);
+// The instance row as `reader`'s snapshot shows it: the database's
+// identity, and the count of runs, what a run saw of the database when it
+// began its checks. Throws Failure with the engine's message (no such
+// table).
+struct InstanceRowSeen {
+  std::string identity;
+  std::int64_t runs = 0;
+};
+InstanceRowSeen InstanceSeen(TargetReader& reader);
+
+// Whether PAYTRANS_RUN holds the row of the run `runId` in `reader`'s
+// snapshot. Throws Failure with the engine's message.
+bool RunRecorded(TargetReader& reader, const std::string& runId);
 
 // In `transaction`, the run's own: inserts the run's row (the server's
 // CURRENT_TIMESTAMP as its time, its file changes not finished), then takes

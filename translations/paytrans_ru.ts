@@ -1105,6 +1105,18 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
         <source>the settings window needs the user&apos;s desktop. Write the settings file %1 by hand instead, starting from the example paytrans.ini in the program&apos;s folder.</source>
         <translation>окну настроек нужен рабочий стол пользователя. Вместо этого напишите файл настроек %1 вручную, взяв за основу пример paytrans.ini из папки программы.</translation>
     </message>
+    <message>
+        <source>The run interrupted in %1 wrote to the database of identity %2, but the database the settings name now has the identity %3. Nothing was changed. Restore the settings, or, if the run&apos;s documents are not in the database the settings name, delete %4 and start paytrans again.</source>
+        <translation>Перенос, прерванный в %1, писал в базу данных с идентификатором %2, а база данных, которую сейчас называют настройки, имеет идентификатор %3. Ничего не изменено. Верните настройки или, если документов этого переноса нет в базе данных из настроек, удалите %4 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The database does not hold the interrupted run whose journal is in %3 (the database was restored from a copy taken before the run), so paytrans puts the rows the run changed back as it read them; but row %2 of %1 is neither as paytrans read it nor as paytrans wrote it: another program changed it. Nothing was changed. Put the row back as it was, then delete %3 and start paytrans again.</source>
+        <translation>В базе данных нет прерванного переноса, журнал которого лежит в %3 (базу восстановили из копии, снятой до переноса), поэтому paytrans возвращает изменённые переносом строки к прочитанному виду; но строка %2 файла %1 не такая, какой paytrans её прочитал или записал: её изменила другая программа. Ничего не изменено. Верните строку как была, затем удалите %3 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The database does not hold the interrupted run whose journal is in %2 (the database was restored from a copy taken before the run), so paytrans puts the rows the run changed back as it read them; but another program changed the header of %1, its fields or the rows paytrans read. Nothing was changed. Put the file back as it was, then delete %2 and start paytrans again.</source>
+        <translation>В базе данных нет прерванного переноса, журнал которого лежит в %2 (базу восстановили из копии, снятой до переноса), поэтому paytrans возвращает изменённые переносом строки к прочитанному виду; но другая программа изменила заголовок %1, его поля или прочитанные paytrans строки. Ничего не изменено. Верните файл как был, затем удалите %2 и запустите paytrans снова.</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>

@@ -285,6 +285,52 @@ TEST(RunHistoryTest, OnlyOneOfTwoRunsTakesTheInstanceRow) {
   EXPECT_EQ(fixture.Query("SELECT EXCHANGE_FOLDER FROM PAYTRANS_RUN"), (std::vector<std::vector<Value>>{{"a"}}));
 }
 
+// A run killed after its commit, then the target restored from a file copy
+// taken before the run: the target, not the journal's committed record,
+// decides. The next start puts the exchange files back as read (a kill at
+// `committed` left them so; one at `replacing:2` had written caption.DBF),
+// byte for byte before its own run begins, and then imports each document
+// once. A target that cannot be reached meanwhile gets nothing written and
+// keeps the journal.
+TEST(RunHistoryTest, ARestoredTargetDecidesTheInterruptedRun) {
+  for (const char* point : {"committed", "replacing:2"}) {
+    SCOPED_TRACE(point);
+    ImportFixture fixture;
+    AddDocument(fixture, 1, 101);
+    AddDocument(fixture, 2, 102);
+    const auto config = WriteConfig(fixture);
+    const std::string bytes = fixture.ExchangeBytes();
+    const std::int64_t headers = Count(fixture, "FACIALFINCAPTION");
+    const auto copy = fixture.dir / "before-the-run.fdb";
+    std::filesystem::copy_file(fixture.database, copy);
+
+    const ProcessOutcome killed = test_support::RunBatchProcess(config, {std::string("PAYTRANS_CRASH_AT=") + point});
+    ASSERT_NE(killed.signal, 0) << killed.err;
+    ASSERT_TRUE(std::filesystem::exists(fixture.exchange / ".paytrans" / "journal"));
+    const std::string killedBytes = fixture.ExchangeBytes();
+
+    const ProcessOutcome unreachable = test_support::RunBatchProcess(
+        WriteConfig(fixture.dir / "missing.ini", fixture.exchange, (fixture.dir / "missing.fdb").string()));
+    EXPECT_EQ(unreachable.exitCode, 1);
+    EXPECT_EQ(fixture.ExchangeBytes(), killedBytes);
+    EXPECT_TRUE(std::filesystem::exists(fixture.exchange / ".paytrans" / "journal"));
+
+    std::filesystem::copy_file(copy, fixture.database, std::filesystem::copy_options::overwrite_existing);
+    PaytransProcess next({"--batch", "--config", config.string()}, {"PAYTRANS_STOP_AT=validated"});
+    ASSERT_TRUE(next.WaitUntilStopped());
+    EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+    EXPECT_FALSE(std::filesystem::exists(fixture.exchange / ".paytrans" / "journal"));
+    next.Continue();
+    const ProcessOutcome imported = next.Wait();
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(Count(fixture, "FACIALFINCAPTION"), headers + 2);
+    EXPECT_EQ(test_support::RowsOf(fixture.Caption(), {"DOCNUMBER"}), std::vector<std::string>{});
+    const ProcessOutcome again = test_support::RunBatchProcess(config);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(Count(fixture, "FACIALFINCAPTION"), headers + 2);
+  }
+}
+
 // Two folders send the same document (each with its own ID) into one
 // database through a server at once: the second run, stopped after its
 // checks while the first imports, fails before its commit, imports nothing
