@@ -211,12 +211,13 @@ TEST_F(ProducerDuringRunTest, ExchangeFilesKeepWhatTheyAre) {
 
 // A run killed after staging, then another exchange folder's run committing
 // the same new IDs into the same target: the restart must not take that row
-// for its own commit and drop its documents.
+// for its own commit and drop its documents. The target holds no row of the
+// killed run, so the restart knows it never committed: its documents are
+// imported once.
 TEST_F(ProducerDuringRunTest, AnotherFoldersRunWithTheSameIdsIsNotTakenForTheCommit) {
   CaseCopy copy(fixture_.database, fixture_.exchange);
   const ProcessOutcome killed = RunBatchProcess(copy.config, {"PAYTRANS_CRASH_AT=staged"});
   ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
-  const std::string bytes = ExchangeBytes(copy.exchange);
 
   const auto other = copy.dir / "other";
   demo::CreateEmptyExchange(other);
@@ -228,20 +229,9 @@ TEST_F(ProducerDuringRunTest, AnotherFoldersRunWithTheSameIdsIsNotTakenForTheCom
   ExpectFinished(RunBatchProcess(otherConfig));
   ASSERT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"401|1"}));
 
-  const ProcessOutcome restarted = RunBatchProcess(copy.config);
-  EXPECT_EQ(restarted.exitCode, 1);
-  EXPECT_NE(restarted.err.find("paytrans cannot tell whether the run interrupted in " + copy.exchange.string()),
-            std::string::npos)
-      << restarted.err;
-  // Nothing dropped: the documents are still in the exchange files, the
-  // journal in .paytrans.
-  EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
-  EXPECT_TRUE(std::filesystem::exists(copy.exchange / ".paytrans" / "journal"));
-  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"401|1"}));
-
-  // As the message says: the documents are not in the database, so the
-  // journal goes and the next start imports them.
-  std::filesystem::remove_all(copy.exchange / ".paytrans");
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_FALSE(std::filesystem::exists(copy.exchange / ".paytrans" / "journal"));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "103|1", "401|1"}));
   ExpectFinished(RunBatchProcess(copy.config));
   EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1", "103|1", "401|1"}));
 }

@@ -230,21 +230,25 @@ TEST_F(SharedExchangeTest, AFailureAfterTheCommitIsReportedAsSuch) {
 }
 
 // Recovery that must ask the target finds the settings naming another
-// database than the run wrote to: it stops and keeps the journal.
+// database than the run wrote to (another instance identity): it stops and
+// keeps the journal.
 TEST_F(SharedExchangeTest, AnInterruptedRunIsNotSettledAgainstAnotherDatabase) {
   CaseCopy copy(fixture_.database, fixture_.exchange);
   ASSERT_EQ(RunBatchProcess(copy.config, {"PAYTRANS_CRASH_AT=staged"}).signal, SIGKILL);
   const std::string bytes = ExchangeBytes(copy.exchange);
   const auto other = copy.dir / "other.fdb";
   std::filesystem::copy_file(copy.database, other);
+  FbConnection::Open(EmbeddedParams(other))
+      ->ExecuteScript("UPDATE PAYTRANS_INSTANCE SET INSTANCE_ID = '00000000-0000-4000-8000-000000000000'");
   std::ofstream(copy.config, std::ios::trunc)
       << "[1c]\npath = " << copy.exchange.string() << "\n[tolm]\nserver = " << other.string() << "\nuser = sysdba\n";
   const ProcessOutcome stopped = RunBatchProcess(copy.config);
   EXPECT_EQ(stopped.exitCode, 1);
-  EXPECT_EQ(stopped.err.rfind("The run interrupted in " + copy.exchange.string() + " wrote to the database " +
-                                  copy.database.string() + " (created ",
-                              0),
-            0u)
+  EXPECT_EQ(
+      stopped.err.rfind("The run interrupted in " + copy.exchange.string() + " wrote to the database of identity ", 0),
+      0u)
+      << stopped.err;
+  EXPECT_NE(stopped.err.find("has the identity 00000000-0000-4000-8000-000000000000"), std::string::npos)
       << stopped.err;
   EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
   EXPECT_TRUE(std::filesystem::exists(copy.exchange / ".paytrans" / "journal"));

@@ -61,7 +61,10 @@ std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string
     PrepareProgramObjects(*connection, FindProgramObjects(*connection), {});
     return file;
   }();
-  return CopyTemplate(target, dir, extraSql, name);
+  // Each database its own instance identity, as each prepared database has;
+  // a copy of one made later keeps it, as a restored copy does.
+  return CopyTemplate(target, dir, "UPDATE PAYTRANS_INSTANCE SET INSTANCE_ID = '" + NewIdentity() + "';\n" + extraSql,
+                      name);
 }
 
 std::filesystem::path CreateUnpreparedTargetDatabase(const TempDir& dir, const std::string& extraSql,

@@ -11,7 +11,7 @@ namespace paytrans::test_support {
 // A fresh target database `name` in `dir`, with the tables of
 // demo/target_schema.sql and then `extraSql` (reference rows and the like)
 // run on it, prepared for paytrans (PAYTRANS_*, see PrepareProgramObjects;
-// every copy has the same instance identity). The schema is built once per
+// each with an instance identity of its own). The schema is built once per
 // test process; each call copies it.
 std::filesystem::path CreateTargetDatabase(const TempDir& dir, const std::string& extraSql = {},
                                            const std::string& name = "target.fdb");
