@@ -13,20 +13,14 @@ std::string Key(const std::string& digest, int month) { return std::to_string(mo
 
 }  // namespace
 
-std::vector<std::string> DocumentHistoryObjects() {
-  return {
-      "CREATE TABLE PAYTRANS_DOCUMENTS (DOC_MONTH INTEGER NOT NULL, DIGEST CHAR(64) CHARACTER SET ASCII NOT NULL, "
-      "TARGET_ID BIGINT NOT NULL, RUN_AT TIMESTAMP NOT NULL, RUN_TRANSACTION BIGINT NOT NULL)",
-      "CREATE INDEX PAYTRANS_DOCUMENTS_MONTH ON PAYTRANS_DOCUMENTS (DOC_MONTH)",
-      "CREATE TABLE PAYTRANS_ALLOWANCES (DOC_MONTH INTEGER NOT NULL, DIGEST CHAR(64) CHARACTER SET ASCII NOT NULL, "
-      "ALLOWED_AT TIMESTAMP NOT NULL, ALLOWED_BY VARCHAR(63) CHARACTER SET UTF8)",
-      "CREATE INDEX PAYTRANS_ALLOWANCES_MONTH ON PAYTRANS_ALLOWANCES (DOC_MONTH)",
-  };
-}
-
-std::vector<std::string> DocumentHistoryRemoval() {
-  return {"DROP TABLE PAYTRANS_ALLOWANCES", "DROP TABLE PAYTRANS_DOCUMENTS"};
-}
+const char* const kDocumentHistorySql =
+    "CREATE TABLE PAYTRANS_DOCUMENTS (DOC_MONTH INTEGER NOT NULL, DIGEST CHAR(64) CHARACTER SET ASCII NOT NULL, "
+    "TARGET_ID BIGINT NOT NULL, RUN_AT TIMESTAMP NOT NULL, RUN_TRANSACTION BIGINT NOT NULL);\n"
+    "CREATE INDEX PAYTRANS_DOCUMENTS_MONTH ON PAYTRANS_DOCUMENTS (DOC_MONTH);\n";
+const char* const kAllowancesSql =
+    "CREATE TABLE PAYTRANS_ALLOWANCES (DOC_MONTH INTEGER NOT NULL, DIGEST CHAR(64) CHARACTER SET ASCII NOT NULL, "
+    "ALLOWED_AT TIMESTAMP NOT NULL, ALLOWED_BY VARCHAR(63) CHARACTER SET UTF8);\n"
+    "CREATE INDEX PAYTRANS_ALLOWANCES_MONTH ON PAYTRANS_ALLOWANCES (DOC_MONTH);\n";
 
 int OldestKeptMonth(int currentMonth, int years) { return (currentMonth / 100 - std::max(years, 1) + 1) * 100 + 1; }
 
@@ -78,7 +72,10 @@ bool TargetDocumentHistory::StillInTarget(std::int64_t targetId) const {
 }
 
 double ServerMoment(TargetReader& target) {
-  return target.Statement("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE").FetchFirst({})->at(0).ToFloat();
+  return target.Statement("SELECT CAST(CURRENT_TIMESTAMP AS TIMESTAMP) FROM RDB$DATABASE")
+      .FetchFirst({})
+      ->at(0)
+      .ToFloat();
 }
 
 void RecordImport(TargetWriter& writer, int month, const std::string& digest, std::int64_t targetId, double runMoment) {

@@ -24,10 +24,10 @@ namespace paytrans {
 inline constexpr const char* kDocumentHistoryTable = "PAYTRANS_DOCUMENTS";
 inline constexpr const char* kAllowancesTable = "PAYTRANS_ALLOWANCES";
 
-// The statements that create the history's tables and index, in order, for
-// the preparation of a target database, and those that remove them.
-std::vector<std::string> DocumentHistoryObjects();
-std::vector<std::string> DocumentHistoryRemoval();
+// The scripts that create the history's tables with their indexes by month,
+// objects of the program (see ProgramObjects).
+extern const char* const kDocumentHistorySql;
+extern const char* const kAllowancesSql;
 
 // How many years of documents the history answers for by default: the
 // current year and the one before.

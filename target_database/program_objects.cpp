@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
+#include "target_database/document_history.h"
 #include "target_database/insert_text.h"
 
 namespace paytrans {
@@ -33,6 +34,11 @@ constexpr const char* kInstancePurpose =
 constexpr const char* kRunPurpose = PAYTRANS_TEXT(
     "a row for each import run: its exchange folder, the server's time, its transaction, whether its changes to "
     "the exchange files are finished, and its documents");
+constexpr const char* kDocumentHistoryPurpose = PAYTRANS_TEXT(
+    "a row for each imported document: the month of its date, its content digest, its ID in the target, its run's "
+    "time and transaction, for telling a document sent again");
+constexpr const char* kAllowancesPurpose =
+    PAYTRANS_TEXT("the allowances to import a document sent again once more (paytrans --allow-again)");
 
 const std::vector<ProgramObject> kObjects = {
     {kInstanceTable, kInstancePurpose,
@@ -49,6 +55,8 @@ const std::vector<ProgramObject> kObjects = {
      " FILES_FINISHED SMALLINT DEFAULT 0 NOT NULL,"
      " DOCUMENT_COUNT INTEGER NOT NULL,"
      " DOCUMENTS BLOB SUB_TYPE BINARY)"},
+    {kDocumentHistoryTable, kDocumentHistoryPurpose, kDocumentHistorySql},
+    {kAllowancesTable, kAllowancesPurpose, kAllowancesSql},
 };
 
 // The instance row, read in a transaction of its own.

@@ -21,7 +21,7 @@ namespace paytrans {
 // a database of an earlier version is brought up to this one by preparing
 // it again, and one of a later version is left alone (a newer paytrans made
 // it).
-inline constexpr std::int32_t kProgramObjectsVersion = 1;
+inline constexpr std::int32_t kProgramObjectsVersion = 2;
 
 // The table of the instance identity and the objects' version (one row).
 inline constexpr const char* kInstanceTable = "PAYTRANS_INSTANCE";

@@ -864,6 +864,14 @@
         <translation>строка на каждый перенос: его папка обмена, время сервера, его транзакция, закончены ли его изменения в файлах обмена, и его документы</translation>
     </message>
     <message>
+        <source>a row for each imported document: the month of its date, its content digest, its ID in the target, its run&apos;s time and transaction, for telling a document sent again</source>
+        <translation>строка на каждый перенесённый документ: месяц его даты, хэш его содержания, его ID в базе, время и транзакция его переноса, чтобы узнать документ, присланный повторно</translation>
+    </message>
+    <message>
+        <source>the allowances to import a document sent again once more (paytrans --allow-again)</source>
+        <translation>разрешения ещё раз перенести документ, присланный повторно (paytrans --allow-again)</translation>
+    </message>
+    <message>
         <source>Another paytrans run imported into the database %1 while this run checked its documents, or is committing now. This run imported nothing and changed nothing in the exchange files. Start paytrans again: it checks the documents against what the other run imported.</source>
         <translation>Другой перенос paytrans загрузил документы в базу данных %1, пока этот перенос проверял свои, или завершает загрузку сейчас. Этот перенос ничего не загрузил и ничего не изменил в файлах обмена. Запустите paytrans снова: он сверит документы с тем, что загрузил другой перенос.</translation>
     </message>

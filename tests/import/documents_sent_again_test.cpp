@@ -27,12 +27,8 @@ demo::Fields Header(int id, int docNumber, double summa = 100) {
   return With(OrdinaryHeader(id, docNumber, summa), "DOCUMENTD", Today());
 }
 
-// A target that keeps the history of imports.
+// A target prepared for paytrans, which keeps the history of imports.
 struct SentAgainFixture : ImportFixture {
-  SentAgainFixture() {
-    for (const std::string& statement : DocumentHistoryObjects()) Execute(statement + ";");
-  }
-
   std::size_t TargetHeaders() { return Query("SELECT ID FROM FACIALFINCAPTION WHERE ID > 500").size(); }
   std::vector<std::string> LiveHeaders() { return RowsOf(Caption(), {"DOCNUMBER", "ERROR"}); }
 };

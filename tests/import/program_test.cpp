@@ -293,7 +293,7 @@ TEST(ProgramTest, TheWindowLetsGoWhenItsRunEnds) {
   const auto config = WriteConfig(fixture);
   test_support::PaytransProcess window({"--config", config.string()});
   ASSERT_TRUE(window.WaitForRunLog());
-  fixture.AddHeader(OrdinaryHeader(2));
+  fixture.AddHeader(OrdinaryHeader(2, 2));
   fixture.AddLine(Line(2, 2));
   const ProcessOutcome next = RunBatchProcess(config);
   EXPECT_EQ(next.exitCode, 0) << next.err;

@@ -82,7 +82,9 @@ std::int64_t Count(const ImportFixture& fixture, const std::string& table) {
 // and keeps the identity. --remove-from-database takes every object away.
 TEST(RunHistoryTest, PrepareDatabaseCreatesTheProgramsObjectsOnceAndRemoveTakesThemAway) {
   ImportFixture fixture;
-  fixture.Execute("DROP TABLE PAYTRANS_RUN; DROP TABLE PAYTRANS_INSTANCE; CREATE ROLE PAYTRANS_CLERK;");
+  fixture.Execute(
+      "DROP TABLE PAYTRANS_ALLOWANCES; DROP TABLE PAYTRANS_DOCUMENTS; DROP TABLE PAYTRANS_RUN; DROP TABLE "
+      "PAYTRANS_INSTANCE; CREATE ROLE PAYTRANS_CLERK;");
   const std::vector<std::string> customerTables = UserTables(fixture);
   const auto triggers = fixture.Query("SELECT COUNT(*) FROM RDB$TRIGGERS");
   const auto config = WriteConfig(fixture, "grant = paytrans_clerk\n");
@@ -94,9 +96,14 @@ TEST(RunHistoryTest, PrepareDatabaseCreatesTheProgramsObjectsOnceAndRemoveTakesT
       "paytrans prepares the database " + database +
       ":\n  create table PAYTRANS_INSTANCE: one row: the identity of this database and the version of the objects "
       "of paytrans\n  create table PAYTRANS_RUN: a row for each import run: its exchange folder, the server's time, "
-      "its transaction, whether its changes to the exchange files are finished, and its documents\n  write the "
-      "database's identity into PAYTRANS_INSTANCE\n  grant SELECT, INSERT, UPDATE, DELETE on PAYTRANS_INSTANCE to "
-      "PAYTRANS_CLERK\n  grant SELECT, INSERT, UPDATE, DELETE on PAYTRANS_RUN to PAYTRANS_CLERK\nThe database " +
+      "its transaction, whether its changes to the exchange files are finished, and its documents\n  create table "
+      "PAYTRANS_DOCUMENTS: a row for each imported document: the month of its date, its content digest, its ID in "
+      "the target, its run's time and transaction, for telling a document sent again\n  create table "
+      "PAYTRANS_ALLOWANCES: the allowances to import a document sent again once more (paytrans --allow-again)\n  "
+      "write the database's identity into PAYTRANS_INSTANCE\n  grant SELECT, INSERT, UPDATE, DELETE on "
+      "PAYTRANS_INSTANCE to PAYTRANS_CLERK\n  grant SELECT, INSERT, UPDATE, DELETE on PAYTRANS_RUN to "
+      "PAYTRANS_CLERK\n  grant SELECT, INSERT, UPDATE, DELETE on PAYTRANS_DOCUMENTS to PAYTRANS_CLERK\n  grant "
+      "SELECT, INSERT, UPDATE, DELETE on PAYTRANS_ALLOWANCES to PAYTRANS_CLERK\nThe database " +
       database + " is prepared for paytrans (identity "))
       << prepared.out;
   EXPECT_EQ(Without(UserTables(fixture), "PAYTRANS_"), customerTables);
@@ -106,7 +113,7 @@ TEST(RunHistoryTest, PrepareDatabaseCreatesTheProgramsObjectsOnceAndRemoveTakesT
             (std::vector<std::vector<Value>>{{0}}));
   EXPECT_EQ(fixture.Query("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PAYTRANS_CLERK'"
                           " AND RDB$USER_TYPE = 13 AND RDB$RELATION_NAME STARTING WITH 'PAYTRANS_'"),
-            (std::vector<std::vector<Value>>{{8}}));
+            (std::vector<std::vector<Value>>{{16}}));
   const auto identity = fixture.Query("SELECT INSTANCE_ID, OBJECTS_VERSION FROM PAYTRANS_INSTANCE");
   ASSERT_EQ(identity.size(), 1u);
   EXPECT_EQ(identity[0][0].Text().size(), 36u);
@@ -122,7 +129,8 @@ TEST(RunHistoryTest, PrepareDatabaseCreatesTheProgramsObjectsOnceAndRemoveTakesT
   const ProcessOutcome removed = RunPaytransProcess({"--remove-from-database", "--config", plain.string()});
   EXPECT_EQ(removed.exitCode, 0) << removed.err;
   EXPECT_EQ(removed.out, "paytrans removes from the database " + database +
-                             ", with the record of its imports:\n  drop table PAYTRANS_RUN\n  drop table "
+                             ", with the record of its imports:\n  drop table PAYTRANS_ALLOWANCES\n  drop table "
+                             "PAYTRANS_DOCUMENTS\n  drop table PAYTRANS_RUN\n  drop table "
                              "PAYTRANS_INSTANCE\nThe objects of paytrans are removed from the database " +
                              database + ".\n");
   EXPECT_EQ(UserTables(fixture), customerTables);
@@ -146,7 +154,9 @@ TEST(RunHistoryTest, AnUnpreparedDatabaseIsRefusedAndHistoryInTheFolderRunsWitho
     if (c.removedAfterPreparing) {
       ASSERT_EQ(RunPaytransProcess({"--remove-from-database", "--config", config.string()}).exitCode, 0);
     } else {
-      fixture.Execute("DROP TABLE PAYTRANS_RUN; DROP TABLE PAYTRANS_INSTANCE;");
+      fixture.Execute(
+          "DROP TABLE PAYTRANS_ALLOWANCES; DROP TABLE PAYTRANS_DOCUMENTS; DROP TABLE PAYTRANS_RUN; DROP TABLE "
+          "PAYTRANS_INSTANCE;");
     }
     const std::string bytes = fixture.ExchangeBytes();
     const std::int64_t generator = fixture.Generator();
@@ -155,8 +165,9 @@ TEST(RunHistoryTest, AnUnpreparedDatabaseIsRefusedAndHistoryInTheFolderRunsWitho
     const ProcessOutcome english = test_support::RunBatchProcess(config);
     EXPECT_EQ(english.exitCode, 1);
     EXPECT_EQ(english.err, "The database " + fixture.database.string() +
-                               " is not prepared for paytrans: it lacks PAYTRANS_INSTANCE, PAYTRANS_RUN, where "
-                               "paytrans records each import. Nothing was changed. An administrator prepares it once "
+                               " is not prepared for paytrans: it lacks PAYTRANS_INSTANCE, PAYTRANS_RUN, "
+                               "PAYTRANS_DOCUMENTS, PAYTRANS_ALLOWANCES, where paytrans records each import. Nothing "
+                               "was changed. An administrator prepares it once "
                                "with: paytrans --prepare-database. Where the database must not be changed, \"history "
                                "= folder\" under [tolm] in the settings keeps the record in the exchange folder "
                                "instead.\n");
