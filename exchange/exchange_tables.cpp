@@ -158,8 +158,8 @@ ExchangeTables::ExchangeTables(std::filesystem::path folder, CaptionTable captio
     : folder_(std::move(folder)),
       caption_(std::move(caption)),
       detail_(std::move(detail)),
-      captionRead_(caption_.Table().Image()),
-      detailRead_(detail_.Table().Image()),
+      captionRead_(CopyOfFileBytes(caption_.Path(), caption_.Table().Image())),
+      detailRead_(CopyOfFileBytes(detail_.Path(), detail_.Table().Image())),
       locks_(std::move(locks)) {}
 
 ExchangeTables ExchangeTables::Open(const std::filesystem::path& folder) {
@@ -188,8 +188,16 @@ CaptionTable ExchangeTables::CaptionAsRead() const {
   return CaptionTable(DbfTable::FromBytes(caption_.Path(), captionRead_));
 }
 
-DetailTable ExchangeTables::DetailAsRead() const {
-  return DetailTable(DbfTable::FromBytes(detail_.Path(), detailRead_));
+DetailTable ExchangeTables::DetailRowsAsRead(const std::vector<std::size_t>& rows) const {
+  const DbfTable& table = detail_.Table();
+  const DbfHeaderFacts layout = table.Layout();
+  const std::size_t recordLength = table.RecordLength();
+  std::string image(detailRead_.substr(0, table.HeaderLength()));
+  image.replace(kDbfRowCountAt, kDbfRowCountSize, DbfRowCountBytes(static_cast<std::uint32_t>(rows.size())));
+  image.reserve(image.size() + rows.size() * recordLength);
+  for (const std::size_t row : rows)
+    image.append(detailRead_, static_cast<std::size_t>(DbfRowOffset(layout, row)), recordLength);
+  return DetailTable(DbfTable::FromBytes(detail_.Path(), image));
 }
 
 void ExchangeTables::HoldBackLines(const std::vector<std::size_t>& rows) {

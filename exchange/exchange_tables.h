@@ -59,8 +59,10 @@ class ExchangeTables {
   // written by another program (...). Nothing was imported; wait until that
   // program has finished, then start paytrans again." A table with an index
   // the run would leave stale (byte 28 set, or an .MDX, .CDX or .NTX file of
-  // its name beside it) is refused. Throws Failure naming the file and what
-  // is wrong. Changes nothing on disk.
+  // its name beside it) is refused, and so is a file the memory cannot hold
+  // twice, as read and as the run changes it: "not enough memory to read
+  // <name> (<n> MB): ...". Throws Failure naming the file and what is wrong.
+  // Changes nothing on disk.
   static ExchangeTables Read(const std::filesystem::path& folder, ExchangeFileLocks locks);
 
   // The folder the tables were read from.
@@ -82,9 +84,12 @@ class ExchangeTables {
   // "detail") as it was read, before any change in memory.
   std::string_view ReadImage(std::string_view role) const;
 
-  // The tables as they were read, before any change in memory.
+  // caption.DBF as it was read, before any change in memory.
   CaptionTable CaptionAsRead() const;
-  DetailTable DetailAsRead() const;
+
+  // Only these rows of detail.DBF as they were read: row i of the table is
+  // the file's row rows[i]. Holds those rows alone, not a copy of the file.
+  DetailTable DetailRowsAsRead(const std::vector<std::size_t>& rows) const;
 
   // Leaves these rows of detail.DBF out of the run: no pass sees them (they
   // are marked deleted in memory), and the run writes nothing into them.

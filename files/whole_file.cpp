@@ -70,6 +70,14 @@ FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& pat
   }
 }
 
+std::string CopyOfFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+  try {
+    return std::string(bytes);
+  } catch (const std::bad_alloc&) {
+    throw Failure(Message::Of(kNoMemory, NameOf(path), Megabytes(bytes.size())));
+  }
+}
+
 void ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
                  NewFileAccess access) {
   std::error_code ignored;

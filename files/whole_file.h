@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,12 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // Failure "<name> could not be read: <system error>", and "not enough memory
 // to read <name> (<n> MB): ..." when the memory for it cannot be had.
 FileBytes ReadWholeFile(const FileHandle& file, const std::filesystem::path& path);
+
+// A copy of `bytes`, what was read of the file at `path`, for a reader that
+// keeps the file as read beside the changes it makes. Throws Failure "not
+// enough memory to read <name> (<n> MB): ..." when the memory for it cannot
+// be had.
+std::string CopyOfFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Replaces the file at `path` (or the file a link there points to) with
 // `parts` written one after another: into a temporary file in the same folder,

@@ -98,11 +98,11 @@ void NameFailedLines(const DetailTable& detail, const DocumentsOfHeaders& docume
 void AddLeftLines(const ExchangeTables& exchange, const std::vector<std::size_t>& rows, bool heldBack,
                   RunSummary& summary) {
   if (rows.empty()) return;
-  const DetailTable asRead = exchange.DetailAsRead();
+  const DetailTable asRead = exchange.DetailRowsAsRead(rows);
   const DetailColumns& columns = asRead.Columns();
-  for (const std::size_t row : rows)
-    summary.leftLines.push_back({row + 1, TextOf(asRead, row, columns.id), TextOf(asRead, row, columns.recordInd),
-                                 TextOf(asRead, row, columns.summa), TextOf(asRead, row, columns.note), heldBack});
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    summary.leftLines.push_back({rows[i] + 1, TextOf(asRead, i, columns.id), TextOf(asRead, i, columns.recordInd),
+                                 TextOf(asRead, i, columns.summa), TextOf(asRead, i, columns.note), heldBack});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,11 @@
 #include <sys/wait.h>
 
 #include "base/failure.h"
+#include "dbf/dbf_header.h"
+#include "exchange/exchange_tables.h"
 #include "files/whole_file.h"
+#include "tests/support/file_text.h"
+#include "tests/support/sample_exchange.h"
 #include "tests/support/temp_dir.h"
 #include "translations/message_catalogue.h"
 
@@ -24,9 +29,9 @@ std::uint64_t AddressSpace() {
   return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// What ReadWholeFile(path) says, in English and in Russian, in a child process whose address space may
-// grow by `room` bytes only.
-std::string ReadWithLittleMemory(const std::filesystem::path& path, std::uint64_t room) {
+// What `work` says as a Failure, in English and in Russian, in a child
+// process whose address space may grow by `room` bytes only.
+std::string SaidWithLittleMemory(std::uint64_t room, const std::function<void()>& work) {
   int pipe[2];
   if (::pipe(pipe) != 0) return "(no pipe)";
   const pid_t child = ::fork();
@@ -38,7 +43,7 @@ std::string ReadWithLittleMemory(const std::filesystem::path& path, std::uint64_
       said = "(no limit)";
     else {
       try {
-        ReadWholeFile(path);
+        work();
       } catch (const Failure& failure) {
         InstallRussianCatalogue();
         said = std::string(failure.what()) + "\n" + failure.Text().Localized();
@@ -59,6 +64,18 @@ std::string ReadWithLittleMemory(const std::filesystem::path& path, std::uint64_
   return said;
 }
 
+// The message for `name` of `megabytes`, in English and in Russian.
+std::string NoMemoryFor(const std::string& name, int megabytes) {
+  const std::string size = std::to_string(megabytes);
+  return "not enough memory to read " + name + " (" + size +
+         " MB): paytrans reads the whole file at once. Close other programs, or give paytrans more memory, then "
+         "start paytrans again.\n"
+         "не хватает памяти, чтобы прочитать " +
+         name + " (" + size +
+         " МБ): paytrans читает файл целиком. Закройте другие программы или дайте paytrans больше памяти, затем "
+         "запустите paytrans снова.";
+}
+
 // A file larger than the memory the process may take: named with its size
 // and what to do, instead of the allocator's own word.
 TEST(WholeFileTest, AFileLargerThanTheMemoryLeftIsNamedWithItsSize) {
@@ -67,11 +84,34 @@ TEST(WholeFileTest, AFileLargerThanTheMemoryLeftIsNamedWithItsSize) {
   { std::ofstream(path, std::ios::binary) << "x"; }
   // Sparse: it takes no room on disk.
   std::filesystem::resize_file(path, (std::uint64_t{3} << 30) + 1);
-  EXPECT_EQ(ReadWithLittleMemory(path, std::uint64_t{256} << 20),
-            "not enough memory to read detail.DBF (3073 MB): paytrans reads the whole file at once. Close other "
-            "programs, or give paytrans more memory, then start paytrans again.\n"
-            "не хватает памяти, чтобы прочитать detail.DBF (3073 МБ): paytrans читает файл целиком. Закройте другие "
-            "программы или дайте paytrans больше памяти, затем запустите paytrans снова.");
+  EXPECT_EQ(SaidWithLittleMemory(std::uint64_t{256} << 20, [&] { ReadWholeFile(path); }),
+            NoMemoryFor("detail.DBF", 3073));
+}
+
+// The run keeps each exchange file as read beside the one it changes: a
+// detail.DBF that fits in memory once but not twice is refused when it is
+// read, by its name and size, and the files stay as they were.
+TEST(WholeFileTest, AnExchangeFileTheMemoryHoldsOnceButNotTwiceIsNamedWithItsSize) {
+  test_support::TempDir dir;
+  const auto folder = test_support::MakeExchange(dir);
+  const auto detail = folder / "detail.DBF";
+  std::string image = test_support::FileText(detail);
+  const DbfHeaderFacts layout = ReadDbfHeader(image);
+  const std::string line = image.substr(layout.headerLength, layout.recordLength);
+  const std::size_t rows = (std::size_t{48} << 20) / layout.recordLength;
+  image.resize(layout.headerLength);
+  image.replace(kDbfRowCountAt, kDbfRowCountSize, DbfRowCountBytes(static_cast<std::uint32_t>(rows)));
+  image.reserve(image.size() + rows * line.size() + 1);
+  for (std::size_t row = 0; row < rows; ++row) image += line;
+  image += kDbfEndOfFile;
+  { std::ofstream(detail, std::ios::binary) << image; }
+  const std::string caption = test_support::FileText(folder / "caption.DBF");
+  const int megabytes = static_cast<int>((image.size() - 1 + (1u << 20) - 1) >> 20);
+
+  EXPECT_EQ(SaidWithLittleMemory(std::uint64_t{72} << 20, [&] { ExchangeTables::Open(folder); }),
+            NoMemoryFor("detail.DBF", megabytes));
+  EXPECT_EQ(test_support::FileText(detail), image);
+  EXPECT_EQ(test_support::FileText(folder / "caption.DBF"), caption);
 }
 
 }  // namespace
