@@ -92,6 +92,9 @@ TEST(WholeFileTest, AFileLargerThanTheMemoryLeftIsNamedWithItsSize) {
 // detail.DBF that fits in memory once but not twice is refused when it is
 // read, by its name and size, and the files stay as they were.
 TEST(WholeFileTest, AnExchangeFileTheMemoryHoldsOnceButNotTwiceIsNamedWithItsSize) {
+#ifdef PAYTRANS_ALLOCATOR_SANITIZED
+  GTEST_SKIP() << "AddressSanitizer's allocator does not throw std::bad_alloc";
+#endif
   test_support::TempDir dir;
   const auto folder = test_support::MakeExchange(dir);
   const auto detail = folder / "detail.DBF";
