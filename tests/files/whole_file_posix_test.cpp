@@ -18,6 +18,17 @@
 #include "tests/support/temp_dir.h"
 #include "translations/message_catalogue.h"
 
+// AddressSanitizer's allocator ends the process when memory runs out instead
+// of throwing std::bad_alloc, so a copy on the heap is seen to fail only in an
+// ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+#define PAYTRANS_ALLOCATOR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAYTRANS_ALLOCATOR_SANITIZED 1
+#endif
+#endif
+
 namespace paytrans {
 namespace {
 
