@@ -1,6 +1,8 @@
 #include "app/batch_run.h"
 
+#include "platform/user_language.h"
 #include "presentation/error_text.h"
+#include "presentation/number_convention.h"
 #include "presentation/status_texts.h"
 #include "presentation/summary_text.h"
 
@@ -17,7 +19,7 @@ class ConsoleEvents : public RunEvents {
   void RunStarted() override { out_ << kStatusWaiting << std::endl; }
   void DocumentsChecked(const RunSummary& summary) override {
     summary_ = SummaryText(summary);
-    rejected_ = RejectedDocumentsText(summary);
+    rejected_ = RejectedDocumentsText(summary, UserLanguageIsRussian() ? RussianNumbers() : EnglishNumbers());
   }
   void RunFinished() override {
     out_ << kStatusDone << std::endl;
@@ -37,7 +39,7 @@ class ConsoleEvents : public RunEvents {
 
 int RunBatch(const RunJob& job, std::ostream& out, std::ostream& err) {
   ConsoleEvents events(out, err);
-  return PerformRun(job, events) ? 0 : 1;
+  return PerformRun(job, events).ExitCode();
 }
 
 }  // namespace paytrans

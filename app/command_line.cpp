@@ -70,7 +70,9 @@ constexpr const char* kUsage = PAYTRANS_TEXT(
     "\n"
     "Without a display the program runs as with --batch.\n"
     "Without a settings file the window first asks for the settings.\n"
-    "Exit status: 0 done, 1 the import failed, 2 wrong command line.\n");
+    "Exit status: 0 done (rejected documents stay in the exchange files);\n"
+    "75 the database or the exchange files were busy or did not answer: try again later;\n"
+    "1 any other error (the settings, say): a person must look; 2 wrong command line.\n");
 
 ParsedCommandLine Failed(Message problem) {
   ParsedCommandLine parsed;

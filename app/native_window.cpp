@@ -29,7 +29,9 @@ int RunWindow(const CommandLine& options, int&, char**) {
   start.startUp = [&options, &session] { session = ImportSession::Start(NativeSettingsForStart(options.configFile)); };
   start.job = RecordedJob([&session](RunEvents& events) { session->Run(events); }, SettingsOnceStarted(session), places,
                           std::cerr);
-  start.startFailed = [&places](const std::string& message) { RecordFailedStart(message, places, std::cerr); };
+  start.startFailed = [&places](const std::string& message) {
+    RecordFailedStart(message, FailureKind::kOther, places, std::cerr);
+  };
   return RunNativeWindow(start);
 }
 

@@ -13,6 +13,7 @@
 #include "app/import_session.h"
 #include "app/program_window.h"
 #include "base/failure.h"
+#include "run_record/exit_status.h"
 #include "run_record/recorded_job.h"
 #include "run_record/report_place.h"
 #include "run_record/run_log.h"
@@ -23,7 +24,6 @@ namespace paytrans {
 
 namespace {
 
-constexpr int kUsageExitCode = 2;
 #ifdef _WIN32
 constexpr const char* kNoRunLog = PAYTRANS_TEXT("there is no run log: LOCALAPPDATA is not set");
 #else
@@ -65,10 +65,10 @@ int RunCompaction(const CommandLine& options) {
   try {
     const CompactionDone done = CompactExchangeFiles(LoadSettings(options.configFile));
     std::cout << Message::Of(kCompacted, done.captionRows, done.detailRows).Localized() << "\n";
-    return 0;
+    return kExitImported;
   } catch (const Failure& failure) {
     std::cerr << failure.Text().Localized() << "\n";
-    return 1;
+    return ExitCodeOf(failure.Kind());
   }
 }
 
@@ -129,7 +129,7 @@ int RunProgram(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "paytrans: " << parsed.problem.Localized() << "\n" << Message::Of(kTryHelp).Localized() << "\n";
-    return kUsageExitCode;
+    return kExitUsage;
   }
   const CommandLine& options = parsed.options;
   if (options.help) {
@@ -146,7 +146,7 @@ int RunProgram(int argc, char** argv) {
   if (options.removeFromDatabase) return RemoveFromDatabaseCommand(options.configFile, std::cout, std::cerr);
   if (options.allowAgain) return RunAllowAgain(options);
   if (options.settings) return ShowSettingsWindow(options, argc, argv);
-  if (!ReportPlaceAccepted(options)) return kUsageExitCode;
+  if (!ReportPlaceAccepted(options)) return kExitUsage;
   if (options.batch) return RunWithoutWindow(options);
   const DisplayFound display = FindDisplay();
   if (!display.unreachable.empty())

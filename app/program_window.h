@@ -21,10 +21,11 @@ void UseUserLanguage();
 // Starts the program with its window: creates the application, the hidden
 // main window, then the import session, whose run keeps its record (see
 // RecordedJob). Without a settings file the settings window comes first;
-// closed, the program ends with 1. A start-up error is shown in an error box
-// and the window never appears. Returns the exit code: 0 when the run succeeded (or never
-// began), 1 after a start-up or run error, 2 when the program has no window.
-// `argc` and `argv` must stay alive until it returns.
+// closed, the program ends with 1. A start-up error is shown in an error box;
+// the Qt window shows itself, "Ждите!!!", once the settings are read, and
+// then attaches the target, so that a slow server keeps no empty screen. Returns the exit code: 0 when the run
+// succeeded (or never began), 1 after a start-up or run error, 2 when the program has no window. `argc` and `argv` must
+// stay alive until it returns.
 int RunWindow(const CommandLine& options, int& argc, char** argv);
 
 // paytrans --settings: shows the settings window over the settings of

@@ -1,6 +1,7 @@
 // The program's window is the Qt one.
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/import_session.h"
 #include "app/program_window.h"
@@ -14,13 +15,23 @@ namespace paytrans {
 void UseUserLanguage() { InstallUserTranslation(); }
 
 int RunWindow(const CommandLine& options, int& argc, char** argv) {
+  std::optional<Settings> settings;
   std::unique_ptr<ImportSession> session;
   const RecordPlaces places = RecordPlacesOf(options.reportFile, options.configFile);
   WindowStart start;
-  start.startUp = [&options, &session] { session = ImportSession::Start(SettingsForWindowStart(options.configFile)); };
-  start.job = RecordedJob([&session](RunEvents& events) { session->Run(events); }, SettingsOnceStarted(session), places,
-                          std::cerr);
-  start.startFailed = [&places](const std::string& message) { RecordFailedStart(message, places, std::cerr); };
+  // The settings are read, or asked for, before the window shows; the rest
+  // of the start (the target attached, the folder locked) is the run's,
+  // with the window showing "Ждите!!!" meanwhile.
+  start.startUp = [&options, &settings] { settings = SettingsForWindowStart(options.configFile); };
+  start.job = RecordedJob(
+      [&settings, &session](RunEvents& events) {
+        session = ImportSession::Start(*settings);
+        session->Run(events);
+      },
+      SettingsOnceStarted(session), places, std::cerr);
+  start.startFailed = [&places](const std::string& message) {
+    RecordFailedStart(message, FailureKind::kSettings, places, std::cerr);
+  };
   return RunImportWindow(start, argc, argv);
 }
 

@@ -17,6 +17,16 @@ enum class FailureKind {
   // The run's documents were committed to the target, but the exchange files
   // were not finished: the next start finishes them.
   kAfterCommit,
+  // Another program had the exchange folder or files (another paytrans, the
+  // producing program writing them): a later start may well succeed.
+  kBusy,
+  // The target database did not answer: no server at the address, none in
+  // the time allowed, the connection lost. A later start may well succeed.
+  kUnreachable,
+  // The settings are wrong or do not fit this machine (a missing settings
+  // file, a database that does not exist, a login refused): a person must
+  // correct them.
+  kSettings,
 };
 
 // The one error that ends start-up or a run. Its message is exactly what the

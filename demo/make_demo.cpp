@@ -4,13 +4,33 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "base/failure.h"
 #include "demo/demo_folder.h"
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: paytrans-demo FOLDER\n"
+    "Lays out a paytrans demo in FOLDER, replacing everything there: an embedded target\n"
+    "database tolm.fdb with reference rows, an exchange folder with documents, and\n"
+    "paytrans.ini pointing at both (paytrans --config FOLDER/paytrans.ini).\n"
+    "\n"
+    "  -h, --help  show this text and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: paytrans-demo FOLDER\n";
+  const std::string_view argument = argc == 2 ? argv[1] : "";
+  if (argument == "--help" || argument == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  // An option is never taken for a folder: the folder given is emptied.
+  if (argc != 2 || argument.empty() || argument.starts_with('-')) {
+    if (argc == 2 && argument.starts_with('-')) std::cerr << "paytrans-demo: unknown option: " << argument << "\n";
+    std::cerr << kUsage;
     return 2;
   }
   namespace fs = std::filesystem;

@@ -79,7 +79,7 @@ ExchangeFileLock ExchangeFileLock::Acquire(const std::filesystem::path& file, st
   try {
     while (!TryAllLocks(open, recordLocks)) {
       if (std::chrono::steady_clock::now() >= giveUp)
-        throw Failure(Message::Of(kLockedByOther, ExchangeFileName(file)));
+        throw Failure(Message::Of(kLockedByOther, ExchangeFileName(file)), FailureKind::kBusy);
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }

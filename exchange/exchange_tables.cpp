@@ -65,7 +65,8 @@ FileBytes ReadSettled(const ExchangeFileLock& lock) {
     const DbfWriteState state = WriteStateOf({bytes.data(), bytes.size()});
     if (state == DbfWriteState::kSettled) return bytes;
     if (std::chrono::steady_clock::now() >= giveUp)
-      throw Failure(Message::Of(kStillWriting, ExchangeFileName(lock.Path()), WriteInProgress(state)));
+      throw Failure(Message::Of(kStillWriting, ExchangeFileName(lock.Path()), WriteInProgress(state)),
+                    FailureKind::kBusy);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -228,7 +229,8 @@ void ExchangeTables::CheckUnchanged() {
   for (const auto& [role, read] : files) {
     ExchangeFileLock& lock = Locks().ForRole(role);
     FollowRename(lock);
-    if (!StillHoldsRowsRead(lock, *read)) throw Failure(Message::Of(kChangedBefore, ExchangeFileName(lock.Path())));
+    if (!StillHoldsRowsRead(lock, *read))
+      throw Failure(Message::Of(kChangedBefore, ExchangeFileName(lock.Path())), FailureKind::kBusy);
   }
 }
 

@@ -54,7 +54,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& fol
     std::error_code error;
     FileHandle lockFile = FileHandle::OpenLockFile(file, error);
     if (error) throw LockFileFailure(file, error);
-    if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder));
+    if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder), FailureKind::kBusy);
     if (IsFileAt(lockFile, file)) return std::unique_ptr<FolderLock>(new FolderLock(file, std::move(lockFile)));
     if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, file));
   }

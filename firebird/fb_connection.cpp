@@ -68,6 +68,7 @@ std::unique_ptr<FbConnection> FbConnection::Open(const ConnectionParams& params)
     // Always pass a password, even an empty one, so that the library never
     // falls back on ISC_PASSWORD from the environment.
     dpb.Text(isc_dpb_password, params.password);
+    if (params.connectTimeout > 0) dpb.Int(isc_dpb_connect_timeout, params.connectTimeout);
     FbRef<Firebird::IAttachment> attachment(
         provider->attachDatabase(&status, params.database.c_str(), dpb.Length(), dpb.Buffer()));
     return std::make_unique<FbConnection>(Token{}, std::move(provider), std::move(attachment));

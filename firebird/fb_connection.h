@@ -16,6 +16,11 @@ struct ConnectionParams {
   std::string database;
   std::string user;
   std::string password;
+  // How long a database server may take to accept the connection, in
+  // seconds (isc_dpb_connect_timeout); 0 leaves the client's own limit
+  // (firebird.conf ConnectionTimeout, 180 s). The embedded engine waits for
+  // no network and ignores it.
+  int connectTimeout = 0;
 };
 
 // One attachment to the target database. Texts cross it in Windows-1251

@@ -20,11 +20,13 @@ void NotifyTerminationTo(int fd);
 // 0 when none did. Safe from any thread.
 int TerminationSignal();
 
-#ifdef _WIN32
 // Records that the program was asked to end by `signal`, as a caught signal
 // does, for a request that comes another way: the session ending, the
-// window closed while the run works. Calls NotifyTerminationBy's function.
+// window closed while the run works. Tells NotifyTerminationTo's descriptor
+// (POSIX) or calls NotifyTerminationBy's function (Windows).
 void AskToEnd(int signal);
+
+#ifdef _WIN32
 
 // From now on each request to end, caught or asked, also calls `notify`, on
 // whichever thread the request came (for the console's, one of Windows'

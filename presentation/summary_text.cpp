@@ -13,10 +13,14 @@ constexpr const char* kRejected = PAYTRANS_TEXT("Rejected: document %1 of %2, am
 
 }  // namespace
 
-std::string RejectedDocumentsText(const RunSummary& summary) {
+std::string RejectedDocumentsText(const RunSummary& summary, const NumberConvention& numbers) {
   std::string text;
   for (const DocumentOutcome& d : summary.documents)
-    if (!d.imported) text += Message::Of(kRejected, d.docNumber, d.date, d.amount, ShownError(d)).Localized() + "\n";
+    if (!d.imported)
+      text += Message::Of(kRejected, d.docNumber, DateText(d.date, numbers),
+                          AmountText(d.amount, numbers, DigitGrouping::kGrouped), ShownError(d))
+                  .Localized() +
+              "\n";
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "import/run_summary.h"
+#include "presentation/number_convention.h"
 
 namespace paytrans {
 
@@ -12,8 +13,10 @@ namespace paytrans {
 std::string SummaryText(const RunSummary& summary);
 
 // A line for each rejected document, in the user's language: "Rejected:
-// document <number> of <date>, amount <amount>: <error>", each ending in a
-// line break; empty when none was rejected.
-std::string RejectedDocumentsText(const RunSummary& summary);
+// document <number> of <date>, amount <amount>: <error>", the date and the
+// amount written as `numbers` has them on screen (DateText, AmountText
+// grouped: "1 234 567,89"), each line ending in a line break; empty when
+// none was rejected.
+std::string RejectedDocumentsText(const RunSummary& summary, const NumberConvention& numbers);
 
 }  // namespace paytrans

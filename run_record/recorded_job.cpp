@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "presentation/error_text.h"
+#include "run_record/exit_status.h"
 #include "run_record/run_log.h"
 
 namespace paytrans {
@@ -40,17 +41,6 @@ std::filesystem::path CanonicalFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
   return error ? folder : canonical;
-}
-
-// Whether `failure` came after the run's commit (see FailureKind).
-bool FailedAfterCommit(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Failure& thrown) {
-    return thrown.Kind() == FailureKind::kAfterCommit;
-  } catch (...) {
-    return false;
-  }
 }
 
 RunRecord NewRunRecord() {
@@ -91,6 +81,7 @@ void KeepRecord(RunRecord record, const RecordPlaces& places, std::ostream& warn
       } else {
         reportFailure = Failure(Message::Of(kReportNotWritten, MessageOf(e)));
         record.outcome.failure = reportFailure->Text().Localized();
+        record.outcome.failureKind = FailureKind::kOther;
         record.outcome.committed = true;  // the documents were imported all the same
       }
     }
@@ -123,7 +114,8 @@ RunJob RecordedJob(RunJob job, StartedSettings startedSettings, RecordPlaces pla
     } catch (...) {
       failure = std::current_exception();
       record.outcome.failure = EscapedErrorMessage(failure);
-      record.outcome.committed = FailedAfterCommit(failure);
+      record.outcome.failureKind = FailureKindOf(failure);
+      record.outcome.committed = record.outcome.failureKind == FailureKind::kAfterCommit;
     }
     record.end = LogTimeNow();
     if (const Settings* settings = startedSettings())
@@ -135,10 +127,12 @@ RunJob RecordedJob(RunJob job, StartedSettings startedSettings, RecordPlaces pla
   };
 }
 
-void RecordFailedStart(const std::string& message, const RecordPlaces& places, std::ostream& warnings) {
+void RecordFailedStart(const std::string& message, FailureKind kind, const RecordPlaces& places,
+                       std::ostream& warnings) {
   RunRecord record = NewRunRecord();
   record.end = record.start;
   record.outcome.failure = message;
+  record.outcome.failureKind = kind;
   NameWhatTheSettingsSay(record, places);
   KeepRecord(record, places, warnings);
 }

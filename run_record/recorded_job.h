@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/failure.h"
 #include "run_record/run_job.h"
 #include "startup/settings.h"
 
@@ -42,7 +43,9 @@ using StartedSettings = std::function<const Settings*()>;
 RunJob RecordedJob(RunJob job, StartedSettings startedSettings, RecordPlaces places, std::ostream& warnings);
 
 // Keeps the record of a start that failed before a run could begin (the
-// window's start-up), with `message` as its failure, as RecordedJob does.
-void RecordFailedStart(const std::string& message, const RecordPlaces& places, std::ostream& warnings);
+// window's start-up), with `message` as its failure and `kind` as its kind,
+// as RecordedJob does.
+void RecordFailedStart(const std::string& message, FailureKind kind, const RecordPlaces& places,
+                       std::ostream& warnings);
 
 }  // namespace paytrans

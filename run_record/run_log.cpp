@@ -12,6 +12,7 @@
 #include "platform/local_time.h"
 #include "platform/user_names.h"
 #include "platform/utf8_path.h"
+#include "run_record/exit_status.h"
 #include "run_record/json_text.h"
 #include "run_record/run_report.h"
 
@@ -89,7 +90,12 @@ std::string RunRecordLine(const RunRecord& record) {
       line += "]";
     }
   }
-  return line + ",\"error\":" + JsonString(outcome.failure.value_or("")) + "}\n";
+  line += ",\"error\":" + JsonString(outcome.failure.value_or(""));
+  if (outcome.failure) {
+    line += ",\"failure_kind\":" + JsonString(FailureKindName(outcome.failureKind));
+    line += Count("exit_code", static_cast<std::size_t>(ExitCodeOf(outcome.failureKind)));
+  }
+  return line + "}\n";
 }
 
 void AppendRunRecord(const std::filesystem::path& log, const RunRecord& record) {

@@ -41,7 +41,9 @@ std::optional<std::filesystem::path> RunLogPath(const EnvironmentLookup& environ
 
 // The record as one line of JSON (ending in a newline): start, end, user,
 // host, exchange_folder, target, outcome ("finished" or "failed"), the counts
-// of a run that checked its documents, and error.
+// of a run that checked its documents, error, and for a failed run
+// failure_kind (FailureKindName: "busy", "unreachable", "after commit",
+// "settings" or "other") and exit_code, the program's exit code after it.
 std::string RunRecordLine(const RunRecord& record);
 
 // The most the log takes before it starts anew: the full log is kept once

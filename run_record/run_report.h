@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "import/run_summary.h"
 
 namespace paytrans {
@@ -17,6 +18,8 @@ struct RunOutcome {
   // The run failed after its documents were committed to the target: they
   // are imported, and the next start finishes the exchange files.
   bool committed = false;
+  // Of a failed run: what kind of failure it was (see FailureKindOf).
+  FailureKind failureKind = FailureKind::kOther;
 };
 
 // Whether the documents the run checked and took are in the target: after a

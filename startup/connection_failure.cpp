@@ -46,6 +46,15 @@ constexpr const char* kNoEmbeddedEngine = PAYTRANS_TEXT(
 constexpr const char* kNoServer = PAYTRANS_TEXT(
     "No database server answers at %2, named by \"server\" under [tolm] in the settings file %1. Check the host "
     "name and the port there, and that the server runs.");
+constexpr const char* kNoAnswer = PAYTRANS_TEXT(
+    "The database server at %2, named by \"server\" under [tolm] in the settings file %1, did not answer within %3 "
+    "seconds. Check that the host name and the port there name a database server and that it runs; if the server "
+    "is only slow to answer, allow it more seconds with \"timeout = ...\" under [tolm] there.");
+constexpr const char* kServerCannotOpen = PAYTRANS_TEXT(
+    "The database server named by \"server\" under [tolm] in the settings file %1 (%2) cannot open the database "
+    "file there: the file does not exist on the server's machine, or the user the server runs as may not read and "
+    "write it. Correct the path after the host name (a path on the server's machine), or give the server's user "
+    "access to the file.");
 constexpr const char* kLockFolder = PAYTRANS_TEXT(
     "This user cannot enter the database engine's lock folder %1, which the engine needs to open the database "
     "file %2. Add the user to the group %5 (sudo adduser %4 %5, then log in again), or name a database server "
@@ -71,6 +80,9 @@ constexpr std::intptr_t kLogin = 335544472;            // isc_login
 constexpr std::intptr_t kNetLookup = 335544704;        // isc_net_lookup_err
 constexpr std::intptr_t kNetwork = 335544721;          // isc_network_error
 constexpr std::intptr_t kNetConnect = 335544722;       // isc_net_connect_err
+constexpr std::intptr_t kNetRead = 335544726;          // isc_net_read_err
+constexpr std::intptr_t kNetWrite = 335544727;         // isc_net_write_err
+constexpr std::intptr_t kConnectReject = 335544421;    // isc_connect_reject: no answer in the time allowed
 constexpr std::intptr_t kCharsetNotFound = 335544509;  // isc_charset_not_found
 constexpr std::intptr_t kLockDir = 335544992;          // isc_lock_dir_access
 
@@ -111,29 +123,44 @@ Message LoginAdvice(const Settings& s) {
   return Message::Of(kWrongPassword, file, s.user, s.server);
 }
 
+// The program's own message for a failure, and its kind.
+struct Advised {
+  Message message;
+  FailureKind kind;
+};
+
 // The program's own message for `failure`, or nullopt.
-std::optional<Message> Advice(const Settings& s, const DatabaseFailure& failure) {
+std::optional<Advised> Advice(const Settings& s, const DatabaseFailure& failure) {
   const std::string file = s.file.string();
   const std::string engineText = failure.Text().English();
-  if (failure.Has(kLogin)) return LoginAdvice(s);
+  constexpr FailureKind kSettings = FailureKind::kSettings;
+  if (failure.Has(kLogin)) return Advised{LoginAdvice(s), kSettings};
   if (failure.Has(kLockDir) || (failure.Has(kSysRequest) && engineText.find(LockFolder()) != std::string::npos))
-    return LockFolderAdvice(LockFolder(), s, CurrentUserName(), GroupExists(kEngineGroup));
-  if (engineText.find("engine instance") != std::string::npos) return Message::Of(kOtherEngine, file, s.server);
-  const bool network = failure.Has(kNetwork) || failure.Has(kNetConnect) || failure.Has(kNetLookup);
+    return Advised{LockFolderAdvice(LockFolder(), s, CurrentUserName(), GroupExists(kEngineGroup)), kSettings};
+  if (engineText.find("engine instance") != std::string::npos)
+    return Advised{Message::Of(kOtherEngine, file, s.server), FailureKind::kBusy};
+  const bool network = failure.Has(kNetwork) || failure.Has(kNetConnect) || failure.Has(kNetLookup) ||
+                       failure.Has(kNetRead) || failure.Has(kNetWrite);
 #ifndef _WIN32
-  if (IsWindowsPath(s.server)) return Message::Of(kWindowsPath, file, s.server);
+  if (IsWindowsPath(s.server)) return Advised{Message::Of(kWindowsPath, file, s.server), kSettings};
 #endif
+  const bool plainPath = !s.server.empty() && IsPlainPath(s.server);
   // Without the engine's package the client has no character sets either,
   // and refuses the connection's before it looks for an engine.
   const bool noCharacterSets = failure.Has(kBadDpbContent) && failure.Has(kCharsetNotFound);
-  if ((network || noCharacterSets) && !s.server.empty() && IsPlainPath(s.server))
-    return Message::Of(kNoEmbeddedEngine, file, s.server);
-  if (network) return Message::Of(kNoServer, file, s.server);
-  if (failure.Has(kIoError) && !s.server.empty() && IsPlainPath(s.server)) {
+  if ((network || noCharacterSets) && plainPath)
+    return Advised{Message::Of(kNoEmbeddedEngine, file, s.server), kSettings};
+  if (network) return Advised{Message::Of(kNoServer, file, s.server), FailureKind::kUnreachable};
+  // The client gives up on a server that accepted the connection but did
+  // not answer it in the time allowed as if the server had refused it.
+  if (failure.Has(kConnectReject) && !plainPath)
+    return Advised{Message::Of(kNoAnswer, file, s.server, s.connectTimeout), FailureKind::kUnreachable};
+  if (failure.Has(kIoError) && plainPath) {
     std::error_code error;
     const bool exists = std::filesystem::exists(s.server, error);
-    return Message::Of(exists ? kUnreadableFile : kMissingFile, file, s.server);
+    return Advised{Message::Of(exists ? kUnreadableFile : kMissingFile, file, s.server), kSettings};
   }
+  if (failure.Has(kIoError)) return Advised{Message::Of(kServerCannotOpen, file, s.server), kSettings};
   return std::nullopt;
 }
 
@@ -145,9 +172,10 @@ Message LockFolderAdvice(const std::string& lockFolder, const Settings& settings
                      kEngineGroup);
 }
 
-Message ExplainedConnectionFailure(const Settings& settings, const DatabaseFailure& failure) {
+Failure ExplainedConnectionFailure(const Settings& settings, const DatabaseFailure& failure) {
   const auto advice = Advice(settings, failure);
-  return advice ? Message::Of(kWithEngineText, *advice, failure.Text()) : failure.Text();
+  if (!advice) return Failure(failure.Text());
+  return Failure(Message::Of(kWithEngineText, advice->message, failure.Text()), advice->kind);
 }
 
 }  // namespace paytrans

@@ -1,5 +1,6 @@
 #include "startup/exchange_and_target.h"
 
+#include <exception>
 #include <future>
 #include <optional>
 
@@ -18,17 +19,32 @@ std::unique_ptr<FbConnection> ExchangeAndTarget::CheckedTarget(const Settings& s
 }
 
 std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& settings) {
+  // The target is attached before the folder is locked: while a server is
+  // slow to answer, or never does, the folder stays free for another
+  // paytrans (a scheduled run, a compaction). Only what needs no lock is
+  // looked at first.
+  CheckExchangeFolder(settings);
+  std::unique_ptr<FbConnection> target;
+  std::exception_ptr unattached;
+  try {
+    target = ConnectTarget(settings);
+  } catch (const Failure&) {
+    unattached = std::current_exception();
+  }
   LockedExchangeFolder locked = LockExchangeFolder(settings);
-  std::unique_ptr<FbConnection> target = RecoverInterruptedRun(settings, locked.files);
+  // A run interrupted after its commit is finished without the target, even
+  // one that cannot be reached now.
+  RecoverInterruptedRun(settings, locked.files, [&]() -> FbConnection& {
+    if (!target) std::rethrow_exception(unattached);
+    return *target;
+  });
+  if (unattached) std::rethrow_exception(unattached);
 
-  // The target is attached and checked while the exchange files are read;
-  // a file that cannot be read is still what start-up reports first.
+  // The target is checked while the exchange files are read; a file that
+  // cannot be read is still what start-up reports first.
   std::future<std::unique_ptr<FbConnection>> checkedTarget =
       std::async(std::launch::async, [&settings, attached = std::move(target)]() mutable {
-        if (!attached)
-          attached = CheckedTarget(settings);
-        else
-          for (const char* table : kTargetTables) attached->CheckTable(table);
+        for (const char* table : kTargetTables) attached->CheckTable(table);
         if (!settings.historyInFolder) CheckProgramObjects(*attached);
         return std::move(attached);
       });

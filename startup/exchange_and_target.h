@@ -31,14 +31,15 @@ class ExchangeAndTarget {
       "PAYTYPECLS",
   };
 
-  // Takes the exchange folder's lock (a second paytrans on the same folder
-  // is refused) and gives it to the exchange tables, refuses exchange files
-  // paytrans may not write (see CheckWritable), locks both exchange files,
-  // finishes or drops a run that was interrupted there (see
-  // RunJournal::Recover), reads both tables, then connects to the target
-  // database and checks that every table of kTargetTables exists and, but
-  // with history = folder, that the database is prepared for paytrans (see
-  // CheckProgramObjects): an unprepared one is refused. Throws
+  // Looks at the exchange folder (see CheckExchangeFolder), connects to the
+  // target database (waiting at most the settings' connectTimeout for a
+  // server), then takes the exchange folder's lock (a second paytrans on
+  // the same folder is refused) and gives it to the exchange tables, locks
+  // both exchange files, finishes or drops a run that was interrupted there
+  // (see RunJournal::Recover), and reads both tables while it checks that
+  // every table of kTargetTables exists and, but with history = folder, that
+  // the database is prepared for paytrans (see CheckProgramObjects): an
+  // unprepared one is refused. Throws
   // Failure with the file's problem or the database's own message. Apart
   // from finishing an interrupted run, reads no target row and changes no
   // byte of either exchange file.

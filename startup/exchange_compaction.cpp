@@ -30,7 +30,12 @@ std::size_t RowCountNow(const ExchangeFileLock& lock, std::size_t otherwise) {
 }
 
 CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder locked) {
-  RecoverInterruptedRun(settings, locked.files);
+  // The target is asked only when the journal of an interrupted run needs it.
+  std::unique_ptr<FbConnection> target;
+  RecoverInterruptedRun(settings, locked.files, [&]() -> FbConnection& {
+    if (!target) target = ConnectTarget(settings);
+    return *target;
+  });
   ExchangeTables tables = ExchangeTables::Read(settings.exchangeFolder, std::move(locked.files));
   tables.KeepFolderLock(std::move(locked.folderLock));
   const Compaction caption = CompactTable(tables, "caption", tables.Caption());

@@ -45,22 +45,30 @@ CommitEvidence EvidenceOf(FbConnection& target, const JournalRecord& record) {
 
 }  // namespace
 
-LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
+void CheckExchangeFolder(const Settings& settings) {
   const auto& folder = settings.exchangeFolder;
   std::error_code error;
   const auto status = std::filesystem::status(folder, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-    throw Failure(Message::Of(kFolderIsAFile, settings.file, folder, folder.parent_path()));
+    throw Failure(Message::Of(kFolderIsAFile, settings.file, folder, folder.parent_path()), FailureKind::kSettings);
   if (!std::filesystem::is_directory(status)) {
     const Message missing = Message::Of(kNoExchangeFolder, folder);
-    throw Failure(settings.file.empty() ? missing : Message::Of(kNamedBy, missing, settings.file));
+    throw Failure(settings.file.empty() ? missing : Message::Of(kNamedBy, missing, settings.file),
+                  FailureKind::kSettings);
   }
-  auto folderLock = FolderLock::Acquire(folder);
   const auto caption = FindExchangeFile(folder, ExchangeTables::kCaptionFile);
   const auto detail = FindExchangeFile(folder, ExchangeTables::kDetailFile);
   if (std::filesystem::equivalent(caption, detail, error) && !error)
     throw Failure(Message::Of(kOneFileTwice, caption.filename(), detail.filename(), folder));
   for (const auto& file : {caption, detail}) CheckWritable(file);
+}
+
+LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
+  const auto& folder = settings.exchangeFolder;
+  CheckExchangeFolder(settings);
+  auto folderLock = FolderLock::Acquire(folder);
+  // Looked at again under the lock: the files may have changed meanwhile.
+  CheckExchangeFolder(settings);
   // The files' locks come before the journal is read: no journal is made
   // good or dropped while another program may be writing the files.
   return {std::move(folderLock), ExchangeFileLocks::Acquire(folder, settings.recordLocks)};
@@ -68,19 +76,18 @@ LockedExchangeFolder LockExchangeFolder(const Settings& settings) {
 
 std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
   try {
-    return FbConnection::Open(ConnectionParams{settings.server, settings.user, settings.password});
+    return FbConnection::Open(
+        ConnectionParams{settings.server, settings.user, settings.password, settings.connectTimeout});
   } catch (const DatabaseFailure& failure) {
-    throw Failure(ExplainedConnectionFailure(settings, failure));
+    throw ExplainedConnectionFailure(settings, failure);
   }
 }
 
-std::unique_ptr<FbConnection> RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks) {
-  std::unique_ptr<FbConnection> target;
+void RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks,
+                           const std::function<FbConnection&()>& target) {
   RunJournal(settings.exchangeFolder).Recover(locks, [&](const JournalRecord& record) {
-    target = ConnectTarget(settings);
-    return EvidenceOf(*target, record);
+    return EvidenceOf(target(), record);
   });
-  return target;
 }
 
 }  // namespace paytrans

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "exchange/exchange_tables.h"
@@ -16,24 +17,32 @@ struct LockedExchangeFolder {
   ExchangeFileLocks files;
 };
 
-// Takes the exchange folder's lock (a second paytrans on the same folder is
-// refused), refuses exchange files paytrans may not write (see
-// CheckWritable), then locks both exchange files. Throws Failure "The
-// exchange folder <folder> was not found." followed by the settings file
-// that names it, "The exchange folder <path>,
-// named by ... is a file, not a folder. ..." for a file given as the folder,
-// and as those steps do (a folder on a read-only file system is named with
-// its mount, see FolderLock::Acquire).
+// Looks at the exchange folder without locking anything: it must be a
+// folder, its caption.DBF and detail.DBF two files, each one paytrans may
+// write when it is there (see CheckWritable). Throws Failure "The exchange
+// folder <folder> was not found." followed by the settings file that names
+// it, "The exchange folder <path>, named by ...
+// is a file, not a folder. ..." for a file given as the folder, and as those
+// checks do.
+void CheckExchangeFolder(const Settings& settings);
+
+// Checks the folder as CheckExchangeFolder does, takes the exchange
+// folder's lock (a second paytrans on the same folder is refused), then
+// locks both exchange files. Throws Failure as those steps do (a folder on
+// a read-only file system is named with its mount, see FolderLock::Acquire).
 LockedExchangeFolder LockExchangeFolder(const Settings& settings);
 
 // Finishes or drops the run that was interrupted in the settings' exchange
-// folder (see RunJournal::Recover), with both files locked in `locks`.
-// Connects to the target database only when the journal needs to ask it;
-// returns that connection, or nullptr. Throws Failure as Recover does, or
-// with the database's message.
-std::unique_ptr<FbConnection> RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks);
+// folder (see RunJournal::Recover), with both files locked in `locks`,
+// asking the settings' target database, which `target` gives (or throws
+// why it cannot), only when the journal needs it. Throws Failure as Recover
+// does, or as `target` does.
+void RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks,
+                           const std::function<FbConnection&()>& target);
 
-// Connects to the settings' target database.
+// Connects to the settings' target database, waiting at most the settings'
+// connectTimeout for a server to answer. Throws the Failure of
+// ExplainedConnectionFailure.
 std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings);
 
 }  // namespace paytrans

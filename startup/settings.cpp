@@ -48,6 +48,8 @@ constexpr const char* kBadHistory = PAYTRANS_TEXT(
     "(in the exchange folder alone), not \"%3\".");
 constexpr const char* kBadHistoryYears = PAYTRANS_TEXT(
     "settings file %1, line %2: history_years must be a whole number of years from 1 to 100, not \"%3\".");
+constexpr const char* kBadTimeout = PAYTRANS_TEXT(
+    "settings file %1, line %2: timeout under [tolm] must be a whole number of seconds from 1 to %3, not \"%4\".");
 constexpr const char* kNoPath = PAYTRANS_TEXT(
     "The settings file %1 does not say where the exchange files are: add \"path = <folder>\" under [1c].");
 #ifdef _WIN32
@@ -128,11 +130,11 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
     settings.exchangeFolderName = value;
   } else if (section == "1c" && key == "record_locks") {
     auto ranges = ParseLockRanges(value);
-    if (!ranges) throw Failure(Message::Of(kBadLockRanges, file, line, value));
+    if (!ranges) throw Failure(Message::Of(kBadLockRanges, file, line, value), FailureKind::kSettings);
     settings.recordLocks = std::move(*ranges);
   } else if (section == "1c" && key == "compact_after_run") {
     const auto compact = ParseSwitch(value);
-    if (!compact) throw Failure(Message::Of(kBadSwitch, file, line, key, value));
+    if (!compact) throw Failure(Message::Of(kBadSwitch, file, line, key, value), FailureKind::kSettings);
     settings.compactAfterRun = *compact;
   } else if (section == "tolm" && key == "server") {
     settings.server = value;
@@ -141,7 +143,8 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
   } else if (section == "tolm" && key == "password") {
     settings.password = value;
   } else if (section == "tolm" && key == "history") {
-    if (value != "database" && value != "folder") throw Failure(Message::Of(kBadHistory, file, line, value));
+    if (value != "database" && value != "folder")
+      throw Failure(Message::Of(kBadHistory, file, line, value), FailureKind::kSettings);
     settings.historyInFolder = value == "folder";
   } else if (section == "tolm" && key == "grant") {
     settings.grantee = value;
@@ -149,8 +152,15 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
     int years = 0;
     const auto read = std::from_chars(value.data(), value.data() + value.size(), years);
     if (read.ec != std::errc() || read.ptr != value.data() + value.size() || years < 1 || years > 100)
-      throw Failure(Message::Of(kBadHistoryYears, file, line, value));
+      throw Failure(Message::Of(kBadHistoryYears, file, line, value), FailureKind::kSettings);
     settings.historyYears = years;
+  } else if (section == "tolm" && key == "timeout") {
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || seconds < 1 ||
+        seconds > Settings::kMostConnectTimeout)
+      throw Failure(Message::Of(kBadTimeout, file, line, Settings::kMostConnectTimeout, value), FailureKind::kSettings);
+    settings.connectTimeout = seconds;
   } else {
     return false;
   }
@@ -159,14 +169,14 @@ bool Assign(Settings& settings, const std::string& section, const std::string& k
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw Failure(Message::Of(kCannotRead, file));
+  if (!in) throw Failure(Message::Of(kCannotRead, file), FailureKind::kSettings);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
 void RefuseReadablePassword(const std::filesystem::path& file) {
-  if (OthersCanRead(file)) throw Failure(Message::Of(kReadableByOthers, file));
+  if (OthersCanRead(file)) throw Failure(Message::Of(kReadableByOthers, file), FailureKind::kSettings);
 }
 
 // What a path that is not a regular file is, in a message.
@@ -238,16 +248,18 @@ Settings ParseSettings(std::string_view text, const std::filesystem::path& file)
       continue;
     }
     const auto equals = line.find('=');
-    if (equals == std::string::npos) throw Failure(Message::Of(kNotALine, file, number));
+    if (equals == std::string::npos) throw Failure(Message::Of(kNotALine, file, number), FailureKind::kSettings);
     const std::string key = AsciiLower(Trim(std::string_view(line).substr(0, equals), kLineBlanks));
     const std::string value(Trim(std::string_view(line).substr(equals + 1), kLineBlanks));
     if (section != "1c" && section != "tolm") continue;
     if (!Assign(settings, section, key, value, file, number))
-      throw Failure(Message::Of(kUnknownSetting, file, number, key, section));
+      throw Failure(Message::Of(kUnknownSetting, file, number, key, section), FailureKind::kSettings);
     const auto [first, isNew] = setOn.emplace(section + "." + key, number);
-    if (!isNew) throw Failure(Message::Of(kSetTwice, file, first->second, number, key, section));
+    if (!isNew)
+      throw Failure(Message::Of(kSetTwice, file, first->second, number, key, section), FailureKind::kSettings);
   }
-  if (!setOn.contains("1c.path") || settings.exchangeFolder.empty()) throw Failure(Message::Of(kNoPath, file));
+  if (!setOn.contains("1c.path") || settings.exchangeFolder.empty())
+    throw Failure(Message::Of(kNoPath, file), FailureKind::kSettings);
   return settings;
 }
 
@@ -292,8 +304,9 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   const auto file = SettingsFilePath(commandLine, environment);
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) throw Failure(NotFound(file));
-  if (!std::filesystem::is_regular_file(status)) throw Failure(Message::Of(kNotAFile, file, KindOfFile(status)));
+  if (!std::filesystem::exists(status)) throw Failure(NotFound(file), FailureKind::kSettings);
+  if (!std::filesystem::is_regular_file(status))
+    throw Failure(Message::Of(kNotAFile, file, KindOfFile(status)), FailureKind::kSettings);
   Settings settings = ParseSettings(ReadFile(file), file);
   // A relative folder is taken from where the settings file lies, not from
   // wherever the program happens to be started.
@@ -302,7 +315,7 @@ Settings LoadSettings(const std::optional<std::filesystem::path>& commandLine, c
   if (file != own) settings.ownFile = own;
   if (!settings.password.empty()) {
     if (!settings.ownFile.empty() && OthersCanRead(file))
-      throw Failure(Message::Of(kMachineFileHoldsPassword, file, settings.ownFile));
+      throw Failure(Message::Of(kMachineFileHoldsPassword, file, settings.ownFile), FailureKind::kSettings);
     RefuseReadablePassword(file);
   }
   if (auto password = environment("ISC_PASSWORD"); password && !password->empty()) {

@@ -19,7 +19,8 @@ namespace paytrans {
 //   [tolm] server = Firebird connection string, user = login, password = ...,
 //          history = database (the default) or folder,
 //          grant = a role or user given the program's objects (optional),
-//          history_years = years the duplicate check looks back (optional)
+//          history_years = years the duplicate check looks back (optional),
+//          timeout = seconds a database server may take to answer (optional)
 // Where the settings' password came from, so that a refused login names it.
 enum class PasswordSource {
   kSettingsFile,  // "password" under [tolm], or none at all
@@ -64,6 +65,11 @@ struct Settings {
   // target's history of imports answers for: a document dated earlier is
   // not checked for an earlier import. 1 to 100.
   int historyYears = 2;
+  // How long a database server may take to accept the connection, in
+  // seconds, from 1 to kMostConnectTimeout.
+  static constexpr int kDefaultConnectTimeout = 20;
+  static constexpr int kMostConnectTimeout = 3600;
+  int connectTimeout = kDefaultConnectTimeout;
   // The file the settings came from.
   std::filesystem::path file;
   // Set when `file` is the machine's settings for every user (which they

@@ -79,6 +79,8 @@ std::string SettingsText(const Settings& settings, bool keepPassword) {
   if (settings.historyInFolder) text << "history = folder\n";
   if (!settings.grantee.empty()) text << "grant = " << settings.grantee << "\n";
   if (settings.historyYears != Settings{}.historyYears) text << "history_years = " << settings.historyYears << "\n";
+  if (settings.connectTimeout != Settings::kDefaultConnectTimeout)
+    text << "timeout = " << settings.connectTimeout << "\n";
   return text.str();
 }
 

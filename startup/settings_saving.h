@@ -17,7 +17,8 @@ std::optional<Message> UnsavableSetting(const Settings& settings);
 
 // The text of a settings file that ParseSettings reads back as `settings`:
 // [1c] path (and record_locks when they are not the usual ones), [tolm]
-// server and user, and the password when `keepPassword` and there is one.
+// server and user, the password when `keepPassword` and there is one, and
+// timeout when it is not the usual one.
 // `settings` must pass UnsavableSetting.
 std::string SettingsText(const Settings& settings, bool keepPassword);
 

@@ -812,6 +812,18 @@
         <translation>В файле настроек %1 есть пароль, но это настройки всех пользователей этого компьютера, и все они должны его читать. Уберите из него пароль и укажите его в своём файле настроек %2 (paytrans --settings создаст такой, доступный только вам) или в ISC_PASSWORD.</translation>
     </message>
     <message>
+        <source>The database server at %2, named by &quot;server&quot; under [tolm] in the settings file %1, did not answer within %3 seconds. Check that the host name and the port there name a database server and that it runs; if the server is only slow to answer, allow it more seconds with &quot;timeout = ...&quot; under [tolm] there.</source>
+        <translation>Сервер баз данных по адресу %2, указанному в &quot;server&quot; в разделе [tolm] файла настроек %1, не ответил за %3 с. Проверьте, что имя хоста и порт там указывают на сервер баз данных и что он запущен; если сервер лишь медленно отвечает, дайте ему больше секунд строкой &quot;timeout = ...&quot; в разделе [tolm] там же.</translation>
+    </message>
+    <message>
+        <source>The database server named by &quot;server&quot; under [tolm] in the settings file %1 (%2) cannot open the database file there: the file does not exist on the server&apos;s machine, or the user the server runs as may not read and write it. Correct the path after the host name (a path on the server&apos;s machine), or give the server&apos;s user access to the file.</source>
+        <translation>Сервер баз данных, указанный в &quot;server&quot; в разделе [tolm] файла настроек %1 (%2), не может открыть там файл базы данных: файла нет на машине сервера, или пользователю, от имени которого работает сервер, нельзя его читать и записывать. Исправьте путь после имени хоста (это путь на машине сервера) или дайте пользователю сервера доступ к файлу.</translation>
+    </message>
+    <message>
+        <source>settings file %1, line %2: timeout under [tolm] must be a whole number of seconds from 1 to %3, not &quot;%4&quot;.</source>
+        <translation>файл настроек %1, строка %2: timeout в разделе [tolm] — это целое число секунд от 1 до %3, а не «%4».</translation>
+    </message>
+    <message>
         <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
         <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
     </message>
@@ -882,68 +894,6 @@
     <message>
         <source>settings file %1, line %2: history must be database (the record of imports in the target database) or folder (in the exchange folder alone), not &quot;%3&quot;.</source>
         <translation>файл настроек %1, строка %2: history должно быть database (записи о переносах в базе данных) или folder (только в папке обмена), а не «%3».</translation>
-    </message>
-    <message>
-        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
-       paytrans --settings [--config FILE]
-       paytrans --prepare-database [--config FILE]
-Imports the payment documents of the exchange tables into the accounting database.
-
-  --batch        run once without a window; report on standard output and error
-  --config FILE  read the settings from FILE
-  --report FILE  write every document of the run and its outcome to FILE
-                 (JSON Lines when FILE ends in .jsonl or .json, a workbook for .xlsx,
-                 CSV otherwise)
-  --settings     set where the exchange files are and how to reach the database,
-                 in the settings window, and exit
-  --log          show where the run log is and exit
-  --compact      remove the rows marked deleted from the exchange files and exit
-                 (with the producing program&apos;s tables closed)
-  --prepare-database
-                 create the objects of paytrans (PAYTRANS_*) in the database, where
-                 it records each import; says first what it creates (an administrator&apos;s
-                 task, once per database)
-  --remove-from-database
-                 drop those objects, and with them the record of the imports
-  --allow-again  let the next run import once more the documents rejected
-                 as imported before, and exit
-  -h, --help     show this text and exit
-  --version      show the version and exit
-
-Without a display the program runs as with --batch.
-Without a settings file the window first asks for the settings.
-Exit status: 0 done, 1 the import failed, 2 wrong command line.
-</source>
-        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
-       paytrans --settings [--config ФАЙЛ]
-       paytrans --prepare-database [--config ФАЙЛ]
-Переносит платёжные документы из таблиц обмена в базу данных учёта.
-
-  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
-  --config ФАЙЛ  читать настройки из ФАЙЛА
-  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
-                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, книга Excel для .xlsx,
-                 иначе CSV)
-  --settings     задать в окне настроек, где лежат файлы обмена и как подключиться к базе данных,
-                 и выйти
-  --log          показать, где лежит журнал переносов, и выйти
-  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
-                 (программа-источник должна закрыть свои таблицы)
-  --prepare-database
-                 создать в базе данных объекты paytrans (PAYTRANS_*), где он записывает
-                 каждый перенос; сначала сообщает, что создаст (задача администратора,
-                 один раз для базы)
-  --remove-from-database
-                 удалить эти объекты, а с ними и записи о переносах
-  --allow-again  разрешить следующему переносу ещё раз перенести документы,
-                 отклонённые как уже загруженные, и выйти
-  -h, --help     показать эту справку и выйти
-  --version      показать версию и выйти
-
-Без дисплея программа работает так же, как с --batch.
-Без файла настроек окно сначала запрашивает настройки.
-Код завершения: 0 готово, 1 перенос не удался, 2 неверная командная строка.
-</translation>
     </message>
     <message>
         <source>paytrans prepares the database %1:</source>
@@ -1108,6 +1058,72 @@ Exit status: 0 done, 1 the import failed, 2 wrong command line.
     <message>
         <source>no one sees this program&apos;s desktop (window station %1: a scheduled task or a service), so paytrans runs without its window.</source>
         <translation>рабочий стол этой программы никто не видит (станция окон %1: задание планировщика или служба), поэтому paytrans работает без окна.</translation>
+    </message>
+    <message>
+        <source>Usage: paytrans [--batch] [--config FILE] [--report FILE]
+       paytrans --settings [--config FILE]
+       paytrans --prepare-database [--config FILE]
+Imports the payment documents of the exchange tables into the accounting database.
+
+  --batch        run once without a window; report on standard output and error
+  --config FILE  read the settings from FILE
+  --report FILE  write every document of the run and its outcome to FILE
+                 (JSON Lines when FILE ends in .jsonl or .json, a workbook for .xlsx,
+                 CSV otherwise)
+  --settings     set where the exchange files are and how to reach the database,
+                 in the settings window, and exit
+  --log          show where the run log is and exit
+  --compact      remove the rows marked deleted from the exchange files and exit
+                 (with the producing program&apos;s tables closed)
+  --prepare-database
+                 create the objects of paytrans (PAYTRANS_*) in the database, where
+                 it records each import; says first what it creates (an administrator&apos;s
+                 task, once per database)
+  --remove-from-database
+                 drop those objects, and with them the record of the imports
+  --allow-again  let the next run import once more the documents rejected
+                 as imported before, and exit
+  -h, --help     show this text and exit
+  --version      show the version and exit
+
+Without a display the program runs as with --batch.
+Without a settings file the window first asks for the settings.
+Exit status: 0 done (rejected documents stay in the exchange files);
+75 the database or the exchange files were busy or did not answer: try again later;
+1 any other error (the settings, say): a person must look; 2 wrong command line.
+</source>
+        <translation>Использование: paytrans [--batch] [--config ФАЙЛ] [--report ФАЙЛ]
+       paytrans --settings [--config ФАЙЛ]
+       paytrans --prepare-database [--config ФАЙЛ]
+Переносит платёжные документы из таблиц обмена в базу данных учёта.
+
+  --batch        выполнить перенос один раз без окна; итоги выводятся в стандартный вывод и поток ошибок
+  --config ФАЙЛ  читать настройки из ФАЙЛА
+  --report ФАЙЛ  записать в ФАЙЛ каждый документ переноса и его итог
+                 (JSON Lines, если имя ФАЙЛА оканчивается на .jsonl или .json, книга Excel для .xlsx,
+                 иначе CSV)
+  --settings     задать в окне настроек, где лежат файлы обмена и как подключиться к базе данных,
+                 и выйти
+  --log          показать, где лежит журнал переносов, и выйти
+  --compact      убрать из файлов обмена строки, помеченные как удалённые, и выйти
+                 (программа-источник должна закрыть свои таблицы)
+  --prepare-database
+                 создать в базе данных объекты paytrans (PAYTRANS_*), где он записывает
+                 каждый перенос; сначала сообщает, что создаст (задача администратора,
+                 один раз для базы)
+  --remove-from-database
+                 удалить эти объекты, а с ними и записи о переносах
+  --allow-again  разрешить следующему переносу ещё раз перенести документы,
+                 отклонённые как уже загруженные, и выйти
+  -h, --help     показать эту справку и выйти
+  --version      показать версию и выйти
+
+Без дисплея программа работает так же, как с --batch.
+Без файла настроек окно сначала запрашивает настройки.
+Код завершения: 0 готово (отклонённые документы остаются в файлах обмена);
+75 база данных или файлы обмена были заняты или не ответили: повторите позже;
+1 любая другая ошибка (например, в настройках): нужен человек; 2 неверная командная строка.
+</translation>
     </message>
     <message>
         <source>the settings window needs the user&apos;s desktop. Write the settings file %1 by hand instead, starting from the example paytrans.ini in the program&apos;s folder.</source>

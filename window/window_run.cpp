@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <exception>
 #include <optional>
 #include <string>
 
+#include "platform/termination_signals.h"
 #include "platform/utf8_character_type.h"
 #include "presentation/error_text.h"
 #include "window/import_window.h"

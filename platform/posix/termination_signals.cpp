@@ -40,4 +40,6 @@ void NotifyTerminationTo(int fd) { notified.store(fd); }
 
 int TerminationSignal() { return received.load(); }
 
+void AskToEnd(int signal) { Handle(signal); }
+
 }  // namespace paytrans

@@ -270,7 +270,7 @@ TEST(SecondInstanceTest, RefusesWhileAnotherHoldsTheFolderAndChangesNothing) {
   {
     const auto lock = FolderLock::Acquire(copy.exchange);
     const ProcessOutcome refused = RunBatchProcess(copy.config);
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exitCode, 75);  // busy: try again later
     EXPECT_EQ(refused.err, "Another paytrans is already importing from " + copy.exchange.string() +
                                ". Wait until it has finished, then start paytrans again.\n");
     EXPECT_EQ(refused.out, "");

@@ -125,7 +125,7 @@ TEST_F(ProducerDuringRunTest, RowRewrittenDuringTheRun) {
     const std::string rewritten = ExchangeBytes(copy.exchange);
     run.Continue();
     const ProcessOutcome outcome = run.Wait();
-    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.exitCode, 75);  // the files changed under the run: try again later
     const std::string file = "caption.DBF in " + copy.exchange.string();
     EXPECT_NE(outcome.err.find(file + (committed ? " was changed by another program after the run's documents were "
                                                    "added to the database"
@@ -161,7 +161,7 @@ TEST_F(ProducerDuringRunTest, LockedFileHoldsTheRunOff) {
   ASSERT_EQ(::fcntl(producer, F_SETLK, &lock), 0);
   const ProcessOutcome refused = RunBatchProcess(copy.config);
   ::close(producer);
-  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.exitCode, 75);  // busy: try again later
   EXPECT_EQ(refused.err, "detail.DBF in " + copy.exchange.string() +
                              " is being written by another program, which holds a lock on it. Wait until it has "
                              "finished, then start paytrans again.\n");

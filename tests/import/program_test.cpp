@@ -13,12 +13,14 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "exchange/folder_lock.h"
 #include "platform/user_names.h"
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/import_state.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/paytrans_process.h"
+#include "tests/support/silent_listener.h"
 #include "tests/support/test_database.h"
 
 namespace paytrans {
@@ -153,6 +155,7 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
     std::string server;
     std::vector<std::string> env;
     std::string message;  // the start of standard error
+    int exitCode = 1;     // a person must correct the settings, unless no server answered
   } cases[] = {
       {missing,
        {},
@@ -166,7 +169,8 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
        {},
        "No database server answers at 127.0.0.1/1:/data/tolm.fdb, named by "
        "\"server\" under [tolm] in the settings file " +
-           settings + "."},
+           settings + ".",
+       75},
       {database,
        {"FIREBIRD_LOCK=" + lockFolder.string()},
        "This user cannot enter the database engine's lock folder " + lockFolder.string() +
@@ -198,9 +202,72 @@ TEST(ProgramTest, DatabaseFailuresAtStartUpSayWhatToDo) {
   };
   for (const auto& c : cases) {
     const ProcessOutcome outcome = RunBatchProcess(WriteConfig(fixture, c.server), c.env);
-    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.server;
     EXPECT_EQ(outcome.err.rfind(c.message, 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.runLog.find(c.exitCode == 75 ? "\"failure_kind\":\"unreachable\",\"exit_code\":75}"
+                                                   : "\"failure_kind\":\"settings\",\"exit_code\":1}"),
+              std::string::npos)
+        << outcome.runLog;
   }
+}
+
+// A server that accepts the connection and never answers: the start gives
+// up after the settings' timeout with a message that names it, tells a
+// scheduler to try again later, and keeps the exchange folder free while it
+// waits.
+TEST(ProgramTest, AServerThatNeverAnswersIsGivenUpAfterTheTimeout) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const std::string bytes = fixture.ExchangeBytes();
+  test_support::SilentListener listener;
+  const auto config = fixture.dir / "paytrans.ini";
+  std::ofstream(config) << "[1c]\npath = " << fixture.exchange.string()
+                        << "\n[tolm]\nserver = " << listener.DatabaseAddress() << "\nuser = sysdba\ntimeout = 2\n";
+  for (const std::vector<std::string>& env : {std::vector<std::string>{}, {"LANG=ru_RU.UTF-8"}}) {
+    const int acceptedBefore = listener.Accepted();
+    test_support::PaytransProcess run({"--batch", "--config", config.string()}, env);
+    // While it waits for the server, another paytrans may take the folder.
+    while (listener.Accepted() == acceptedBefore) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NO_THROW(FolderLock::Acquire(fixture.exchange));
+    const ProcessOutcome outcome = run.Wait();
+    EXPECT_EQ(outcome.exitCode, 75) << outcome.err;
+    const std::string expected =
+        env.empty() ? "The database server at " + listener.DatabaseAddress() +
+                          ", named by \"server\" under [tolm] in the settings file " + config.string() +
+                          ", did not answer within 2 seconds. Check that the host name and the port there name a "
+                          "database server and that it runs; if the server is only slow to answer, allow it more "
+                          "seconds with \"timeout = ...\" under [tolm] there. The database engine says: "
+                    : "Сервер баз данных по адресу " + listener.DatabaseAddress() +
+                          ", указанному в \"server\" в разделе [tolm] файла настроек " + config.string() +
+                          ", не ответил за 2 с.";
+    EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.runLog.find("\"failure_kind\":\"unreachable\",\"exit_code\":75}"), std::string::npos)
+        << outcome.runLog;
+  }
+  EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+}
+
+// The exit code follows the failure's kind: busy and unreachable (try again
+// later) apart from what a person must correct.
+TEST(ProgramTest, TheExitCodeTellsWhetherToTryAgainLater) {
+  ImportFixture fixture;
+  fixture.AddHeader(OrdinaryHeader(1));
+  fixture.AddLine(Line(1, 1));
+  const auto config = WriteConfig(fixture);
+  {
+    const auto held = FolderLock::Acquire(fixture.exchange);
+    const ProcessOutcome busy = RunBatchProcess(config);
+    EXPECT_EQ(busy.exitCode, 75) << busy.err;
+    EXPECT_EQ(busy.err.rfind("Another paytrans is already importing from ", 0), 0u) << busy.err;
+    EXPECT_NE(busy.runLog.find("\"failure_kind\":\"busy\",\"exit_code\":75}"), std::string::npos) << busy.runLog;
+  }
+  const ProcessOutcome noSettings = RunBatchProcess(fixture.dir / "none.ini");
+  EXPECT_EQ(noSettings.exitCode, 1) << noSettings.err;
+  EXPECT_NE(noSettings.runLog.find("\"failure_kind\":\"settings\",\"exit_code\":1}"), std::string::npos)
+      << noSettings.runLog;
+  EXPECT_EQ(test_support::RunPaytransProcess({"--batch", "--bogus"}).exitCode, 2);
+  ExpectFinishedBatch(config);
 }
 
 // An ordinary user outside the engine's group, as Debian's server package
@@ -431,7 +498,7 @@ TEST(ProgramTest, ReportAndRunLogOfGoodAndFailedRuns) {
        "{\"run\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
        "\\\"Чек\\\"\"}\n",
        "\"outcome\":\"failed\",\"error\":\"Invalid variant type conversion: OPERATIONTYPECLS has no row named "
-       "\\\"Чек\\\"\"}\n"},
+       "\\\"Чек\\\"\",\"failure_kind\":\"other\",\"exit_code\":1}\n"},
   };
   for (const auto& c : cases) {
     ImportFixture fixture(c.sql);
@@ -596,6 +663,26 @@ TEST(ProgramServerTest, TheLoginDecidesAndThePasswordIsNeverShown) {
                                "database administrator to set up a Firebird login.\n");
     EXPECT_EQ((refused.out + refused.err).find(wrong), std::string::npos);
     EXPECT_EQ(fixture.ExchangeBytes(), bytes);
+  }
+
+  // A database the server cannot open, missing there or closed to the
+  // server's user, is told in the program's words; a person must look.
+  const std::filesystem::path closed = fixture.dir / "closed.fdb";
+  std::ofstream(closed) << "not for the server";
+  std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  for (const std::filesystem::path& file : {fixture.dir / "missing.fdb", closed}) {
+    const std::string elsewhere = server->DatabaseAddress(file);
+    const ProcessOutcome cannotOpen = RunBatchProcess(WriteConfig(fixture, elsewhere, server->password));
+    EXPECT_EQ(cannotOpen.exitCode, 1);
+    EXPECT_EQ(cannotOpen.err.rfind("The database server named by \"server\" under [tolm] in the settings file " +
+                                       settings + " (" + elsewhere +
+                                       ") cannot open the database file there: the file does not exist on the "
+                                       "server's machine, or the user the server runs as may not read and write it.",
+                                   0),
+              0u)
+        << cannotOpen.err;
+    EXPECT_NE(cannotOpen.err.find(file == closed ? "Permission denied" : "No such file"), std::string::npos)
+        << cannotOpen.err;
   }
 
   // The right password from the environment wins over the file's wrong one.

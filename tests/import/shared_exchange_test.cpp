@@ -209,7 +209,7 @@ TEST_F(SharedExchangeTest, AFailureAfterTheCommitIsReportedAsSuch) {
   RewriteInPlace(detail, 0, "NOTE", "Исправлено");
   run.Continue();
   const ProcessOutcome failed = run.Wait();
-  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.exitCode, 75);  // the next start finishes the files
   EXPECT_EQ(failed.err.rfind("The documents were added to the database, but the exchange files could not be "
                              "finished: detail.DBF in " +
                                  copy.exchange.string() + " was changed by another program",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "presentation/rejected_documents_csv.h"
+#include "presentation/summary_text.h"
 #include "tests/support/file_text.h"
 #include "tests/support/sample_run_summary.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +38,21 @@ TEST(RejectedDocumentsTest, RowsAndTabSeparatedText) {
   EXPECT_EQ(RejectedDocumentsTabText(summary, RussianNumbers()),
             "Document\tDate\tAmount\tRecipient\tError\tLine in detail.DBF\tLine code\n"
             "12\t14.12.2026\t1234567,80\t7702000002, 40702810900000000001\tfirst second third\t905\tSOURCEKCS 999\n");
+}
+
+// Batch mode lists the rejected documents with their dates and amounts as
+// the window shows them.
+TEST(RejectedDocumentsTest, TheBatchListingWritesAmountsAsTheWindowShowsThem) {
+  RunSummary summary = TwoDocumentsSummary();
+  summary.documents[1].amount = "1234567.8";
+  summary.documents[1].error = "Неверный КЦСР";
+  EXPECT_EQ(RejectedDocumentsText(summary, RussianNumbers()),
+            std::string("Rejected: document 12 of 14.12.2026, amount 1") + kNoBreakSpace + "234" + kNoBreakSpace +
+                "567,80: Неверный КЦСР\n");
+  EXPECT_EQ(RejectedDocumentsText(summary, EnglishNumbers()),
+            "Rejected: document 12 of 2026-12-14, amount 1,234,567.80: Неверный КЦСР\n");
+  summary.documents[1].imported = true;
+  EXPECT_EQ(RejectedDocumentsText(summary, RussianNumbers()), "");
 }
 
 // Amounts with two decimals or more, grouped on screen and plain for other

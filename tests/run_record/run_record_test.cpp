@@ -132,7 +132,24 @@ TEST(RunRecordTest, TheLogKeepsOneLineARunWithinItsLimit) {
   RunRecord failed = record;
   failed.outcome = {std::nullopt, std::string("Stop")};
   EXPECT_EQ(RunRecordLine(failed).substr(RunRecordLine(failed).find("\"outcome\"")),
-            std::string("\"outcome\":\"failed\",\"error\":\"Stop\"}\n"));
+            std::string("\"outcome\":\"failed\",\"error\":\"Stop\",\"failure_kind\":\"other\",\"exit_code\":1}\n"));
+  // A failed run's record says of what kind its failure was, and what the
+  // program's exit code was after it.
+  const struct {
+    FailureKind kind;
+    const char* tail;
+  } kinds[] = {
+      {FailureKind::kBusy, "\"failure_kind\":\"busy\",\"exit_code\":75}\n"},
+      {FailureKind::kUnreachable, "\"failure_kind\":\"unreachable\",\"exit_code\":75}\n"},
+      {FailureKind::kAfterCommit, "\"failure_kind\":\"after commit\",\"exit_code\":75}\n"},
+      {FailureKind::kSettings, "\"failure_kind\":\"settings\",\"exit_code\":1}\n"},
+      {FailureKind::kNotANumber, "\"failure_kind\":\"other\",\"exit_code\":1}\n"},
+  };
+  for (const auto& c : kinds) {
+    RunRecord kind = failed;
+    kind.outcome.failureKind = c.kind;
+    EXPECT_TRUE(RunRecordLine(kind).ends_with(std::string("\"error\":\"Stop\",") + c.tail)) << RunRecordLine(kind);
+  }
 
   TempDir dir;
   const auto log = dir / "state/paytrans/runs.log";

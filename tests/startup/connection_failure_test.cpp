@@ -82,7 +82,7 @@ TEST(ConnectionFailureTest, ARefusedLoginNamesWhereThePasswordCameFrom) {
     settings.passwordFrom = c.from;
     settings.ownFile = c.ownFile;
     const auto [english, russian] =
-        BothLanguages(ExplainedConnectionFailure(settings, DatabaseFailure(kEngineText, {kLogin})));
+        BothLanguages(ExplainedConnectionFailure(settings, DatabaseFailure(kEngineText, {kLogin})).Text());
     EXPECT_EQ(english, c.english + " The database engine says: " + kEngineText);
     EXPECT_EQ(russian, c.russian + " Сообщение сервера баз данных: " + kEngineText);
   }

@@ -28,6 +28,7 @@ TEST(SettingsSavingTest, SavedSettingsReadBackTheSame) {
   locks.recordLocks = {{0x7FFFFFFE, 0x7FFFFFFF}, {4000000000, std::nullopt}};
   locks.compactAfterRun = true;
   locks.historyYears = 3;
+  locks.connectTimeout = 90;
   const struct {
     Settings settings;
     bool keepPassword;
@@ -48,6 +49,7 @@ TEST(SettingsSavingTest, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(read.recordLocks, c.settings.recordLocks);
     EXPECT_EQ(read.compactAfterRun, c.settings.compactAfterRun);
     EXPECT_EQ(read.historyYears, c.settings.historyYears);
+    EXPECT_EQ(read.connectTimeout, c.settings.connectTimeout);
     EXPECT_EQ(read.server, c.settings.server);
     EXPECT_EQ(read.user, c.settings.user);
     EXPECT_EQ(read.password, c.keepPassword ? c.settings.password : "");

@@ -78,6 +78,23 @@ TEST(SettingsTest, CompactAfterRun) {
             "settings file s.ini, line 3: compact_after_run must be yes or no, not \"sometimes\".");
 }
 
+// How long a database server may take to answer: 20 s unless the file says
+// otherwise, a whole number of seconds within bounds.
+TEST(SettingsTest, ConnectionTimeout) {
+  EXPECT_EQ(ParseSettings("[1c]\npath = /x\n", "s.ini").connectTimeout, 20);
+  for (const auto& [value, seconds] : {std::pair{"5", 5}, std::pair{" 1 ", 1}, std::pair{"3600", 3600}})
+    EXPECT_EQ(ParseSettings(std::string("[1c]\npath = /x\n[tolm]\ntimeout = ") + value, "s.ini").connectTimeout,
+              seconds)
+        << value;
+  for (const char* bad : {"", "0", "-5", "3601", "20s", "1.5", "99999999999"}) {
+    EXPECT_EQ(FailureOf([&] { ParseSettings(std::string("[1c]\npath = /x\n[tolm]\ntimeout = ") + bad, "s.ini"); }),
+              std::string("settings file s.ini, line 4: timeout under [tolm] must be a whole number of seconds from 1 "
+                          "to 3600, not \"") +
+                  bad + "\".")
+        << bad;
+  }
+}
+
 TEST(SettingsTest, RefusesMalformedFilesWithTheLine) {
   struct Case {
     const char* text;
@@ -194,6 +211,19 @@ TEST(SettingsTest, TheShippedExamplesRead) {
   for (const char c : windows)
     if (c != '\r') crlf += c == '\n' ? "\r\n" : std::string(1, c);
   EXPECT_EQ(windows, crlf) << "every line of the Windows example ends in CR LF";
+}
+
+// The example tells every place the settings are read from, in the order
+// SettingsFilePath takes them.
+TEST(SettingsTest, TheExampleNamesEveryPlaceOfTheSettings) {
+  const std::string example = test_support::FileText(std::filesystem::path(PAYTRANS_PACKAGING_DIR) / "paytrans.ini");
+  std::size_t after = 0;
+  for (const char* place : {"--config FILE", "PAYTRANS_CONFIG", "$XDG_CONFIG_HOME/paytrans/paytrans.ini",
+                            "~/.config/paytrans/paytrans.ini", "$XDG_CONFIG_DIRS", "/etc/xdg/paytrans/paytrans.ini"}) {
+    const std::size_t at = example.find(place, after);
+    ASSERT_NE(at, std::string::npos) << place << " missing, or out of order";
+    after = at;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/import_fixture.h"
 #include "tests/support/settings_files.h"
+#include "tests/support/silent_listener.h"
 #include "window/import_window.h"
 #include "window/settings_at_start.h"
 
@@ -140,27 +141,39 @@ class SettingsDialogTest : public QObject {
   }
 
   void CheckConnectionSaysWhatIsWrong_data() {
-    QTest::addColumn<bool>("databaseThere");
+    QTest::addColumn<QString>("database");  // "missing", "there", or "silent": a server that never answers
     QTest::addColumn<QString>("said");
-    QTest::newRow("a missing database file") << false << QStringLiteral("does not exist. Correct the path there.");
-    QTest::newRow("the database") << true
+    QTest::newRow("a missing database file")
+        << QStringLiteral("missing") << QStringLiteral("does not exist. Correct the path there.");
+    QTest::newRow("the database") << QStringLiteral("there")
                                   << QStringLiteral(
                                          "The connection works: the database has every table paytrans needs.");
+    QTest::newRow("a server that never answers")
+        << QStringLiteral("silent")
+        << QStringLiteral(
+               "did not answer within 1 seconds. Check that the host name and the port there name a "
+               "database server and that it runs; if the server is only slow to answer, allow it more "
+               "seconds with \"timeout = ...\" under [tolm] there.");
   }
 
   void CheckConnectionSaysWhatIsWrong() {
-    QFETCH(bool, databaseThere);
+    QFETCH(QString, database);
     QFETCH(QString, said);
     ImportFixture fixture;
+    test_support::SilentListener listener;
     Settings none;
+    none.connectTimeout = 1;
     SettingsDialog dialog(none, false, fixture.dir / "paytrans.ini");
     dialog.show();
-    const auto database = databaseThere ? fixture.database : fixture.dir / "missing.fdb";
-    Child<QLineEdit>(dialog, "Database").setText(FromPath(database));
+    const QString entered = database == QStringLiteral("there") ? FromPath(fixture.database)
+                            : database == QStringLiteral("missing")
+                                ? FromPath(fixture.dir / "missing.fdb")
+                                : QString::fromStdString(listener.DatabaseAddress());
+    Child<QLineEdit>(dialog, "Database").setText(entered);
     Child<QPushButton>(dialog, "CheckConnection").click();
     const QString result = Text(dialog, "ConnectionResult");
     QVERIFY2(result.contains(said), qPrintable(result));
-    if (!databaseThere) QVERIFY2(result.contains(FromPath(database)), qPrintable(result));
+    if (database != QStringLiteral("there")) QVERIFY2(result.contains(entered), qPrintable(result));
     QVERIFY(!std::filesystem::exists(fixture.dir / "paytrans.ini"));
   }
 
