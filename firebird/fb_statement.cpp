@@ -182,8 +182,10 @@ void FbStatement::ForEachRow(const std::vector<Value>& params,
 void FbStatement::ExecuteWithBlobs(const std::vector<Value>& params,
                                    const std::vector<std::pair<std::size_t, std::string_view>>& blobs) {
   Bind(params, inBuffer_.data());
-  for (const auto& [param, bytes] : blobs) {
+  for (const auto& [param, blobBytes] : blobs) {
     if (param >= params_.size() || params_[param].type != SQL_BLOB) throw Failure(Message::Of(kNotABlob, param + 1));
+    // Named again: clang before 16 lets no lambda capture a structured binding.
+    const std::string_view bytes = blobBytes;
     const FbField& field = params_[param];
     ISC_QUAD id{};
     FbCall([&] {
