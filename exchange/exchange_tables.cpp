@@ -234,6 +234,10 @@ void ExchangeTables::CheckUnchanged() {
   }
 }
 
+std::shared_ptr<const OpenedFolder> ExchangeTables::OpenFolder() const {
+  return folderLock_ ? folderLock_->Folder() : OpenedFolder::Open(folder_);
+}
+
 void ExchangeTables::Release() {
   locks_.reset();
   folderLock_.reset();

@@ -103,6 +103,10 @@ class ExchangeTables {
   // locked.
   void KeepFolderLock(std::unique_ptr<FolderLock> lock) { folderLock_ = std::move(lock); }
 
+  // The exchange folder, open: the folder lock's, or (without one) opened
+  // now (see OpenedFolder::Open).
+  std::shared_ptr<const OpenedFolder> OpenFolder() const;
+
   // Before the commit: checks that the folder's lock still holds and that
   // each file holds the rows the run read, as it read them, perhaps followed
   // by rows appended since. A file another program renamed over the path is

@@ -9,6 +9,7 @@ namespace paytrans {
 
 namespace {
 
+constexpr const char* kLockFileName = "paytrans.lock";
 constexpr const char* kLockNotOpened = PAYTRANS_TEXT("The lock file %1 could not be opened: %2");
 constexpr const char* kFolderNotWritable = PAYTRANS_TEXT(
     "paytrans (user %2) may not write in the exchange folder %1. It keeps its lock file paytrans.lock there and "
@@ -25,6 +26,9 @@ constexpr const char* kLockFileNotWritable = PAYTRANS_TEXT(
 constexpr const char* kAlreadyImporting = PAYTRANS_TEXT(
     "Another paytrans is already importing from %1. Wait until it has finished, then start paytrans "
     "again.");
+constexpr const char* kAlreadyImportingBy = PAYTRANS_TEXT(
+    "Another paytrans, of the user %2 on %3, is already importing from %1. Wait until it has finished, then start "
+    "paytrans again.");
 constexpr const char* kLockFileReplaced = PAYTRANS_TEXT(
     "%1 was removed or replaced while paytrans was importing, so another paytrans could start on the same folder. "
     "Nothing was imported. Do not remove paytrans.lock while paytrans runs; start paytrans again.");
@@ -33,37 +37,71 @@ constexpr const char* kLockFileReplaced = PAYTRANS_TEXT(
 // lock would be locked in vain: the next paytrans opens the new one.
 constexpr int kTries = 5;
 
-// Why the lock file could not be opened, and what to do: a read-only file
-// system by its mount, a folder or a lock file paytrans may not write as
-// such.
-Failure LockFileFailure(const std::filesystem::path& file, const std::error_code& error) {
+// Why the lock file could not be opened, and what to do: a folder or a lock
+// file paytrans may not write is named as such.
+Failure LockFileFailure(const OpenedFolder& folder, const std::error_code& error) {
+  const auto file = folder.Path() / kLockFileName;
   if (IsReadOnlyFileSystem(error))
-    return Failure(Message::Of(kFolderReadOnly, file.parent_path(), MountPointOf(file.parent_path())));
+    return Failure(Message::Of(kFolderReadOnly, folder.Path(), MountPointOf(folder.Path())));
   if (!IsWriteRefused(error)) return Failure(Message::Of(kLockNotOpened, file, SystemMessage(error)));
-  std::error_code ignored;
-  if (std::filesystem::exists(file, ignored))
-    return Failure(Message::Of(kLockFileNotWritable, file, CurrentUserName()));
-  return Failure(Message::Of(kFolderNotWritable, file.parent_path(), CurrentUserName()));
+  if (folder.Has(kLockFileName)) return Failure(Message::Of(kLockFileNotWritable, file, CurrentUserName()));
+  return Failure(Message::Of(kFolderNotWritable, folder.Path(), CurrentUserName()));
+}
+
+// Who holds the lock, as the holder writes it into the file: the user and
+// the computer, one line each.
+std::string HolderText() { return CurrentUserName() + "\n" + CurrentHostName() + "\n"; }
+
+void WriteHolder(FileHandle& file) {
+  try {
+    file.Truncate(0);
+    file.WriteAt(0, HolderText());
+  } catch (const std::system_error&) {
+    // Who holds the lock is told to others only where it can be.
+  }
+}
+
+Failure HeldByAnother(const OpenedFolder& folder, const FileHandle& file) {
+  std::string text(512, '\0');
+  try {
+    text.resize(file.ReadAt(0, text.data(), text.size()));
+  } catch (const std::system_error&) {
+    text.clear();
+  }
+  const auto user = text.find('\n');
+  const auto host = user == std::string::npos ? std::string::npos : text.find('\n', user + 1);
+  if (user == 0 || host == std::string::npos)
+    return Failure(Message::Of(kAlreadyImporting, folder.Path()), FailureKind::kBusy);
+  return Failure(
+      Message::Of(kAlreadyImportingBy, folder.Path(), text.substr(0, user), text.substr(user + 1, host - user - 1)),
+      FailureKind::kBusy);
 }
 
 }  // namespace
 
 std::unique_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder) {
-  const auto file = folder / "paytrans.lock";
+  return Acquire(OpenedFolder::Open(folder));
+}
+
+std::unique_ptr<FolderLock> FolderLock::Acquire(std::shared_ptr<const OpenedFolder> folder) {
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
-    FileHandle lockFile = FileHandle::OpenLockFile(file, error);
-    if (error) throw LockFileFailure(file, error);
-    if (!TryLockWholeFile(lockFile)) throw Failure(Message::Of(kAlreadyImporting, folder), FailureKind::kBusy);
-    if (IsFileAt(lockFile, file)) return std::unique_ptr<FolderLock>(new FolderLock(file, std::move(lockFile)));
-    if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, file));
+    FileHandle lockFile = folder->OpenOrCreateOwnFile(kLockFileName, error);
+    if (error) throw LockFileFailure(*folder, error);
+    if (!TryLockWholeFile(lockFile)) throw HeldByAnother(*folder, lockFile);
+    if (folder->StillNames(kLockFileName, lockFile)) {
+      WriteHolder(lockFile);
+      return std::unique_ptr<FolderLock>(new FolderLock(std::move(folder), std::move(lockFile)));
+    }
+    if (attempt == kTries) throw Failure(Message::Of(kLockFileReplaced, folder->Path() / kLockFileName));
   }
 }
 
 FolderLock::~FolderLock() = default;
 
 void FolderLock::CheckStillHeld() const {
-  if (!IsFileAt(handle_, file_)) throw Failure(Message::Of(kLockFileReplaced, file_));
+  if (!folder_->StillNames(kLockFileName, handle_))
+    throw Failure(Message::Of(kLockFileReplaced, folder_->Path() / kLockFileName));
 }
 
 }  // namespace paytrans

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "exchange/opened_folder.h"
 #include "platform/file_handle.h"
 
 namespace paytrans {
@@ -14,11 +15,16 @@ namespace paytrans {
 // (ExchangeFileLock); this one keeps two runs from working side by side.
 class FolderLock {
  public:
-  // Takes the lock file paytrans.lock in `folder`. Throws Failure when
-  // another process holds it, or when the file cannot be made: on a
-  // read-only file system "The exchange folder <folder> is on a file system
-  // mounted read-only at <mount>. ...".
+  // Opens `folder` (see OpenedFolder::Open) and takes the lock file
+  // paytrans.lock in it, which must be paytrans's own (no link, one name,
+  // the expected owner), and writes into it who holds it. Throws Failure
+  // when another process holds it, naming the user whose paytrans that is
+  // when the file says, or when the file cannot be made: on a read-only
+  // file system "The exchange folder <folder> is on a file system mounted
+  // read-only at <mount>. ...".
   static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder);
+  // The same in the folder `folder` already open.
+  static std::unique_ptr<FolderLock> Acquire(std::shared_ptr<const OpenedFolder> folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -29,9 +35,13 @@ class FolderLock {
   // could then take the folder.
   void CheckStillHeld() const;
 
+  // The exchange folder, open.
+  const std::shared_ptr<const OpenedFolder>& Folder() const { return folder_; }
+
  private:
-  FolderLock(std::filesystem::path file, FileHandle handle) : file_(std::move(file)), handle_(std::move(handle)) {}
-  std::filesystem::path file_;
+  FolderLock(std::shared_ptr<const OpenedFolder> folder, FileHandle handle)
+      : folder_(std::move(folder)), handle_(std::move(handle)) {}
+  std::shared_ptr<const OpenedFolder> folder_;
   FileHandle handle_;
 };
 

@@ -112,11 +112,15 @@ ImportRecord WithRun(ImportRecord record, ImportedRun run) {
 std::uint64_t RowHash(std::string_view row) { return Fnv1a64(row.substr(row.empty() ? 0 : 1)); }
 
 ImportRecord ReadImportRecord(const std::filesystem::path& folder) {
-  const auto file = folder / kImportRecordFile;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error) && !error) return {};
+  return ReadImportRecord(*OpenedFolder::Open(folder));
+}
+
+ImportRecord ReadImportRecord(const OpenedFolder& folder) {
+  const auto file = folder.Path() / kImportRecordFile;
   try {
-    const FileBytes bytes = ReadWholeFile(file);
+    const std::optional<FileHandle> opened = folder.OpenOwnFile(kImportRecordFile, FileHandle::Access::kRead);
+    if (!opened) return {};
+    const FileBytes bytes = ReadWholeFile(*opened, file);
     return DecodeImportRecord({bytes.data(), bytes.size()});
   } catch (const Failure& failure) {
     throw Failure(Message::Of(kUnreadable, file, failure.Text()));

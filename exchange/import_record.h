@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/opened_folder.h"
+
 namespace paytrans {
 
 // A row a run marked deleted: its place, and the hash of its bytes after
@@ -91,5 +93,8 @@ std::uint64_t RowHash(std::string_view row);
 // Failure "The record of imports <file> cannot be read: <reason>. Nothing
 // was changed. ..." when it is there but cannot be read.
 ImportRecord ReadImportRecord(const std::filesystem::path& folder);
+// The same through the open folder `folder`; the file must be paytrans's own
+// (see OpenedFolder).
+ImportRecord ReadImportRecord(const OpenedFolder& folder);
 
 }  // namespace paytrans

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <vector>
 
 #include "base/crash_point.h"
 #include "base/failure.h"
@@ -10,16 +9,13 @@
 #include "exchange/in_place_changes.h"
 #include "files/file_system.h"
 #include "files/whole_file.h"
-#include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
 
 namespace paytrans {
 
 namespace {
 
-constexpr const char* kNotFlushed = PAYTRANS_TEXT("The folder %1 could not be flushed to disk: %2");
 constexpr const char* kNotExamined = PAYTRANS_TEXT("%1 could not be examined: %2");
-constexpr const char* kNotRemoved = PAYTRANS_TEXT("%1 could not be removed: %2");
 constexpr const char* kNotSaved = PAYTRANS_TEXT("%1 could not be saved: %2");
 constexpr const char* kKeptWhere = PAYTRANS_TEXT("The run's journal is kept in %1.");
 constexpr const char* kJournalUnreadable =
@@ -60,40 +56,38 @@ constexpr const char* kCannotTell = PAYTRANS_TEXT(
     "holds rows with the IDs of the run's documents, but none written by the run's transaction %2. Nothing was "
     "changed. %3 If the run's documents are not in the database, delete %4 and start paytrans again.");
 
-void FlushFolderOrThrow(const std::filesystem::path& folder) {
-  try {
-    Files().FlushFolder(folder);
-  } catch (const std::system_error& error) {
-    throw Failure(Message::Of(kNotFlushed, folder, SystemMessage(error.code())));
-  }
-}
+constexpr const char* kWorkFolderName = ".paytrans";
+constexpr const char* kJournalName = "journal";
 
 bool Compacts(const JournalRecord& record) {
   return std::any_of(record.files.begin(), record.files.end(), [](const JournalFile& file) { return file.Compacts(); });
 }
 
-bool Exists(const std::filesystem::path& path) {
-  std::error_code error;
-  const bool exists = std::filesystem::exists(path, error);
-  if (error) throw Failure(Message::Of(kNotExamined, path, SystemMessage(error)));
-  return exists;
-}
-
 }  // namespace
 
-RunJournal::RunJournal(std::filesystem::path exchangeFolder)
-    : folder_(std::move(exchangeFolder)), workFolder_(folder_ / ".paytrans"), journalFile_(workFolder_ / "journal") {}
+RunJournal::RunJournal(std::shared_ptr<const OpenedFolder> exchangeFolder)
+    : folder_(std::move(exchangeFolder)),
+      workFolder_(folder_->Path() / kWorkFolderName),
+      journalFile_(workFolder_ / kJournalName) {}
 
-bool RunJournal::Pending() const { return Exists(journalFile_); }
+RunJournal::RunJournal(const std::filesystem::path& exchangeFolder) : RunJournal(OpenedFolder::Open(exchangeFolder)) {}
+
+const OpenedFolder* RunJournal::WorkFolder(bool make) {
+  if (!work_) work_ = folder_->OpenOwnFolder(kWorkFolderName, make);
+  return work_ ? &*work_ : nullptr;
+}
+
+bool RunJournal::Pending() const {
+  if (work_) return work_->Has(kJournalName);
+  const auto work = folder_->OpenOwnFolder(kWorkFolderName);
+  return work && work->Has(kJournalName);
+}
 
 Message RunJournal::KeptWhere() const { return Message::Of(kKeptWhere, workFolder_); }
 
 void RunJournal::Write(JournalRecord record) {
   try {
-    std::error_code error;
-    if (Files().MakeFolder(workFolder_, error)) FlushFolderOrThrow(folder_);
-    if (error) throw Failure(Message::Of(kNotSaved, workFolder_, SystemMessage(error)));
-    ReplaceFile(journalFile_, {EncodeJournal(record)});
+    WorkFolder(true)->ReplaceOwnFile(kJournalName, {EncodeJournal(record)});
     record_ = std::move(record);
   } catch (...) {
     try {
@@ -109,10 +103,12 @@ void RunJournal::Write(JournalRecord record) {
 void RunJournal::MarkCommitted() { AppendRecord(CommittedRecord(record_->transaction)); }
 
 void RunJournal::AppendRecord(std::string_view bytes) {
-  std::error_code error;
-  FileHandle journal = Files().Open(journalFile_, FileHandle::Access::kReadWrite, error);
+  const OpenedFolder* work = WorkFolder();
+  std::optional<FileHandle> opened = work ? work->OpenOwnFile(kJournalName, FileHandle::Access::kReadWrite)
+                                          : std::nullopt;
   try {
-    if (error) throw std::system_error(error);
+    if (!opened) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+    FileHandle& journal = *opened;
     Files().WriteAt(journal, journal.Size(), bytes);
     Files().Flush(journal);
     journal.Close();
@@ -148,7 +144,7 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
   }
   // The record of imports goes after the files, so that it never names
   // changes the files do not have yet.
-  if (!record_->importRecord.empty()) ReplaceFile(folder_ / kImportRecordFile, {record_->importRecord});
+  if (!record_->importRecord.empty()) folder_->ReplaceOwnFile(kImportRecordFile, {record_->importRecord});
   Discard();
 }
 
@@ -157,23 +153,20 @@ void RunJournal::Apply(ExchangeFileLocks& locks) {
 // may leave .paytrans with or without the journal, which the next start
 // finishes or drops as before.
 void RunJournal::Discard() {
-  if (!Exists(workFolder_)) return;
-  std::error_code error;
-  Files().Remove(journalFile_, error);
-  if (error) throw Failure(Message::Of(kNotRemoved, journalFile_, SystemMessage(error)));
-  // What a run left beside it: a temporary file of a journal not yet in place.
-  std::vector<std::filesystem::path> left;
-  for (const auto& entry : std::filesystem::directory_iterator(workFolder_, error)) left.push_back(entry.path());
-  for (const auto& path : left)
-    if (!error) Files().Remove(path, error);
-  if (!error) Files().Remove(workFolder_, error);
-  if (error) throw Failure(Message::Of(kNotRemoved, workFolder_, SystemMessage(error)));
-  FlushFolderOrThrow(folder_);
+  const OpenedFolder* work = WorkFolder();
+  if (work == nullptr) return;
+  work->RemoveOwnFile(kJournalName);
+  folder_->RemoveOwnFolder(kWorkFolderName, *work);
+  work_.reset();
 }
 
-JournalRead RunJournal::ReadJournal() const {
+JournalRead RunJournal::ReadJournal() {
   try {
-    const FileBytes bytes = ReadWholeFile(journalFile_);
+    const OpenedFolder* work = WorkFolder();
+    std::optional<FileHandle> journal = work ? work->OpenOwnFile(kJournalName, FileHandle::Access::kRead)
+                                             : std::nullopt;
+    if (!journal) throw Failure(Message::Of(kNotExamined, journalFile_, SystemMessage(std::make_error_code(std::errc::no_such_file_or_directory))));
+    const FileBytes bytes = ReadWholeFile(*journal, journalFile_);
     return DecodeJournal({bytes.data(), bytes.size()});
   } catch (const Failure& failure) {
     throw Failure(Message::Of(kJournalUnreadable, journalFile_, failure.Text(), KeptWhere()));
@@ -203,14 +196,14 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
     case CommitVerdict::kNotCommitted:
       return Discard();
     case CommitVerdict::kStillOpen:
-      throw Failure(Message::Of(kStillOpen, folder_, read.record.transaction));
+      throw Failure(Message::Of(kStillOpen, folder_->Path(), read.record.transaction));
     case CommitVerdict::kOtherDatabase:
-      throw Failure(Message::Of(kOtherDatabase, folder_, read.record.database.connection, read.record.database.created,
+      throw Failure(Message::Of(kOtherDatabase, folder_->Path(), read.record.database.connection, read.record.database.created,
                                 shown.database.connection, shown.database.created, workFolder_));
     case CommitVerdict::kCannotTell:
       break;
   }
-  throw Failure(Message::Of(kCannotTell, folder_, read.record.transaction, KeptWhere(), workFolder_));
+  throw Failure(Message::Of(kCannotTell, folder_->Path(), read.record.transaction, KeptWhere(), workFolder_));
 }
 
 void RunJournal::RecoverByTarget(ExchangeFileLocks& locks, const JournalRead& read, const CommitEvidence& shown) {

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "exchange/commit_verdict.h"
 #include "exchange/exchange_tables.h"
 #include "exchange/journal_format.h"
+#include "exchange/opened_folder.h"
 
 namespace paytrans {
 
@@ -31,9 +33,14 @@ namespace paytrans {
 // start, Recover() makes the journal's changes when its commit is recorded
 // or shown by the target, and drops the journal when the target shows that
 // the commit did not happen. The files' locks are held throughout.
+// .paytrans, the journal and the record of imports are reached through the
+// open exchange folder and .paytrans, opened once (see OpenedFolder): a
+// link put at either name is refused and nothing it names is touched.
 class RunJournal {
  public:
-  explicit RunJournal(std::filesystem::path exchangeFolder);
+  explicit RunJournal(std::shared_ptr<const OpenedFolder> exchangeFolder);
+  // Opens the exchange folder `exchangeFolder` (see OpenedFolder::Open).
+  explicit RunJournal(const std::filesystem::path& exchangeFolder);
 
   // Whether an interrupted run left a journal. Throws Failure when that
   // cannot be told (the folder cannot be read).
@@ -78,7 +85,7 @@ class RunJournal {
   void Recover(ExchangeFileLocks& locks, const std::function<CommitEvidence(const JournalRecord&)>& evidence);
 
  private:
-  JournalRead ReadJournal() const;
+  JournalRead ReadJournal();
   // The recovery of a run that keeps its record in the target.
   void RecoverByTarget(ExchangeFileLocks& locks, const JournalRead& read, const CommitEvidence& shown);
   // Puts both files back as the run read them, judged whole before a byte
@@ -87,8 +94,12 @@ class RunJournal {
   // Appends `bytes` to the journal and flushes it.
   void AppendRecord(std::string_view bytes);
   Message KeptWhere() const;
+  // .paytrans, opened (and made, with `make`) when it was not yet; nullptr
+  // when it is not there.
+  const OpenedFolder* WorkFolder(bool make = false);
 
-  std::filesystem::path folder_;
+  std::shared_ptr<const OpenedFolder> folder_;
+  std::optional<OpenedFolder> work_;
   std::filesystem::path workFolder_;
   std::filesystem::path journalFile_;
   std::optional<JournalRecord> record_;

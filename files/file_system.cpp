@@ -1,8 +1,16 @@
 #include "files/file_system.h"
 
+#include <random>
+#include <string>
+
 namespace paytrans {
 
 namespace {
+
+std::string TemporaryName(const std::string& name) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  return "." + name + "." + std::to_string(random() % 1000000000000ULL) + ".tmp";
+}
 
 // Every call straight to the platform.
 class SystemFileSystem final : public FileSystem {
@@ -34,6 +42,61 @@ class SystemFileSystem final : public FileSystem {
   LockTry LockContents(FileHandle& file, const std::vector<LockRange>& ranges) override {
     return TryLockContents(file, ranges);
   }
+  FileHandle OpenAt(const FolderHandle& folder, const std::string& name, FileHandle::Access access,
+                    std::error_code& error) override {
+    return folder.OpenFile(name, access, error);
+  }
+  FileHandle CreateAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                      std::error_code& error) override {
+    return folder.CreateNewFile(name, access, error);
+  }
+  void ReplaceAt(const FolderHandle& folder, const std::string& name, std::initializer_list<std::string_view> parts,
+                 NewEntryAccess access, std::error_code& error) override {
+    std::string temporary;
+    FileHandle file;
+    for (int attempt = 0; !file.IsOpen(); ++attempt) {
+      temporary = TemporaryName(name);
+      file = folder.CreateNewFile(temporary, access, error);
+      if (error && (error != std::errc::file_exists || attempt >= 100)) return;
+    }
+    std::error_code ignored;
+    try {
+      for (const std::string_view part : parts) file.Write(part);
+      file.Flush();
+      file.Close();
+    } catch (const std::system_error& failure) {
+      error = failure.code();
+      folder.Remove(temporary, ignored);
+      return;
+    }
+    folder.Rename(temporary, name, error);
+    if (error) {
+      folder.Remove(temporary, ignored);
+      return;
+    }
+    try {
+      folder.Flush();
+    } catch (const std::system_error& failure) {
+      error = failure.code();
+    }
+  }
+  bool MakeFolderAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                    std::error_code& error) override {
+    folder.MakeFolder(name, access, error);
+    if (error == std::errc::file_exists) {
+      error.clear();
+      return false;
+    }
+    return !error;
+  }
+  void RemoveAt(const FolderHandle& folder, const std::string& name, bool isFolder, std::error_code& error) override {
+    if (isFolder)
+      folder.RemoveFolder(name, error);
+    else
+      folder.Remove(name, error);
+    if (IsMissingFile(error)) error.clear();
+  }
+  void FlushFolderAt(const FolderHandle& folder) override { folder.Flush(); }
 };
 
 FileSystem*& InUse() {

@@ -11,6 +11,7 @@
 #include "platform/durable_replacement.h"
 #include "platform/file_handle.h"
 #include "platform/file_lock.h"
+#include "platform/folder_handle.h"
 
 namespace paytrans {
 
@@ -54,6 +55,26 @@ class FileSystem {
 
   // TryLockContents.
   virtual LockTry LockContents(FileHandle& file, const std::vector<LockRange>& ranges) = 0;
+
+  // The same for a name in a folder opened once (FolderHandle), where no
+  // link at the name is followed: FolderHandle::OpenFile and CreateNewFile;
+  // a replacement (a new temporary file made exclusively for `access`,
+  // written, flushed, renamed over `name` in the folder, the folder
+  // flushed; the temporary file removed on failure); MakeFolder (false,
+  // without an error, when something has the name); Remove (the file or,
+  // with `folder`, the empty folder; nothing there is no error); Flush.
+  virtual FileHandle OpenAt(const FolderHandle& folder, const std::string& name, FileHandle::Access access,
+                            std::error_code& error) = 0;
+  virtual FileHandle CreateAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                              std::error_code& error) = 0;
+  virtual void ReplaceAt(const FolderHandle& folder, const std::string& name,
+                         std::initializer_list<std::string_view> parts, NewEntryAccess access,
+                         std::error_code& error) = 0;
+  virtual bool MakeFolderAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                            std::error_code& error) = 0;
+  virtual void RemoveAt(const FolderHandle& folder, const std::string& name, bool isFolder,
+                        std::error_code& error) = 0;
+  virtual void FlushFolderAt(const FolderHandle& folder) = 0;
 };
 
 // The file system in use: the system's own, or the one a test put in place.

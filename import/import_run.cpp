@@ -81,7 +81,8 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   // What the run saw of the database's runs as its checks began: a run that
   // commits meanwhile makes this one fail before its commit.
   const InstanceRowSeen instance = history.inTarget ? InstanceSeen(target) : InstanceRowSeen{};
-  const ImportRecord previous = ReadImportRecord(exchange.Folder());
+  const std::shared_ptr<const OpenedFolder> folder = exchange.OpenFolder();
+  const ImportRecord previous = ReadImportRecord(*folder);
   CheckPreviousRenumbering(exchange, previous);
   const LeftOut leftOut = LeaveOut(exchange, previous, target);
   const SentAgainCheck sentAgain = CheckDocumentsSentAgain(exchange, target, history.years);
@@ -108,7 +109,7 @@ RunContext Import(ExchangeTables& exchange, FbConnection& targetDatabase, RunEve
   CrashPoint(CrashAt::kValidated);
 
   StopIfAskedToEnd();
-  RunJournal journal(exchange.Folder());
+  RunJournal journal(folder);
   std::optional<RunRow> runRow;
   try {
     if (transferred.failure) std::rethrow_exception(transferred.failure);

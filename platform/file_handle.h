@@ -76,6 +76,7 @@ class FileHandle {
   Native Get() const { return native_; }
 
  private:
+  friend class FolderHandle;
   explicit FileHandle(Native native) : native_(native) {}
 #ifdef _WIN32
   Native native_ = nullptr;

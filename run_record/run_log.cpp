@@ -1,5 +1,10 @@
 #include "run_record/run_log.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,11 +34,18 @@ std::string Count(const char* name, std::size_t value) {
 // `log` opened for appending in binary; nullptr with errno set when it
 // cannot be. Windows opens it by its UTF-16 name, so a Cyrillic user
 // folder is no obstacle.
+// The log holds every run's exchange folder and errors, which name the
+// documents' rows: a new log is the user's alone (POSIX 0600; on Windows the
+// user's own local application data folder lets no one else in).
 std::FILE* OpenForAppending(const std::filesystem::path& log) {
 #ifdef _WIN32
   return ::_wfopen(log.c_str(), L"ab");
 #else
-  return std::fopen(log.c_str(), "ab");
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "ab");
+  if (file == nullptr) ::close(fd);
+  return file;
 #endif
 }
 

@@ -142,7 +142,8 @@ void WriteReport(const std::filesystem::path& file, const RunOutcome& outcome) {
   const std::string text = extension == ".xlsx" ? ReportWorkbook(outcome, file)
                            : json               ? ReportJsonLines(outcome)
                                                 : ReportCsv(outcome);
-  if (!IsWrittenInto(file)) return ReplaceFile(file, {text});
+  // The report holds every document's number and error: its owner's alone.
+  if (!IsWrittenInto(file)) return ReplaceFile(file, {text}, NewFileAccess::kOwnerOnly);
   // A file put in its place would reach no reader; appended to, a standard
   // output sent to a file keeps what the run printed.
   std::ofstream out(file, std::ios::binary | std::ios::app);

@@ -34,7 +34,7 @@ std::unique_ptr<ExchangeAndTarget> ExchangeAndTarget::Create(const Settings& set
   LockedExchangeFolder locked = LockExchangeFolder(settings);
   // A run interrupted after its commit is finished without the target, even
   // one that cannot be reached now.
-  RecoverInterruptedRun(settings, locked.files, [&]() -> FbConnection& {
+  RecoverInterruptedRun(settings, locked, [&]() -> FbConnection& {
     if (!target) std::rethrow_exception(unattached);
     return *target;
   });

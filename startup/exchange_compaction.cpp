@@ -32,10 +32,11 @@ std::size_t RowCountNow(const ExchangeFileLock& lock, std::size_t otherwise) {
 CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder locked) {
   // The target is asked only when the journal of an interrupted run needs it.
   std::unique_ptr<FbConnection> target;
-  RecoverInterruptedRun(settings, locked.files, [&]() -> FbConnection& {
+  RecoverInterruptedRun(settings, locked, [&]() -> FbConnection& {
     if (!target) target = ConnectTarget(settings);
     return *target;
   });
+  const std::shared_ptr<const OpenedFolder> folder = locked.folderLock->Folder();
   ExchangeTables tables = ExchangeTables::Read(settings.exchangeFolder, std::move(locked.files));
   tables.KeepFolderLock(std::move(locked.folderLock));
   const Compaction caption = CompactTable(tables, "caption", tables.Caption());
@@ -46,10 +47,10 @@ CompactionDone CompactLocked(const Settings& settings, LockedExchangeFolder lock
 
   JournalRecord record;
   record.files = {caption.file, detail.file};
-  const ImportRecord imports = ReadImportRecord(settings.exchangeFolder);
+  const ImportRecord imports = ReadImportRecord(*folder);
   if (!imports.runs.empty()) record.importRecord = EncodeImportRecord(CompactedRecord(imports, caption, detail));
   // Nothing to commit: the rewrite is due as soon as it is journaled.
-  RunJournal journal(settings.exchangeFolder);
+  RunJournal journal(folder);
   journal.Write(std::move(record));
   journal.MarkCommitted();
   journal.Apply(tables.Locks());

@@ -83,9 +83,8 @@ std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
   }
 }
 
-void RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks,
-                           const std::function<FbConnection&()>& target) {
-  RunJournal(settings.exchangeFolder).Recover(locks, [&](const JournalRecord& record) {
+void RecoverInterruptedRun(const Settings&, LockedExchangeFolder& locked, const std::function<FbConnection&()>& target) {
+  RunJournal(locked.folderLock->Folder()).Recover(locked.files, [&](const JournalRecord& record) {
     return EvidenceOf(target(), record);
   });
 }

@@ -32,12 +32,12 @@ void CheckExchangeFolder(const Settings& settings);
 // a read-only file system is named with its mount, see FolderLock::Acquire).
 LockedExchangeFolder LockExchangeFolder(const Settings& settings);
 
-// Finishes or drops the run that was interrupted in the settings' exchange
-// folder (see RunJournal::Recover), with both files locked in `locks`,
+// Finishes or drops the run that was interrupted in the exchange folder
+// `locked` holds (see RunJournal::Recover), with both files locked,
 // asking the settings' target database, which `target` gives (or throws
 // why it cannot), only when the journal needs it. Throws Failure as Recover
 // does, or as `target` does.
-void RecoverInterruptedRun(const Settings& settings, ExchangeFileLocks& locks,
+void RecoverInterruptedRun(const Settings& settings, LockedExchangeFolder& locked,
                            const std::function<FbConnection&()>& target);
 
 // Connects to the settings' target database, waiting at most the settings'

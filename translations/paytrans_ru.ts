@@ -284,10 +284,6 @@
         <translation>Не удалось проверить %1: %2</translation>
     </message>
     <message>
-        <source>%1 could not be removed: %2</source>
-        <translation>Не удалось удалить %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be saved: %2</source>
         <translation>Не удалось сохранить %1: %2</translation>
     </message>
@@ -826,6 +822,48 @@
     <message>
         <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
         <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
+        <source>Another paytrans, of the user %2 on %3, is already importing from %1. Wait until it has finished, then start paytrans again.</source>
+        <translation>Другой экземпляр paytrans, пользователя %2 на компьютере %3, уже переносит документы из %1. Дождитесь, пока он закончит, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The exchange folder %1 could not be opened: %2</source>
+        <translation>Не удалось открыть папку обмена %1: %2</translation>
+    </message>
+    <message>
+        <source>The exchange folder %1 may be written by every user of this computer and has no sticky bit, so anyone could remove or replace the files paytrans keeps there. Nothing was changed. Take the write permission away from the others (chmod o-w %1), or share the folder with a group as the manual describes, then start paytrans again.</source>
+        <translation>В папку обмена %1 может писать любой пользователь этого компьютера, и у неё нет бита sticky, поэтому кто угодно может удалить или подменить файлы, которые paytrans там держит. Ничего не изменено. Отнимите право записи у остальных (chmod o-w %1) или откройте папку для группы, как описано в руководстве, и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>The exchange folder %1 may be written by every user of this computer, and paytrans runs as root, whom a link another user planted there could send anywhere. Nothing was changed. Start paytrans as the user the folder is for, or take the write permission away from the others (chmod o-w %1), then start paytrans again.</source>
+        <translation>В папку обмена %1 может писать любой пользователь этого компьютера, а paytrans запущен от имени root, которого подложенная другим пользователем ссылка может направить куда угодно. Ничего не изменено. Запустите paytrans от имени пользователя, для которого предназначена папка, или отнимите право записи у остальных (chmod o-w %1), и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 is a symbolic link. paytrans keeps its own file or folder under that name and follows no link there, so that nobody can have it write elsewhere. Nothing was changed. Remove the link, then start paytrans again.</source>
+        <translation>%1 в %2 — символическая ссылка. Под этим именем paytrans держит свой файл или папку и не переходит там по ссылкам, чтобы никто не мог заставить его писать в другое место. Ничего не изменено. Удалите ссылку и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 is not a plain file with a single name, which paytrans keeps under that name (it is a folder, a device, a pipe or a second name of another file). Nothing was changed. Move it away, then start paytrans again.</source>
+        <translation>%1 в %2 — не обычный файл с единственным именем, какой paytrans держит под этим именем (это папка, устройство, канал или второе имя другого файла). Ничего не изменено. Уберите его и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 is not a folder, which paytrans keeps under that name. Nothing was changed. Move it away, then start paytrans again.</source>
+        <translation>%1 в %2 — не папка, какую paytrans держит под этим именем. Ничего не изменено. Уберите его и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 belongs to the user %3, who neither runs this paytrans (user %4) nor owns the folder, and it is not of the folder&apos;s group. paytrans takes only its own files under that name. Nothing was changed. If %3 does not run paytrans there, remove it, then start paytrans again.</source>
+        <translation>%1 в %2 принадлежит пользователю %3, который не запускал этот paytrans (пользователь %4) и не владеет папкой, и файл не принадлежит группе папки. Под этим именем paytrans берёт только свои файлы. Ничего не изменено. Если %3 не запускает там paytrans, удалите файл и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 was replaced while paytrans was working: it now names something else, perhaps a link. paytrans did not touch what it names. Find out who put it there and remove it, then start paytrans again.</source>
+        <translation>%1 в %2 подменили, пока paytrans работал: теперь это имя указывает на другое, возможно на ссылку. paytrans не тронул то, на что оно указывает. Выясните, кто его туда поместил, удалите его и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 could not be opened: %3</source>
+        <translation>Не удалось открыть %1 в %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed from %2: %3</source>
+        <translation>Не удалось удалить %1 из %2: %3</translation>
     </message>
     <message>
         <source>Parameter %1 is not a BLOB</source>

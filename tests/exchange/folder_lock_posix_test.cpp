@@ -62,7 +62,7 @@ TEST(FolderLockTest, AFolderOrALockFileTheUserMayNotWriteIsNamed) {
     if (c.lockFileThere) {
       std::ofstream(folder / "paytrans.lock").put('\0');
       ASSERT_EQ(::chmod((folder / "paytrans.lock").c_str(), 0644), 0);
-      ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+      ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
     } else {
       ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     }

@@ -22,6 +22,7 @@
 #include "firebird/fb_connection.h"
 #include "firebird/fb_statement.h"
 #include "firebird/fb_transaction.h"
+#include "platform/user_names.h"
 #include "tests/support/case_copy.h"
 #include "tests/support/cheque.h"
 #include "tests/support/failure_of.h"
@@ -271,7 +272,9 @@ TEST(SecondInstanceTest, RefusesWhileAnotherHoldsTheFolderAndChangesNothing) {
     const auto lock = FolderLock::Acquire(copy.exchange);
     const ProcessOutcome refused = RunBatchProcess(copy.config);
     EXPECT_EQ(refused.exitCode, 75);  // busy: try again later
-    EXPECT_EQ(refused.err, "Another paytrans is already importing from " + copy.exchange.string() +
+    // The holder is named by the lock file: the user and the computer.
+    EXPECT_EQ(refused.err, "Another paytrans, of the user " + CurrentUserName() + " on " + CurrentHostName() +
+                               ", is already importing from " + copy.exchange.string() +
                                ". Wait until it has finished, then start paytrans again.\n");
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(ReadImportState(copy.database, copy.exchange), before);

@@ -534,3 +534,89 @@ TEST(SharedExchangeKillTest, KilledRunsBesideAWritingProducerLoseAndDoubleNothin
 
 }  // namespace
 }  // namespace paytrans::test_support
+
+namespace paytrans::test_support {
+namespace {
+
+// Another user plants paytrans.lock as a link into a folder only root may
+// write, and root runs paytrans: the link is refused (or, in a folder every
+// user may write, the folder is), and nothing is made where it points.
+TEST_F(SharedExchangeTest, ALockFileLinkedIntoARootOnlyFolderIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "plants another user's files: needs root";
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    std::string refusal;  // after the exchange folder's path
+  } cases[] = {
+      {"the folder of another user", 0755, "/paytrans.lock in "},
+      {"a folder every user may write", 01777, " may be written by every user of this computer, and paytrans "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseCopy copy(fixture_.database, fixture_.exchange);
+    const auto rootOnly = copy.dir / "root-only";
+    std::filesystem::create_directory(rootOnly);
+    ASSERT_EQ(::chmod(rootOnly.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(copy.exchange.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(copy.exchange.c_str(), c.folderMode), 0);
+    std::filesystem::create_symlink(rootOnly / "paytrans.lock", copy.exchange / "paytrans.lock");
+    ASSERT_EQ(::lchown((copy.exchange / "paytrans.lock").c_str(), 4321, 4321), 0);
+    const std::string bytes = ExchangeBytes(copy.exchange);
+
+    const ProcessOutcome refused = RunBatchProcess(copy.config);
+    EXPECT_EQ(refused.exitCode, 1);
+    const std::string expected = c.folderMode == 0755 ? "paytrans.lock in " + copy.exchange.string() +
+                                                            " is a symbolic link. paytrans keeps its own file"
+                                                      : copy.exchange.string() + c.refusal;
+    EXPECT_NE(refused.err.find(expected), std::string::npos) << refused.err;
+    EXPECT_TRUE(std::filesystem::is_empty(rootOnly));
+    EXPECT_TRUE(std::filesystem::is_symlink(copy.exchange / "paytrans.lock"));
+    EXPECT_EQ(ExchangeBytes(copy.exchange), bytes);
+    EXPECT_EQ(TargetDocuments(copy.database), std::vector<std::string>{});
+  }
+}
+
+// .paytrans is swapped for a link to another user's folder while the run
+// works: the run's journal stays in its own folder, which it holds open;
+// the other user's journal and folder are not touched, the run says what
+// happened, and later starts refuse the link until it is removed.
+TEST_F(SharedExchangeTest, AWorkFolderSwappedForALinkMidRunIsNotFollowed) {
+  CaseCopy copy(fixture_.database, fixture_.exchange);
+  const auto victim = copy.dir / "victim";
+  std::filesystem::create_directory(victim);
+  ASSERT_EQ(::chmod(victim.c_str(), 0700), 0);
+  std::ofstream(victim / "journal") << "the other user's journal";
+  std::ofstream(victim / "paytrans.imports") << "the other user's record";
+
+  PaytransProcess run({"--batch", "--config", copy.config.string()}, {"PAYTRANS_STOP_AT=committed"});
+  ASSERT_TRUE(run.WaitUntilStopped());
+  std::filesystem::rename(copy.exchange / ".paytrans", copy.dir / "moved-away");
+  std::filesystem::create_symlink(victim, copy.exchange / ".paytrans");
+  run.Continue();
+  const ProcessOutcome swapped = run.Wait();
+  EXPECT_EQ(swapped.exitCode, 1);
+  EXPECT_NE(swapped.err.find(".paytrans in " + copy.exchange.string() +
+                             " was replaced while paytrans was working: it now names something else, perhaps a "
+                             "link. paytrans did not touch what it names."),
+            std::string::npos)
+      << swapped.err;
+  EXPECT_EQ(FileText(victim / "journal"), "the other user's journal");
+  EXPECT_EQ(FileText(victim / "paytrans.imports"), "the other user's record");
+  EXPECT_TRUE(std::filesystem::is_symlink(copy.exchange / ".paytrans"));
+  // The run itself was finished, in its own folder.
+  EXPECT_TRUE(std::filesystem::is_empty(copy.dir / "moved-away"));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+  EXPECT_EQ(ExchangeDocuments(copy.exchange), std::vector<std::string>{});
+
+  const ProcessOutcome refused = RunBatchProcess(copy.config);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find(".paytrans in " + copy.exchange.string() + " is a symbolic link."), std::string::npos)
+      << refused.err;
+  std::filesystem::remove(copy.exchange / ".paytrans");
+  ExpectFinished(RunBatchProcess(copy.config));
+  EXPECT_EQ(TargetDocuments(copy.database), (std::vector<std::string>{"101|1", "102|1"}));
+  EXPECT_EQ(FileText(victim / "journal"), "the other user's journal");
+}
+
+}  // namespace
+}  // namespace paytrans::test_support

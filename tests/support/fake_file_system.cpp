@@ -115,4 +115,72 @@ LockTry FakeFileSystem::LockContents(FileHandle& file, const std::vector<LockRan
   return SystemFiles().LockContents(file, ranges);
 }
 
+FileHandle FakeFileSystem::OpenAt(const FolderHandle& folder, const std::string& name, FileHandle::Access access,
+                                  std::error_code& error) {
+  const auto path = folder.Path() / name;
+  if (Fails(Call::kOpen, path)) {
+    error = error_;
+    return {};
+  }
+  FileHandle file = SystemFiles().OpenAt(folder, name, access, error);
+  if (!error) paths_[file.Get()] = path;
+  return file;
+}
+
+FileHandle FakeFileSystem::CreateAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                                    std::error_code& error) {
+  const auto path = folder.Path() / name;
+  if (Fails(Call::kOpen, path)) {
+    error = error_;
+    return {};
+  }
+  FileHandle file = SystemFiles().CreateAt(folder, name, access, error);
+  if (!error) paths_[file.Get()] = path;
+  return file;
+}
+
+void FakeFileSystem::ReplaceAt(const FolderHandle& folder, const std::string& name,
+                               std::initializer_list<std::string_view> parts, NewEntryAccess access,
+                               std::error_code& error) {
+  const auto path = folder.Path() / name;
+  if (Fails(Call::kReplace, path)) {
+    error = error_;
+    return;
+  }
+  SystemFiles().ReplaceAt(folder, name, parts, access, error);
+  if (error) return;
+  std::string bytes;
+  for (const std::string_view part : parts) bytes += part;
+  changes_.push_back({Call::kReplace, path, 0, std::move(bytes)});
+}
+
+bool FakeFileSystem::MakeFolderAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                                  std::error_code& error) {
+  const auto path = folder.Path() / name;
+  if (Fails(Call::kMakeFolder, path)) {
+    error = error_;
+    return false;
+  }
+  const bool made = SystemFiles().MakeFolderAt(folder, name, access, error);
+  if (made) changes_.push_back({Call::kMakeFolder, path, 0, {}});
+  return made;
+}
+
+void FakeFileSystem::RemoveAt(const FolderHandle& folder, const std::string& name, bool isFolder,
+                              std::error_code& error) {
+  const auto path = folder.Path() / name;
+  if (Fails(Call::kRemove, path)) {
+    error = error_;
+    return;
+  }
+  SystemFiles().RemoveAt(folder, name, isFolder, error);
+  if (!error) changes_.push_back({Call::kRemove, path, 0, {}});
+}
+
+void FakeFileSystem::FlushFolderAt(const FolderHandle& folder) {
+  ThrowIfFails(Call::kFlushFolder, folder.Path());
+  SystemFiles().FlushFolderAt(folder);
+  changes_.push_back({Call::kFlushFolder, folder.Path(), 0, {}});
+}
+
 }  // namespace paytrans::test_support

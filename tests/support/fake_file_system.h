@@ -68,6 +68,18 @@ class FakeFileSystem final : public FileSystem {
   void Remove(const std::filesystem::path& path, std::error_code& error) override;
   void FlushFolder(const std::filesystem::path& folder) override;
   LockTry LockContents(FileHandle& file, const std::vector<LockRange>& ranges) override;
+  // The calls in a folder opened once count as the calls they are named
+  // after (OpenAt and CreateAt as kOpen), by the name's path.
+  FileHandle OpenAt(const FolderHandle& folder, const std::string& name, FileHandle::Access access,
+                    std::error_code& error) override;
+  FileHandle CreateAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                      std::error_code& error) override;
+  void ReplaceAt(const FolderHandle& folder, const std::string& name, std::initializer_list<std::string_view> parts,
+                 NewEntryAccess access, std::error_code& error) override;
+  bool MakeFolderAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
+                    std::error_code& error) override;
+  void RemoveAt(const FolderHandle& folder, const std::string& name, bool isFolder, std::error_code& error) override;
+  void FlushFolderAt(const FolderHandle& folder) override;
 
  private:
   // Whether this call is the one to fail; counts it.
