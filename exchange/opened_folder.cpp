@@ -167,7 +167,8 @@ std::optional<OpenedFolder> OpenedFolder::OpenOwnFolder(const std::string& name,
     if (error) Throw(kNotSavedIn, name, Path(), error);
     if (made) Flush();
     named = handle_.FactsOf(name, error);
-    if (error || !named) Throw(kNotOpened, name, Path(), error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+    if (error || !named)
+      Throw(kNotOpened, name, Path(), error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
   }
   CheckOwn(name, *named, true);
   FolderHandle opened = handle_.OpenFolder(name, error);

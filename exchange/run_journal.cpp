@@ -104,8 +104,8 @@ void RunJournal::MarkCommitted() { AppendRecord(CommittedRecord(record_->transac
 
 void RunJournal::AppendRecord(std::string_view bytes) {
   const OpenedFolder* work = WorkFolder();
-  std::optional<FileHandle> opened = work ? work->OpenOwnFile(kJournalName, FileHandle::Access::kReadWrite)
-                                          : std::nullopt;
+  std::optional<FileHandle> opened =
+      work ? work->OpenOwnFile(kJournalName, FileHandle::Access::kReadWrite) : std::nullopt;
   try {
     if (!opened) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
     FileHandle& journal = *opened;
@@ -163,9 +163,11 @@ void RunJournal::Discard() {
 JournalRead RunJournal::ReadJournal() {
   try {
     const OpenedFolder* work = WorkFolder();
-    std::optional<FileHandle> journal = work ? work->OpenOwnFile(kJournalName, FileHandle::Access::kRead)
-                                             : std::nullopt;
-    if (!journal) throw Failure(Message::Of(kNotExamined, journalFile_, SystemMessage(std::make_error_code(std::errc::no_such_file_or_directory))));
+    std::optional<FileHandle> journal =
+        work ? work->OpenOwnFile(kJournalName, FileHandle::Access::kRead) : std::nullopt;
+    if (!journal)
+      throw Failure(Message::Of(kNotExamined, journalFile_,
+                                SystemMessage(std::make_error_code(std::errc::no_such_file_or_directory))));
     const FileBytes bytes = ReadWholeFile(*journal, journalFile_);
     return DecodeJournal({bytes.data(), bytes.size()});
   } catch (const Failure& failure) {
@@ -198,8 +200,9 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
     case CommitVerdict::kStillOpen:
       throw Failure(Message::Of(kStillOpen, folder_->Path(), read.record.transaction));
     case CommitVerdict::kOtherDatabase:
-      throw Failure(Message::Of(kOtherDatabase, folder_->Path(), read.record.database.connection, read.record.database.created,
-                                shown.database.connection, shown.database.created, workFolder_));
+      throw Failure(Message::Of(kOtherDatabase, folder_->Path(), read.record.database.connection,
+                                read.record.database.created, shown.database.connection, shown.database.created,
+                                workFolder_));
     case CommitVerdict::kCannotTell:
       break;
   }

@@ -72,8 +72,7 @@ class FileSystem {
                          std::error_code& error) = 0;
   virtual bool MakeFolderAt(const FolderHandle& folder, const std::string& name, NewEntryAccess access,
                             std::error_code& error) = 0;
-  virtual void RemoveAt(const FolderHandle& folder, const std::string& name, bool isFolder,
-                        std::error_code& error) = 0;
+  virtual void RemoveAt(const FolderHandle& folder, const std::string& name, bool isFolder, std::error_code& error) = 0;
   virtual void FlushFolderAt(const FolderHandle& folder) = 0;
 };
 

@@ -26,9 +26,9 @@ TEST(FolderRulesTest, AFolderEveryoneMayWriteIsRefusedUnlessStickyAndNeverForRoo
     bool asRoot;
     FolderVerdict verdict;
   } cases[] = {
-      {0755, false, FolderVerdict::kUsable},       {0700, true, FolderVerdict::kUsable},
-      {02770, false, FolderVerdict::kUsable},      {02770, true, FolderVerdict::kUsable},
-      {0777, false, FolderVerdict::kOpenToAll},    {01777, false, FolderVerdict::kUsable},
+      {0755, false, FolderVerdict::kUsable},           {0700, true, FolderVerdict::kUsable},
+      {02770, false, FolderVerdict::kUsable},          {02770, true, FolderVerdict::kUsable},
+      {0777, false, FolderVerdict::kOpenToAll},        {01777, false, FolderVerdict::kUsable},
       {01777, true, FolderVerdict::kOpenToAllForRoot}, {0773, true, FolderVerdict::kOpenToAllForRoot},
   };
   for (const auto& c : cases) {
@@ -74,8 +74,7 @@ TEST(FolderRulesTest, OwnEntriesAreTheUsersTheFolderOwnersOrTheSharingGroups) {
       {"a link where a folder goes", entry(Kind::kLink, kUser, kUser), true, Folder(0755), EntryVerdict::kLink},
       {"a second name of a file", entry(Kind::kFile, kUser, kUser, 2), false, Folder(0755), EntryVerdict::kWrongKind},
       {"a pipe", entry(Kind::kOther, kUser, kUser), false, Folder(0755), EntryVerdict::kWrongKind},
-      {"a folder where a file goes", entry(Kind::kFolder, kUser, kUser), false, Folder(0755),
-       EntryVerdict::kWrongKind},
+      {"a folder where a file goes", entry(Kind::kFolder, kUser, kUser), false, Folder(0755), EntryVerdict::kWrongKind},
       {"a file where a folder goes", entry(Kind::kFile, kUser, kUser), true, Folder(0755), EntryVerdict::kWrongKind},
       {"the user's folder", entry(Kind::kFolder, kUser, kUser, 2), true, Folder(0755), EntryVerdict::kOwn},
   };
