@@ -822,6 +822,9 @@
     <message>
         <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
         <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
+    </message>
+    <message>
+
         <source>Another paytrans, of the user %2 on %3, is already importing from %1. Wait until it has finished, then start paytrans again.</source>
         <translation>Другой экземпляр paytrans, пользователя %2 на компьютере %3, уже переносит документы из %1. Дождитесь, пока он закончит, и запустите paytrans снова.</translation>
     </message>
@@ -1178,6 +1181,10 @@ Exit status: 0 done (rejected documents stay in the exchange files);
     <message>
         <source>The database does not hold the interrupted run whose journal is in %2 (the database was restored from a copy taken before the run), so paytrans puts the rows the run changed back as it read them; but another program changed the header of %1, its fields or the rows paytrans read. Nothing was changed. Put the file back as it was, then delete %2 and start paytrans again.</source>
         <translation>В базе данных нет прерванного переноса, журнал которого лежит в %2 (базу восстановили из копии, снятой до переноса), поэтому paytrans возвращает изменённые переносом строки к прочитанному виду; но другая программа изменила заголовок %1, его поля или прочитанные paytrans строки. Ничего не изменено. Верните файл как был, затем удалите %2 и запустите paytrans снова.</translation>
+    </message>
+    <message>
+        <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
+        <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
     </message>
 </context>
 <context>
