@@ -74,8 +74,11 @@ TEST(GroupFolderTest, TwoMembersTakeTurnsInAFolderTheirGroupShares) {
 
   // While Anna's run holds the folder, Boris is told whose run it is.
   {
-    std::vector<std::string> args = {"--reuid=" + std::to_string(kAnna), "--regid=" + std::to_string(kAnna),
-                                     "--groups=" + std::to_string(kOffice), PAYTRANS_FOLDER_MEMBER, folder.string(),
+    std::vector<std::string> args = {"--reuid=" + std::to_string(kAnna),
+                                     "--regid=" + std::to_string(kAnna),
+                                     "--groups=" + std::to_string(kOffice),
+                                     PAYTRANS_FOLDER_MEMBER,
+                                     folder.string(),
                                      "hold"};
     ProcessOptions options;
     options.program = "/usr/bin/setpriv";
