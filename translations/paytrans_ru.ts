@@ -1186,6 +1186,10 @@ Exit status: 0 done (rejected documents stay in the exchange files);
         <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
         <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
     </message>
+    <message>
+        <source>%1 could not be removed: %2</source>
+        <translation>Не удалось удалить %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>paytrans::PasswordPrompt</name>
