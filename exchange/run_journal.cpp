@@ -211,12 +211,12 @@ void RunJournal::Recover(ExchangeFileLocks& locks,
 
 void RunJournal::RecoverByTarget(ExchangeFileLocks& locks, const JournalRead& read, const CommitEvidence& shown) {
   if (shown.instance != read.record.instance)
-    throw Failure(Message::Of(kOtherInstance, folder_, read.record.instance, shown.instance, workFolder_));
+    throw Failure(Message::Of(kOtherInstance, folder_->Path(), read.record.instance, shown.instance, workFolder_));
   if (shown.runRecorded) {
     if (!read.committed) MarkCommitted();
     return Apply(locks);
   }
-  if (shown.transactionActive) throw Failure(Message::Of(kStillOpen, folder_, read.record.transaction));
+  if (shown.transactionActive) throw Failure(Message::Of(kStillOpen, folder_->Path(), read.record.transaction));
   Undo(locks);
 }
 
