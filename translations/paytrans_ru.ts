@@ -1183,10 +1183,6 @@ Exit status: 0 done (rejected documents stay in the exchange files);
         <translation>В базе данных нет прерванного переноса, журнал которого лежит в %2 (базу восстановили из копии, снятой до переноса), поэтому paytrans возвращает изменённые переносом строки к прочитанному виду; но другая программа изменила заголовок %1, его поля или прочитанные paytrans строки. Ничего не изменено. Верните файл как был, затем удалите %2 и запустите paytrans снова.</translation>
     </message>
     <message>
-        <source>paytrans ran out of memory. Close other programs, or give paytrans more memory, then start paytrans again.</source>
-        <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
-    </message>
-    <message>
         <source>%1 could not be removed: %2</source>
         <translation>Не удалось удалить %1: %2</translation>
     </message>
