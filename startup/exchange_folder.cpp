@@ -83,7 +83,8 @@ std::unique_ptr<FbConnection> ConnectTarget(const Settings& settings) {
   }
 }
 
-void RecoverInterruptedRun(const Settings&, LockedExchangeFolder& locked, const std::function<FbConnection&()>& target) {
+void RecoverInterruptedRun(const Settings&, LockedExchangeFolder& locked,
+                           const std::function<FbConnection&()>& target) {
   RunJournal(locked.folderLock->Folder()).Recover(locked.files, [&](const JournalRecord& record) {
     return EvidenceOf(target(), record);
   });
