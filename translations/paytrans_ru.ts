@@ -824,7 +824,6 @@
         <translation>paytrans не хватило памяти. Закройте другие программы или дайте paytrans больше памяти, затем запустите paytrans снова.</translation>
     </message>
     <message>
-
         <source>Another paytrans, of the user %2 on %3, is already importing from %1. Wait until it has finished, then start paytrans again.</source>
         <translation>Другой экземпляр paytrans, пользователя %2 на компьютере %3, уже переносит документы из %1. Дождитесь, пока он закончит, и запустите paytrans снова.</translation>
     </message>
