@@ -259,7 +259,7 @@ TEST(ProgramTest, TheExitCodeTellsWhetherToTryAgainLater) {
     const auto held = FolderLock::Acquire(fixture.exchange);
     const ProcessOutcome busy = RunBatchProcess(config);
     EXPECT_EQ(busy.exitCode, 75) << busy.err;
-    EXPECT_EQ(busy.err.rfind("Another paytrans is already importing from ", 0), 0u) << busy.err;
+    EXPECT_EQ(busy.err.rfind("Another paytrans, of the user ", 0), 0u) << busy.err;
     EXPECT_NE(busy.runLog.find("\"failure_kind\":\"busy\",\"exit_code\":75}"), std::string::npos) << busy.runLog;
   }
   const ProcessOutcome noSettings = RunBatchProcess(fixture.dir / "none.ini");

@@ -594,7 +594,9 @@ TEST_F(SharedExchangeTest, AWorkFolderSwappedForALinkMidRunIsNotFollowed) {
   std::filesystem::create_symlink(victim, copy.exchange / ".paytrans");
   run.Continue();
   const ProcessOutcome swapped = run.Wait();
-  EXPECT_EQ(swapped.exitCode, 1);
+  // A failure after the commit: the next start settles it (it refuses the
+  // link until it is gone), so a scheduler may try again.
+  EXPECT_EQ(swapped.exitCode, 75);
   EXPECT_NE(swapped.err.find(".paytrans in " + copy.exchange.string() +
                              " was replaced while paytrans was working: it now names something else, perhaps a "
                              "link. paytrans did not touch what it names."),
