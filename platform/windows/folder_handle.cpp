@@ -12,8 +12,11 @@ namespace paytrans {
 // Windows reaches a name in a folder by its path; what keeps a planted link
 // from being followed is that every open names FILE_FLAG_OPEN_REPARSE_POINT
 // and refuses what turns out to be a reparse point (a symbolic link, a
-// junction, a mount point), and that the folder is held open without
-// FILE_SHARE_DELETE, so that it cannot be renamed or removed meanwhile.
+// junction, a mount point), and that the exchange folder is held open
+// without FILE_SHARE_DELETE, so that it cannot be renamed or removed
+// meanwhile. A folder of the program's own inside it (.paytrans) is held
+// with FILE_SHARE_DELETE: the program removes it while it holds it, after
+// checking that the name still names the folder it holds.
 
 namespace {
 
@@ -151,8 +154,8 @@ FileHandle FolderHandle::CreateNewFile(const std::string& name, NewEntryAccess a
 
 FolderHandle FolderHandle::OpenFolder(const std::string& name, std::error_code& error) const {
   const auto path = path_ / std::filesystem::u8path(name);
-  HANDLE handle = OpenEntry(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, error);
+  HANDLE handle = OpenEntry(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, error);
   if (handle == nullptr) return FolderHandle();
   if (FactsOfHandle(handle).kind != EntryFacts::Kind::kFolder) {
     ::CloseHandle(handle);

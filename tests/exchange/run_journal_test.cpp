@@ -112,8 +112,13 @@ TEST_F(RunJournalTest, ARowRewrittenAfterTheCommitStopsBeforeAnyByteIsWritten) {
 TEST_F(RunJournalTest, TheRunsOwnWriteCutShortIsFinished) {
   ExchangeTables tables = ExchangeTables::Open(exchange_);
   const JournalRecord record = FirstDocumentImported(tables);
-  journal_.Write(record);
-  journal_.MarkCommitted();
+  {
+    // The run that wrote the journal is gone when the next start recovers:
+    // on Windows its hold on .paytrans would keep the folder until then.
+    RunJournal killedRun(exchange_);
+    killedRun.Write(record);
+    killedRun.MarkCommitted();
+  }
   const RowChange& renumbered = record.files[0].changes[1];
   const std::string half = std::string(renumbered.asWritten.substr(0, 6)).append(renumbered.asRead.substr(6));
   WriteBytes(exchange_ / "caption.DBF", ReadDbfHeader(record.files[0].header).headerLength + renumbered.asRead.size(),
