@@ -29,8 +29,16 @@ state_value() {  # key file
   sed -n "s/^$1=//p" "$2"
 }
 
+# /usr/sbin/firebird is a link in the root: the server's own program is
+# wherever it leads, inside the server's copy of the root.
 is_our_server() {  # pid root
-  [ -n "$1" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$2$server_binary" ]
+  local exe
+  [ -n "$1" ] && [ -n "$2" ] || return 1
+  exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 1
+  case $exe in
+    "$2"/*) return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 listening() {  # port
